@@ -1,0 +1,15 @@
+// Console lines: every event of the tool is one whole line, flushed at once.
+#ifndef VSC2DDS_COMMON_CONSOLE_H_
+#define VSC2DDS_COMMON_CONSOLE_H_
+
+#include <string>
+
+// Writes `line` byte for byte and a newline to standard output and flushes it,
+// so that merged output keeps the order of events. Console errors are ignored:
+// there is nowhere left to report them.
+void printLine(const std::string& line);
+
+// The same on standard error.
+void printErrorLine(const std::string& line);
+
+#endif  // VSC2DDS_COMMON_CONSOLE_H_

@@ -1,0 +1,17 @@
+// File-name rules shared by scenes and textures: the DDS name of a path and its file-name part.
+#ifndef VSC2DDS_COMMON_PATH_NAME_H_
+#define VSC2DDS_COMMON_PATH_NAME_H_
+
+#include <string>
+
+// Returns the part of `path` after its last "/" or "\", or the whole path
+// when it holds neither separator.
+std::string fileNamePart(std::string path);
+
+// Returns `name` with the extension of its file-name part replaced by ".dds":
+// everything before the last "." after the last separator, then ".dds"; the
+// whole name then ".dds" when its file-name part holds no ".". A "." inside a
+// directory name never counts, so distinct textures keep distinct names.
+std::string ddsName(std::string name);
+
+#endif  // VSC2DDS_COMMON_PATH_NAME_H_

@@ -1,0 +1,127 @@
+// Material tables of version 1 and 2 scenes, copied with every texture name turned into its DDS name.
+#include "scene/materials.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "common/console.h"
+#include "common/path_name.h"
+
+namespace {
+
+const unsigned RAW_BLOCK_SIZE = 16;
+const unsigned RAW_VALUE_SIZE = 4;
+// Names arrive in pieces of this size, so a length claimed by a damaged
+// scene never decides an allocation: memory follows the bytes present.
+const unsigned NAME_PIECE_SIZE = 4096;
+
+bool bothHealthy(const SceneStream& in, const SceneStream& out) {
+  return !in.failed && !out.failed;
+}
+
+void copyField(SceneStream& in, SceneStream& out, unsigned length) {
+  unsigned char field[RAW_BLOCK_SIZE * 4 + RAW_VALUE_SIZE];
+  if (readSceneBytes(in, field, length)) writeSceneBytes(out, field, length);
+}
+
+// Reads a stored name of `length` bytes, copying its bytes to `copy` unless
+// that is null. Returns its text: the bytes before the first zero byte.
+std::string readStoredName(SceneStream& in, SceneStream* copy,
+                           std::int32_t length) {
+  std::string text;
+  if (length < 0) {
+    in.failed = true;
+    return text;
+  }
+  unsigned char piece[NAME_PIECE_SIZE];
+  bool textEnded = false;
+  std::uint32_t remaining = static_cast<std::uint32_t>(length);
+  while (remaining > 0 && !in.failed && !(copy != nullptr && copy->failed)) {
+    const unsigned count = std::min<std::uint32_t>(remaining, NAME_PIECE_SIZE);
+    if (!readSceneBytes(in, piece, count)) break;
+    if (copy != nullptr) writeSceneBytes(*copy, piece, count);
+    if (!textEnded) {
+      const void* zero = std::memchr(piece, 0, count);
+      const unsigned textCount =
+          zero == nullptr ? count
+                          : static_cast<unsigned>(
+                                static_cast<const unsigned char*>(zero) - piece);
+      text.append(reinterpret_cast<const char*>(piece), textCount);
+      textEnded = zero != nullptr;
+    }
+    remaining -= count;
+  }
+  return text;
+}
+
+// The stored record is never copied: the new one holds exactly the DDS name,
+// with no terminating zero.
+void rewriteTextureRecord(SceneStream& in, SceneStream& out,
+                          const std::string& material) {
+  std::int32_t length = 0;
+  if (!readSceneInt(in, length)) return;
+  const std::string oldName = readStoredName(in, nullptr, length);
+  if (in.failed) return;
+  const std::string newName = ddsName(oldName);
+  if (newName.size() >
+      static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    out.failed = true;
+    return;
+  }
+  printLine(material + ": " + oldName + " --> " + newName);
+  writeSceneInt(out, static_cast<std::int32_t>(newName.size()));
+  writeSceneBytes(out, newName.data(), static_cast<unsigned>(newName.size()));
+}
+
+void copyBlocksV1(SceneStream& in, SceneStream& out) {
+  // rawBlock1 to rawBlock4 and rawValue, opaque and adjacent.
+  copyField(in, out, RAW_BLOCK_SIZE * 4 + RAW_VALUE_SIZE);
+}
+
+void copyBlocksV2(SceneStream& in, SceneStream& out) {
+  copyField(in, out, RAW_BLOCK_SIZE * 2);  // rawBlock1, rawBlock2
+  unsigned char flag = 0;
+  if (!readSceneBytes(in, &flag, 1)) return;
+  writeSceneBytes(out, &flag, 1);
+  // optionalBlock1, optionalValue1
+  if (flag != 0) copyField(in, out, RAW_BLOCK_SIZE + RAW_VALUE_SIZE);
+  if (!readSceneBytes(in, &flag, 1)) return;
+  writeSceneBytes(out, &flag, 1);
+  if (flag != 0) copyField(in, out, RAW_BLOCK_SIZE);  // optionalBlock2
+}
+
+void rewriteMaterialTable(SceneStream& in, SceneStream& out,
+                          void (*copyBlocks)(SceneStream&, SceneStream&)) {
+  std::int32_t materialCount = 0;
+  if (!readSceneInt(in, materialCount)) return;
+  writeSceneInt(out, materialCount);
+  for (std::int32_t material = 0;
+       material < materialCount && bothHealthy(in, out); ++material) {
+    std::int32_t nameLength = 0;
+    if (!readSceneInt(in, nameLength)) return;
+    writeSceneInt(out, nameLength);
+    const std::string name = readStoredName(in, &out, nameLength);
+    copyBlocks(in, out);
+
+    std::int32_t textureCount = 0;
+    if (!readSceneInt(in, textureCount)) return;
+    writeSceneInt(out, textureCount);
+    for (std::int32_t texture = 0;
+         texture < textureCount && bothHealthy(in, out); ++texture) {
+      rewriteTextureRecord(in, out, name);
+    }
+  }
+}
+
+}  // namespace
+
+void rewriteMaterialsV1(SceneStream& in, SceneStream& out) {
+  rewriteMaterialTable(in, out, copyBlocksV1);
+}
+
+void rewriteMaterialsV2(SceneStream& in, SceneStream& out) {
+  rewriteMaterialTable(in, out, copyBlocksV2);
+}

@@ -1,0 +1,56 @@
+// Scene streams: zlib's gzip file interface with the first error of each stream kept.
+#ifndef VSC2DDS_SCENE_SCENE_STREAM_H_
+#define VSC2DDS_SCENE_SCENE_STREAM_H_
+
+#include <cstdint>
+#include <string>
+
+#include <zlib.h>
+
+// An open gzip stream, or a null `file` when it could not be opened. `failed`
+// records the first thing that went wrong: for an input a read error, an
+// early end or content that breaks the scene format; for an output a write
+// error. Once set, reads fail and writes do nothing.
+struct SceneStream {
+  gzFile file = nullptr;
+  bool failed = false;
+};
+
+// Opens `path` for reading (mode "rb"). The stream is failed when the file
+// cannot be opened.
+SceneStream openSceneInput(const std::string& path);
+
+// Creates `path` for writing at zlib's default level, refusing an existing
+// file (mode "wbx"), so that errno tells a taken name. The stream is failed
+// when the file cannot be created.
+SceneStream createSceneOutput(const std::string& path);
+
+// Reads exactly `length` bytes. Returns false, and marks the stream failed,
+// on a read error or when the data ends first.
+bool readSceneBytes(SceneStream& in, void* buffer, unsigned length);
+
+// Reads one scene integer; fails as readSceneBytes does.
+bool readSceneInt(SceneStream& in, std::int32_t& value);
+
+// Reads up to `length` bytes. Returns the count delivered, fewer only at the
+// end of the data, or -1 after marking the stream failed on a read error.
+// A truncated stream looks like an early clean end here; closeSceneInput
+// tells the two apart.
+int readSceneChunk(SceneStream& in, void* buffer, unsigned length);
+
+// Compresses `length` bytes into the output; a failed write marks the stream
+// failed. Does nothing for a failed stream or a length of 0.
+void writeSceneBytes(SceneStream& out, const void* buffer, unsigned length);
+
+// Writes one scene integer as writeSceneBytes does.
+void writeSceneInt(SceneStream& out, std::int32_t value);
+
+// Closes an input. Returns true only when the stream never failed and zlib
+// reports no error, so a truncated stream or a bad trailer returns false.
+bool closeSceneInput(SceneStream& in);
+
+// Finishes the gzip stream of an output and closes its file. Returns true
+// only when every write, the trailer and the close succeeded.
+bool closeSceneOutput(SceneStream& out);
+
+#endif  // VSC2DDS_SCENE_SCENE_STREAM_H_

@@ -1,0 +1,142 @@
+// End-to-end tests of texture conversion through the real executable with real DevIL images.
+#include <filesystem>
+
+#include "run_tool.h"
+#include "scratch.h"
+#include "test_images.h"
+
+namespace {
+
+const char COMPRESSION_TEXT[] =
+    "Select Compression mode: Press\n\nYes\t\tfor DXT1\nNo\t\tfor DXT3\n"
+    "Cancel\t\tfor DXT5";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+using TextureTest = ScratchTest;
+
+TEST_F(TextureTest, AnswersChooseMipmapsAndCompression) {
+  const struct {
+    const char* answers;
+    const char* fourCC;
+    int mipmapCount;  // 64x48 has seven levels: 64x48 down to 1x1
+  } cases[] = {
+      {"y\nc\n", "DXT5", 7},     {"n\ny\n", "DXT1", 0},
+      {"Yes\nNO\n", "DXT3", 7},  {"no\n", "DXT5", 0},
+      {"\nmaybe\nn\nx\ncancel\n", "DXT5", 0},
+  };
+  writeTestImage(path("wall.png"), 64, 48);
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(folder_, {"wall.png"}, c.answers);
+    EXPECT_EQ(run.out,
+              "File 'wall.png' successfully converted\nPress Enter to Exit!\n")
+        << c.answers;
+    EXPECT_TRUE(contains(run.err, "wall.png\nCreate Mipmaps?\n")) << c.answers;
+    EXPECT_TRUE(contains(run.err, COMPRESSION_TEXT)) << c.answers;
+    const DdsHeader header = readDdsHeader(path("wall.dds"));
+    EXPECT_TRUE(header.valid) << c.answers;
+    EXPECT_EQ(header.fourCC, c.fourCC) << c.answers;
+    EXPECT_EQ(header.width, 64) << c.answers;
+    EXPECT_EQ(header.height, 48) << c.answers;
+    EXPECT_EQ(header.mipmapCount > 1 ? header.mipmapCount : 0, c.mipmapCount)
+        << c.answers;
+    EXPECT_TRUE(devilLoads(path("wall.dds"))) << c.answers;
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"wall.dds", "wall.png"}))
+        << c.answers;
+  }
+}
+
+TEST_F(TextureTest, FailuresBeforeTheSaveLeaveTheTargetAlone) {
+  writeTestImage(path("wall.png"), 16, 16);
+  writeFileBytes(path("wall.dds"), "earlier texture");
+  writeFileBytes(path("broken.png"), "no PNG in here");
+  writeFileBytes(path("broken.dds"), "earlier texture");
+
+  // No answer at all: the mipmap question failed, so the conversion ends.
+  ToolRun run = runTool(folder_, {"wall.png", "broken.png"}, "");
+  EXPECT_EQ(run.out,
+            "Converting file 'wall.png' aborted.\n"
+            "File 'broken.png' could not be loaded!\n"
+            "Press Enter to Exit!\n");
+  EXPECT_FALSE(contains(run.err, "Select Compression mode"));
+  EXPECT_EQ(readFileBytes(path("wall.dds")), "earlier texture");
+  EXPECT_EQ(readFileBytes(path("broken.dds")), "earlier texture");
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{
+                               "broken.dds", "broken.png", "wall.dds", "wall.png"}));
+}
+
+TEST_F(TextureTest, TargetsAreNamedByTheFileNamePart) {
+  std::filesystem::create_directory(path("textures.old"));
+  writeTestImage(path("textures.old/wall.tga"), 8, 8);
+  std::filesystem::rename(path("textures.old/wall.tga"), path("textures.old/wall"));
+  // On Linux a backslash is part of the file name, as a caption must show.
+  writeTestImage(path("textures\\stone.tga"), 8, 8);
+  writeTestImage(path("archive.tar.png"), 8, 8);
+
+  const ToolRun run = runTool(
+      folder_, {"textures.old/wall", "textures\\stone.tga", "archive.tar.png"},
+      "n\ny\nn\nn\ny\nc\n");
+  EXPECT_EQ(run.out,
+            "File 'textures.old/wall' successfully converted\n"
+            "File 'textures\\stone.tga' successfully converted\n"
+            "File 'archive.tar.png' successfully converted\n"
+            "Press Enter to Exit!\n");
+  EXPECT_TRUE(contains(run.err, "stone.tga\nCreate Mipmaps?"));
+  EXPECT_FALSE(contains(run.err, "textures\\stone.tga\n"));
+  EXPECT_EQ(readDdsHeader(path("textures.old/wall.dds")).fourCC, "DXT1");
+  EXPECT_EQ(readDdsHeader(path("textures\\stone.dds")).fourCC, "DXT3");
+  EXPECT_EQ(readDdsHeader(path("archive.tar.dds")).fourCC, "DXT5");
+}
+
+TEST_F(TextureTest, ADdsInputIsReplacedByItsOwnConversion) {
+  writeTestImage(path("wall.png"), 32, 32);
+  ASSERT_EQ(runTool(folder_, {"wall.png"}, "n\nc\n").status, 0);
+  ASSERT_EQ(readDdsHeader(path("wall.dds")).fourCC, "DXT5");
+
+  const ToolRun run = runTool(folder_, {"wall.dds"}, "y\ny\n");
+  EXPECT_EQ(run.out,
+            "File 'wall.dds' successfully converted\nPress Enter to Exit!\n");
+  const DdsHeader header = readDdsHeader(path("wall.dds"));
+  EXPECT_EQ(header.fourCC, "DXT1");
+  EXPECT_EQ(header.mipmapCount, 6);
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"wall.dds", "wall.png"}));
+}
+
+TEST_F(TextureTest, ATargetThatCannotBeWrittenStaysAsItWas) {
+  writeTestImage(path("wall.png"), 256, 256);
+  writeTestImage(path("door.png"), 16, 16);
+  std::filesystem::create_directory(path("door.dds"));
+  writeFileBytes(path("wall.dds"), "earlier texture");
+
+  // The DDS of wall.png needs 64 KiB, more than the disk takes.
+  const ToolRun run = runTool(folder_, {"wall.png", "door.png"},
+                              "n\nc\nn\nc\n", 40000);
+  EXPECT_EQ(run.out,
+            "File 'wall.png' could not be converted!\n"
+            "File 'door.png' could not be converted!\n"
+            "Press Enter to Exit!\n");
+  EXPECT_EQ(readFileBytes(path("wall.dds")), "earlier texture");
+  EXPECT_TRUE(std::filesystem::is_directory(path("door.dds")));
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{
+                               "door.dds", "door.png", "wall.dds", "wall.png"}));
+}
+
+TEST_F(TextureTest, ScenesAndImagesShareOneRunAndItsAnswers) {
+  writeTestImage(path("a.png"), 8, 8);
+  writeTestImage(path("b.png"), 8, 8);
+  writeGzipFile(path("hall.vsc.gz"), std::string("v1ntr45km0d3l") + std::string("\x05\0\0\0", 4));
+  const ToolRun run = runTool(folder_, {"a.png", "hall.vsc.gz", "b.png"},
+                              "y\nn\nn\ny\n\n");
+  EXPECT_EQ(run.out,
+            "File 'a.png' successfully converted\n"
+            "Found VintraskScene version 5.\n"
+            "Writing to hall.vsc.gz.dds.vsc.gz\n"
+            "File 'b.png' successfully converted\n"
+            "Press Enter to Exit!\n");
+  EXPECT_EQ(readDdsHeader(path("a.dds")).fourCC, "DXT3");
+  EXPECT_EQ(readDdsHeader(path("b.dds")).fourCC, "DXT1");
+}
