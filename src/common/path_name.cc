@@ -5,18 +5,29 @@ namespace {
 
 // Index of the first byte of the file-name part.
 std::string::size_type fileNameStart(const std::string& path) {
-  const std::string::size_type separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? 0 : separator + 1;
+  for (std::string::size_type i = path.size(); i > 0; --i) {
+    if (path[i - 1] == '/' || path[i - 1] == '\\') return i;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::string fileNamePart(std::string path) {
-  return path.substr(fileNameStart(path));
+  path.erase(0, fileNameStart(path));
+  return path;
 }
 
 std::string ddsName(std::string name) {
-  const std::string::size_type dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot >= fileNameStart(name)) name.resize(dot);
-  return name + ".dds";
+  // One backward pass finds the last "." of the file-name part, if any.
+  for (std::string::size_type i = name.size(); i > 0; --i) {
+    const char c = name[i - 1];
+    if (c == '/' || c == '\\') break;
+    if (c == '.') {
+      name.resize(i - 1);
+      break;
+    }
+  }
+  name.append(".dds");
+  return name;
 }

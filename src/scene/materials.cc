@@ -27,53 +27,63 @@ void copyField(SceneStream& in, SceneStream& out, unsigned length) {
   if (readSceneBytes(in, field, length)) writeSceneBytes(out, field, length);
 }
 
+// Strings reused from record to record, so that a table of many materials
+// needs no allocation per name.
+struct TableText {
+  std::string material;  // the text of the current material's name
+  std::string texture;   // the text of the current texture name
+  std::string line;
+};
+
 // Reads a stored name of `length` bytes, copying its bytes to `copy` unless
-// that is null. Returns its text: the bytes before the first zero byte.
-std::string readStoredName(SceneStream& in, SceneStream* copy,
-                           std::int32_t length) {
-  std::string text;
+// that is null, and sets `text` to the bytes before its first zero byte.
+void readStoredName(SceneStream& in, SceneStream* copy, std::int32_t length,
+                    std::string& text) {
+  text.clear();
   if (length < 0) {
     in.failed = true;
-    return text;
+    return;
   }
   unsigned char piece[NAME_PIECE_SIZE];
   bool textEnded = false;
   std::uint32_t remaining = static_cast<std::uint32_t>(length);
   while (remaining > 0 && !in.failed && !(copy != nullptr && copy->failed)) {
     const unsigned count = std::min<std::uint32_t>(remaining, NAME_PIECE_SIZE);
-    if (!readSceneBytes(in, piece, count)) break;
+    if (!readSceneBytes(in, piece, count)) return;
     if (copy != nullptr) writeSceneBytes(*copy, piece, count);
     if (!textEnded) {
       const void* zero = std::memchr(piece, 0, count);
-      const unsigned textCount =
+      const std::size_t textCount =
           zero == nullptr ? count
-                          : static_cast<unsigned>(
-                                static_cast<const unsigned char*>(zero) - piece);
+                          : static_cast<const unsigned char*>(zero) - piece;
       text.append(reinterpret_cast<const char*>(piece), textCount);
       textEnded = zero != nullptr;
     }
     remaining -= count;
   }
-  return text;
 }
 
 // The stored record is never copied: the new one holds exactly the DDS name,
 // with no terminating zero.
-void rewriteTextureRecord(SceneStream& in, SceneStream& out,
-                          const std::string& material) {
+void rewriteTextureRecord(SceneStream& in, SceneStream& out, TableText& text) {
   std::int32_t length = 0;
   if (!readSceneInt(in, length)) return;
-  const std::string oldName = readStoredName(in, nullptr, length);
+  readStoredName(in, nullptr, length, text.texture);
   if (in.failed) return;
-  const std::string newName = ddsName(oldName);
+  const std::string newName = ddsName(text.texture);
   if (newName.size() >
       static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     out.failed = true;
     return;
   }
-  printLine(material + ": " + oldName + " --> " + newName);
+  text.line.assign(text.material)
+      .append(": ")
+      .append(text.texture)
+      .append(" --> ")
+      .append(newName);
+  printLine(text.line);
   writeSceneInt(out, static_cast<std::int32_t>(newName.size()));
-  writeSceneBytes(out, newName.data(), static_cast<unsigned>(newName.size()));
+  writeSceneBytes(out, newName.data(), newName.size());
 }
 
 void copyBlocksV1(SceneStream& in, SceneStream& out) {
@@ -95,6 +105,7 @@ void copyBlocksV2(SceneStream& in, SceneStream& out) {
 
 void rewriteMaterialTable(SceneStream& in, SceneStream& out,
                           void (*copyBlocks)(SceneStream&, SceneStream&)) {
+  TableText text;
   std::int32_t materialCount = 0;
   if (!readSceneInt(in, materialCount)) return;
   writeSceneInt(out, materialCount);
@@ -103,7 +114,7 @@ void rewriteMaterialTable(SceneStream& in, SceneStream& out,
     std::int32_t nameLength = 0;
     if (!readSceneInt(in, nameLength)) return;
     writeSceneInt(out, nameLength);
-    const std::string name = readStoredName(in, &out, nameLength);
+    readStoredName(in, &out, nameLength, text.material);
     copyBlocks(in, out);
 
     std::int32_t textureCount = 0;
@@ -111,7 +122,7 @@ void rewriteMaterialTable(SceneStream& in, SceneStream& out,
     writeSceneInt(out, textureCount);
     for (std::int32_t texture = 0;
          texture < textureCount && bothHealthy(in, out); ++texture) {
-      rewriteTextureRecord(in, out, name);
+      rewriteTextureRecord(in, out, text);
     }
   }
 }

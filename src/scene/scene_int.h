@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-const int SCENE_INT_SIZE = 4;
+const unsigned SCENE_INT_SIZE = 4;
 
 // Returns the two's-complement value of the four little-endian bytes at `bytes`.
 std::int32_t decodeSceneInt(const unsigned char* bytes);

@@ -1,15 +1,61 @@
-// Scene streams: zlib's gzip file interface with the first error of each stream kept.
+// Scene streams: zlib's gzip file interface, buffered for small fields, with the first error of each stream kept.
 #include "scene/scene_stream.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "scene/scene_int.h"
 
 namespace {
 
+// Large enough that zlib decompresses into it and compresses from it
+// directly, without copying through its own smaller buffers.
+const std::size_t STREAM_BUFFER_SIZE = 128 * 1024;
+
 SceneStream openSceneStream(const std::string& path, const char* mode) {
   SceneStream stream;
   stream.file = gzopen(path.c_str(), mode);
   stream.failed = stream.file == nullptr;
+  if (stream.failed) return stream;
+  // zlib reads and writes its file in pieces of this size; its default of
+  // 8 KiB costs many more system calls.
+  gzbuffer(stream.file, static_cast<unsigned>(STREAM_BUFFER_SIZE));
+  stream.buffer.resize(STREAM_BUFFER_SIZE);
   return stream;
+}
+
+// Decompresses the next bytes into the buffer. Returns false at the end of
+// the data or on an error; an error also marks the stream failed.
+bool refillInput(SceneStream& in) {
+  const int count = gzread(in.file, in.buffer.data(),
+                           static_cast<unsigned>(in.buffer.size()));
+  if (count < 0) in.failed = true;
+  if (count <= 0) return false;
+  in.begin = 0;
+  in.end = static_cast<std::size_t>(count);
+  return true;
+}
+
+// Takes up to `length` buffered bytes; returns the count taken.
+std::size_t takeBuffered(SceneStream& in, unsigned char* bytes,
+                         std::size_t length) {
+  const std::size_t count = std::min(length, in.end - in.begin);
+  std::memcpy(bytes, in.buffer.data() + in.begin, count);
+  in.begin += count;
+  return count;
+}
+
+void compress(SceneStream& out, const void* bytes, std::size_t length) {
+  if (out.failed || length == 0) return;
+  if (gzwrite(out.file, bytes, static_cast<unsigned>(length)) !=
+      static_cast<int>(length)) {
+    out.failed = true;
+  }
+}
+
+void flushOutput(SceneStream& out) {
+  compress(out, out.buffer.data(), out.end);
+  out.end = 0;
 }
 
 }  // namespace
@@ -22,38 +68,66 @@ SceneStream createSceneOutput(const std::string& path) {
   return openSceneStream(path, "wbx");
 }
 
-bool readSceneBytes(SceneStream& in, void* buffer, unsigned length) {
-  if (in.failed) return false;
-  if (length == 0) return true;
-  if (gzread(in.file, buffer, length) != static_cast<int>(length)) {
-    in.failed = true;
-    return false;
+bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length) {
+  unsigned char* next = static_cast<unsigned char*>(bytes);
+  while (length > 0) {
+    if (in.failed || (in.begin == in.end && !refillInput(in))) {
+      in.failed = true;
+      return false;
+    }
+    const std::size_t count = takeBuffered(in, next, length);
+    next += count;
+    length -= count;
   }
-  return true;
+  return !in.failed;
 }
 
 bool readSceneInt(SceneStream& in, std::int32_t& value) {
+  // Integers are the most frequent fields: decode them in place when whole.
+  if (!in.failed && in.end - in.begin >= SCENE_INT_SIZE) {
+    value = decodeSceneInt(in.buffer.data() + in.begin);
+    in.begin += SCENE_INT_SIZE;
+    return true;
+  }
   unsigned char bytes[SCENE_INT_SIZE];
   if (!readSceneBytes(in, bytes, SCENE_INT_SIZE)) return false;
   value = decodeSceneInt(bytes);
   return true;
 }
 
-int readSceneChunk(SceneStream& in, void* buffer, unsigned length) {
+int readSceneChunk(SceneStream& in, void* bytes, unsigned length) {
   if (in.failed) return -1;
-  const int count = gzread(in.file, buffer, length);
-  if (count < 0) in.failed = true;
-  return count < 0 ? -1 : count;
+  unsigned char* next = static_cast<unsigned char*>(bytes);
+  const std::size_t buffered = takeBuffered(in, next, length);
+  if (buffered == length) return static_cast<int>(length);
+  const int count = gzread(in.file, next + buffered,
+                           length - static_cast<unsigned>(buffered));
+  if (count < 0) {
+    in.failed = true;
+    return -1;
+  }
+  return static_cast<int>(buffered) + count;
 }
 
-void writeSceneBytes(SceneStream& out, const void* buffer, unsigned length) {
-  if (out.failed || length == 0) return;
-  if (gzwrite(out.file, buffer, length) != static_cast<int>(length)) {
-    out.failed = true;
+void writeSceneBytes(SceneStream& out, const void* bytes, std::size_t length) {
+  if (out.failed) return;
+  // Large pieces, such as the chunks of the remainder, go to zlib as they are.
+  if (length >= out.buffer.size() / 2) {
+    flushOutput(out);
+    compress(out, bytes, length);
+    return;
   }
+  if (out.end + length > out.buffer.size()) flushOutput(out);
+  std::memcpy(out.buffer.data() + out.end, bytes, length);
+  out.end += length;
 }
 
 void writeSceneInt(SceneStream& out, std::int32_t value) {
+  if (!out.failed && out.buffer.size() - out.end >= SCENE_INT_SIZE) {
+    encodeSceneInt(value, out.buffer.data() + out.end);
+    out.end += SCENE_INT_SIZE;
+    return;
+  }
   unsigned char bytes[SCENE_INT_SIZE];
   encodeSceneInt(value, bytes);
   writeSceneBytes(out, bytes, SCENE_INT_SIZE);
@@ -72,6 +146,7 @@ bool closeSceneInput(SceneStream& in) {
 
 bool closeSceneOutput(SceneStream& out) {
   if (out.file == nullptr) return false;
+  flushOutput(out);
   // gzclose can return Z_OK after an earlier write failed, so the stream's
   // own record decides as well.
   const bool closed = gzclose(out.file) == Z_OK;

@@ -1,19 +1,29 @@
-// Scene streams: zlib's gzip file interface with the first error of each stream kept.
+// Scene streams: zlib's gzip file interface, buffered for small fields, with the first error of each stream kept.
 #ifndef VSC2DDS_SCENE_SCENE_STREAM_H_
 #define VSC2DDS_SCENE_SCENE_STREAM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <zlib.h>
 
-// An open gzip stream, or a null `file` when it could not be opened. `failed`
-// records the first thing that went wrong: for an input a read error, an
-// early end or content that breaks the scene format; for an output a write
-// error. Once set, reads fail and writes do nothing.
+// An open gzip stream, or a null `file` when it could not be opened.
+// `failed` records the first thing that went wrong: for an input a read
+// error, an early end or content that breaks the scene format; for an output
+// a write error. Once set, reads fail and writes do nothing.
+//
+// Tables consist of fields of a few bytes, and each gzread or gzwrite call
+// costs far more than its bytes, so fields pass through `buffer`: for an
+// input the bytes from `begin` to `end` are decompressed but not yet read;
+// for an output the bytes up to `end` are not yet compressed.
 struct SceneStream {
   gzFile file = nullptr;
   bool failed = false;
+  std::vector<unsigned char> buffer;
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 
 // Opens `path` for reading (mode "rb"). The stream is failed when the file
@@ -27,7 +37,7 @@ SceneStream createSceneOutput(const std::string& path);
 
 // Reads exactly `length` bytes. Returns false, and marks the stream failed,
 // on a read error or when the data ends first.
-bool readSceneBytes(SceneStream& in, void* buffer, unsigned length);
+bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length);
 
 // Reads one scene integer; fails as readSceneBytes does.
 bool readSceneInt(SceneStream& in, std::int32_t& value);
@@ -36,11 +46,11 @@ bool readSceneInt(SceneStream& in, std::int32_t& value);
 // end of the data, or -1 after marking the stream failed on a read error.
 // A truncated stream looks like an early clean end here; closeSceneInput
 // tells the two apart.
-int readSceneChunk(SceneStream& in, void* buffer, unsigned length);
+int readSceneChunk(SceneStream& in, void* bytes, unsigned length);
 
-// Compresses `length` bytes into the output; a failed write marks the stream
-// failed. Does nothing for a failed stream or a length of 0.
-void writeSceneBytes(SceneStream& out, const void* buffer, unsigned length);
+// Adds `length` bytes to the output; a failed write marks the stream failed.
+// Does nothing for a failed stream.
+void writeSceneBytes(SceneStream& out, const void* bytes, std::size_t length);
 
 // Writes one scene integer as writeSceneBytes does.
 void writeSceneInt(SceneStream& out, std::int32_t value);
@@ -49,8 +59,9 @@ void writeSceneInt(SceneStream& out, std::int32_t value);
 // reports no error, so a truncated stream or a bad trailer returns false.
 bool closeSceneInput(SceneStream& in);
 
-// Finishes the gzip stream of an output and closes its file. Returns true
-// only when every write, the trailer and the close succeeded.
+// Compresses what is pending, finishes the gzip stream of an output and
+// closes its file. Returns true only when every write, the trailer and the
+// close succeeded.
 bool closeSceneOutput(SceneStream& out);
 
 #endif  // VSC2DDS_SCENE_SCENE_STREAM_H_
