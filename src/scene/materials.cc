@@ -14,29 +14,35 @@ namespace {
 
 const unsigned RAW_BLOCK_SIZE = 16;
 const unsigned RAW_VALUE_SIZE = 4;
-// Names arrive in pieces of this size, so a length claimed by a damaged
-// scene never decides an allocation: memory follows the bytes present.
-const unsigned NAME_PIECE_SIZE = 4096;
 
 bool bothHealthy(const SceneStream& in, const SceneStream& out) {
   return !in.failed && !out.failed;
 }
 
-void copyField(SceneStream& in, SceneStream& out, unsigned length) {
-  unsigned char field[RAW_BLOCK_SIZE * 4 + RAW_VALUE_SIZE];
-  if (readSceneBytes(in, field, length)) writeSceneBytes(out, field, length);
+// Copies `length` bytes as they arrive; stops at the first failure of
+// either stream.
+void copyBytes(SceneStream& in, SceneStream& out, std::uint32_t length) {
+  while (length > 0 && bothHealthy(in, out)) {
+    const unsigned char* bytes = nullptr;
+    const std::size_t count = readSceneSpan(in, bytes, length);
+    if (count == 0) return;
+    writeSceneBytes(out, bytes, count);
+    length -= static_cast<std::uint32_t>(count);
+  }
 }
 
 // Strings reused from record to record, so that a table of many materials
 // needs no allocation per name.
 struct TableText {
-  std::string material;  // the text of the current material's name
-  std::string texture;   // the text of the current texture name
-  std::string line;
+  std::string line;  // starts with the current material's name and ": "
+  std::size_t materialLength = 0;  // of that start
+  std::string texture;  // the text of the current texture name
 };
 
 // Reads a stored name of `length` bytes, copying its bytes to `copy` unless
-// that is null, and sets `text` to the bytes before its first zero byte.
+// that is null, and sets `text` to the bytes before its first zero byte. The
+// bytes are taken as they arrive, so a length claimed by a damaged scene
+// never decides an allocation: memory follows the bytes present.
 void readStoredName(SceneStream& in, SceneStream* copy, std::int32_t length,
                     std::string& text) {
   text.clear();
@@ -44,22 +50,22 @@ void readStoredName(SceneStream& in, SceneStream* copy, std::int32_t length,
     in.failed = true;
     return;
   }
-  unsigned char piece[NAME_PIECE_SIZE];
   bool textEnded = false;
   std::uint32_t remaining = static_cast<std::uint32_t>(length);
   while (remaining > 0 && !in.failed && !(copy != nullptr && copy->failed)) {
-    const unsigned count = std::min<std::uint32_t>(remaining, NAME_PIECE_SIZE);
-    if (!readSceneBytes(in, piece, count)) return;
-    if (copy != nullptr) writeSceneBytes(*copy, piece, count);
+    const unsigned char* bytes = nullptr;
+    const std::size_t count = readSceneSpan(in, bytes, remaining);
+    if (count == 0) return;
+    if (copy != nullptr) writeSceneBytes(*copy, bytes, count);
     if (!textEnded) {
-      const void* zero = std::memchr(piece, 0, count);
+      const void* zero = std::memchr(bytes, 0, count);
       const std::size_t textCount =
           zero == nullptr ? count
-                          : static_cast<const unsigned char*>(zero) - piece;
-      text.append(reinterpret_cast<const char*>(piece), textCount);
+                          : static_cast<const unsigned char*>(zero) - bytes;
+      text.append(reinterpret_cast<const char*>(bytes), textCount);
       textEnded = zero != nullptr;
     }
-    remaining -= count;
+    remaining -= static_cast<std::uint32_t>(count);
   }
 }
 
@@ -76,11 +82,8 @@ void rewriteTextureRecord(SceneStream& in, SceneStream& out, TableText& text) {
     out.failed = true;
     return;
   }
-  text.line.assign(text.material)
-      .append(": ")
-      .append(text.texture)
-      .append(" --> ")
-      .append(newName);
+  text.line.resize(text.materialLength);
+  text.line.append(text.texture).append(" --> ").append(newName);
   printLine(text.line);
   writeSceneInt(out, static_cast<std::int32_t>(newName.size()));
   writeSceneBytes(out, newName.data(), newName.size());
@@ -88,19 +91,19 @@ void rewriteTextureRecord(SceneStream& in, SceneStream& out, TableText& text) {
 
 void copyBlocksV1(SceneStream& in, SceneStream& out) {
   // rawBlock1 to rawBlock4 and rawValue, opaque and adjacent.
-  copyField(in, out, RAW_BLOCK_SIZE * 4 + RAW_VALUE_SIZE);
+  copyBytes(in, out, RAW_BLOCK_SIZE * 4 + RAW_VALUE_SIZE);
 }
 
 void copyBlocksV2(SceneStream& in, SceneStream& out) {
-  copyField(in, out, RAW_BLOCK_SIZE * 2);  // rawBlock1, rawBlock2
+  copyBytes(in, out, RAW_BLOCK_SIZE * 2);  // rawBlock1, rawBlock2
   unsigned char flag = 0;
   if (!readSceneBytes(in, &flag, 1)) return;
   writeSceneBytes(out, &flag, 1);
   // optionalBlock1, optionalValue1
-  if (flag != 0) copyField(in, out, RAW_BLOCK_SIZE + RAW_VALUE_SIZE);
+  if (flag != 0) copyBytes(in, out, RAW_BLOCK_SIZE + RAW_VALUE_SIZE);
   if (!readSceneBytes(in, &flag, 1)) return;
   writeSceneBytes(out, &flag, 1);
-  if (flag != 0) copyField(in, out, RAW_BLOCK_SIZE);  // optionalBlock2
+  if (flag != 0) copyBytes(in, out, RAW_BLOCK_SIZE);  // optionalBlock2
 }
 
 void rewriteMaterialTable(SceneStream& in, SceneStream& out,
@@ -114,7 +117,9 @@ void rewriteMaterialTable(SceneStream& in, SceneStream& out,
     std::int32_t nameLength = 0;
     if (!readSceneInt(in, nameLength)) return;
     writeSceneInt(out, nameLength);
-    readStoredName(in, &out, nameLength, text.material);
+    readStoredName(in, &out, nameLength, text.line);
+    text.line.append(": ");
+    text.materialLength = text.line.size();
     copyBlocks(in, out);
 
     std::int32_t textureCount = 0;

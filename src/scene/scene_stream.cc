@@ -16,11 +16,7 @@ SceneStream openSceneStream(const std::string& path, const char* mode) {
   SceneStream stream;
   stream.file = gzopen(path.c_str(), mode);
   stream.failed = stream.file == nullptr;
-  if (stream.failed) return stream;
-  // zlib reads and writes its file in pieces of this size; its default of
-  // 8 KiB costs many more system calls.
-  gzbuffer(stream.file, static_cast<unsigned>(STREAM_BUFFER_SIZE));
-  stream.buffer.resize(STREAM_BUFFER_SIZE);
+  if (!stream.failed) stream.buffer.resize(STREAM_BUFFER_SIZE);
   return stream;
 }
 
@@ -80,6 +76,19 @@ bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length) {
     length -= count;
   }
   return !in.failed;
+}
+
+std::size_t readSceneSpan(SceneStream& in, const unsigned char*& bytes,
+                          std::size_t length) {
+  if (length == 0) return 0;
+  if (in.failed || (in.begin == in.end && !refillInput(in))) {
+    in.failed = true;
+    return 0;
+  }
+  const std::size_t count = std::min(length, in.end - in.begin);
+  bytes = in.buffer.data() + in.begin;
+  in.begin += count;
+  return count;
 }
 
 bool readSceneInt(SceneStream& in, std::int32_t& value) {

@@ -39,6 +39,13 @@ SceneStream createSceneOutput(const std::string& path);
 // on a read error or when the data ends first.
 bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length);
 
+// Reads the next bytes in place: points `bytes` at up to `length` of them,
+// valid until the next call on `in`, and returns their count, which is never
+// more than the buffer holds. Returns 0, and marks the stream failed, on a
+// read error or at the end of the data.
+std::size_t readSceneSpan(SceneStream& in, const unsigned char*& bytes,
+                          std::size_t length);
+
 // Reads one scene integer; fails as readSceneBytes does.
 bool readSceneInt(SceneStream& in, std::int32_t& value);
 
