@@ -2,6 +2,7 @@
 #include "test_images.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <IL/il.h>
@@ -18,8 +19,21 @@ int headerInt(const std::string& bytes, std::size_t offset) {
 
 }  // namespace
 
-void writeTestImage(const std::string& path, int width, int height) {
+void writeRgbaImage(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned char>& rgba) {
   ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  ASSERT_TRUE(ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
+                         const_cast<unsigned char*>(rgba.data())));
+  // ilTexImage takes rows from the bottom unless told otherwise.
+  ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+  ASSERT_TRUE(ilSaveImage(path.c_str())) << "cannot write " << path;
+  ilDeleteImage(image);
+}
+
+void writeTestImage(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -30,14 +44,7 @@ void writeTestImage(const std::string& path, int width, int height) {
       pixel[3] = 255;
     }
   }
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  ASSERT_TRUE(ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
-                         pixels.data()));
-  // DevIL stores images bottom-up unless told otherwise; either is fine here.
-  ASSERT_TRUE(ilSaveImage(path.c_str())) << "cannot write " << path;
-  ilDeleteImage(image);
+  writeRgbaImage(path, width, height, pixels);
 }
 
 DdsHeader readDdsHeader(const std::string& path) {
@@ -66,3 +73,91 @@ bool devilLoads(const std::string& path) {
   }
   return loaded;
 }
+
+std::vector<ImageLevel> loadImageLevels(const std::string& path) {
+  std::vector<ImageLevel> levels;
+  ilInit();
+  ilSetInteger(IL_KEEP_DXTC_DATA, IL_FALSE);
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  if (ilLoadImage(path.c_str())) {
+    const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
+    for (ILint index = 0; index <= mipmaps; ++index) {
+      ilBindImage(image);
+      if (!ilActiveMipmap(static_cast<ILuint>(index))) break;
+      ImageLevel level;
+      level.width = static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH));
+      level.height = static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT));
+      level.rgba.resize(std::size_t(level.width) * level.height * 4);
+      ilCopyPixels(0, 0, 0, level.width, level.height, 1, IL_RGBA,
+                   IL_UNSIGNED_BYTE, level.rgba.data());
+      levels.push_back(level);
+    }
+  }
+  ilDeleteImage(image);
+  while (ilGetError() != IL_NO_ERROR) {
+  }
+  return levels;
+}
+
+double psnr(const ImageLevel& expected, const ImageLevel& actual, bool withAlpha) {
+  EXPECT_EQ(expected.width, actual.width);
+  EXPECT_EQ(expected.height, actual.height);
+  if (expected.rgba.size() != actual.rgba.size() || expected.rgba.empty()) return 0;
+  double squares = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < expected.rgba.size(); ++i) {
+    if (i % 4 == 3 && !withAlpha) continue;
+    const double difference = double(expected.rgba[i]) - actual.rgba[i];
+    squares += difference * difference;
+    ++count;
+  }
+  if (squares == 0) return 999;
+  return 10 * std::log10(255.0 * 255.0 * count / squares);
+}
+
+// The 2x2 box average of a level with even sides, colour weighted by alpha.
+ImageLevel boxHalf(const ImageLevel& level) {
+  ImageLevel half;
+  half.width = level.width / 2;
+  half.height = level.height / 2;
+  half.rgba.resize(std::size_t(half.width) * half.height * 4);
+  for (unsigned y = 0; y < half.height; ++y) {
+    for (unsigned x = 0; x < half.width; ++x) {
+      double alpha = 0, colour[3] = {0, 0, 0};
+      for (unsigned dy = 0; dy < 2; ++dy) {
+        for (unsigned dx = 0; dx < 2; ++dx) {
+          const unsigned char* texel =
+              &level.rgba[((2 * y + dy) * level.width + 2 * x + dx) * 4];
+          alpha += texel[3];
+          for (int c = 0; c < 3; ++c) colour[c] += double(texel[c]) * texel[3];
+        }
+      }
+      unsigned char* out = &half.rgba[(y * half.width + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<unsigned char>(std::lround(alpha > 0 ? colour[c] / alpha : 0));
+      }
+      out[3] = static_cast<unsigned char>(std::lround(alpha / 4));
+    }
+  }
+  return half;
+}
+
+// A photo-like image: smooth, with detail at every scale and a mean far
+// from the colour of any corner.
+std::vector<unsigned char> photoTexels(unsigned width, unsigned height) {
+  std::vector<unsigned char> rgba(std::size_t(width) * height * 4);
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) {
+      unsigned char* texel = &rgba[(std::size_t(y) * width + x) * 4];
+      const double u = x / 9.0, v = y / 11.0;
+      texel[0] = static_cast<unsigned char>(128 + 100 * std::sin(u) * std::cos(v));
+      texel[1] = static_cast<unsigned char>(128 + 90 * std::sin(u * 0.7 + v));
+      texel[2] = static_cast<unsigned char>(200 - 60 * std::cos(u - v * 0.6) - x / 8);
+      texel[3] = 255;
+    }
+  }
+  return rgba;
+}
+

@@ -3,6 +3,12 @@
 #define VSC2DDS_TESTS_TEST_IMAGES_H_
 
 #include <string>
+#include <vector>
+
+// Writes `rgba`, `width` x `height` texels in rows from the top, through
+// DevIL in the format that the extension of `path` names.
+void writeRgbaImage(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned char>& rgba);
 
 // Writes a `width` x `height` RGBA gradient through DevIL, in the format
 // that the extension of `path` names (".png", ".tga", ...).
@@ -21,5 +27,29 @@ DdsHeader readDdsHeader(const std::string& path);
 
 // Loads a file with DevIL; returns true when it loads.
 bool devilLoads(const std::string& path);
+
+// One level of an image as DevIL decodes it: 8-bit RGBA rows from the top.
+struct ImageLevel {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+// Returns the top level and every mipmap level of an image file (a DDS file
+// included) as DevIL loads them; empty when it does not load.
+std::vector<ImageLevel> loadImageLevels(const std::string& path);
+
+// Returns the peak signal-to-noise ratio of `actual` against `expected` in
+// dB over the colour channels (and alpha when `withAlpha`), or 999 when they
+// are equal.
+double psnr(const ImageLevel& expected, const ImageLevel& actual, bool withAlpha);
+
+// The 2x2 box average of a level with even sides, colour weighted by alpha:
+// the reference for a filtered mipmap level.
+ImageLevel boxHalf(const ImageLevel& level);
+
+// Texels of a photo-like RGBA image: smooth, with detail at every scale and
+// a mean far from the colour of any corner.
+std::vector<unsigned char> photoTexels(unsigned width, unsigned height);
 
 #endif  // VSC2DDS_TESTS_TEST_IMAGES_H_

@@ -11,6 +11,7 @@
 #include "common/path_name.h"
 #include "common/replace_file.h"
 #include "texture/dds_encode.h"
+#include "texture/mipmaps.h"
 #include "texture/prompt.h"
 
 namespace {
@@ -41,6 +42,18 @@ ILint dxtcFormatFor(PromptResult answer) {
   }
 }
 
+// Gives 8-bit images, paletted ones included, 8-bit RGBA texels. That keeps
+// all they hold, carries a palette's transparency into the DDS file (DevIL's
+// writer drops it) and lets the mipmaps be filtered. Images of deeper types
+// stay as loaded. Returns false when the conversion fails.
+bool convertToRgba8() {
+  const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+  const ILint type = ilGetInteger(IL_IMAGE_TYPE);
+  if (format == IL_RGBA && type == IL_UNSIGNED_BYTE) return true;
+  if (format != IL_COLOUR_INDEX && type != IL_UNSIGNED_BYTE) return true;
+  return ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_FALSE;
+}
+
 // Encodes the image and puts the DDS file in place of the target. The old
 // target, which may be the input itself, stays until the new one is whole.
 bool saveDds(ILuint image, const std::string& target) {
@@ -51,14 +64,14 @@ bool saveDds(ILuint image, const std::string& target) {
 
 // Runs the conversion on the bound image and returns its console line.
 std::string convertBoundImage(ILuint image, const std::string& path) {
-  if (!ilLoadImage(path.c_str())) {
+  if (!ilLoadImage(path.c_str()) || !convertToRgba8()) {
     return "File '" + path + "' could not be loaded!";
   }
   const std::string caption = fileNamePart(path);
   switch (askUser("Create Mipmaps?", caption, PromptIcon::Question,
                   PromptButtons::YesNo)) {
     case PromptResult::Yes:
-      if (!iluBuildMipmaps()) {
+      if (!iluBuildMipmaps() || !filterMipmaps(image)) {
         return "Mipmaps for file '" + path + "' could not be created!";
       }
       break;
