@@ -1,6 +1,7 @@
 // Test helper: runs the built vsc2dds executable in a folder with piped standard input.
 #include "run_tool.h"
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +24,39 @@ std::string readWhole(FILE* file) {
   return text;
 }
 
+const uid_t NOBODY = 65534;
+
+// In a child about to exec: takes the identity of nobody when root.
+bool dropPrivileges() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0;
+}
+
 }  // namespace
+
+ToolOptions withFileSizeLimit(long bytes) {
+  ToolOptions options;
+  options.fileSizeLimit = bytes;
+  return options;
+}
+
+bool canRunUnprivileged(const std::string& folder) {
+  if (geteuid() != 0) return true;
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(dropPrivileges() && access(VSC2DDS_EXECUTABLE, X_OK) == 0 &&
+                  access(folder.c_str(), R_OK | X_OK) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
 
 ToolRun runTool(const std::string& folder,
                 const std::vector<std::string>& arguments,
-                const std::string& input, long fileSizeLimit) {
+                const std::string& input, const ToolOptions& options) {
   ToolRun run;
   FILE* in = std::tmpfile();
   FILE* out = std::tmpfile();
@@ -50,20 +79,37 @@ ToolRun runTool(const std::string& folder,
     dup2(fileno(in), 0);
     dup2(fileno(out), 1);
     dup2(fileno(err), 2);
-    if (fileSizeLimit > 0) {
+    if (options.fileSizeLimit > 0) {
       // An ignored signal stays ignored across exec.
       signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
-                            static_cast<rlim_t>(fileSizeLimit)};
+      const rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                            static_cast<rlim_t>(options.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
+    if (options.addressSpaceLimit > 0) {
+      const rlimit limit = {static_cast<rlim_t>(options.addressSpaceLimit),
+                            static_cast<rlim_t>(options.addressSpaceLimit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    }
+    if (options.unprivileged && !dropPrivileges()) _exit(124);
     execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child) {
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status)
-                                   : 128 + WTERMSIG(status);
+  rusage usage{};
+  while (child > 0) {
+    const pid_t ended = wait4(child, &status, options.killWhen ? WNOHANG : 0, &usage);
+    if (ended == child) {
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      run.peakKiB = usage.ru_maxrss;
+      break;
+    }
+    if (ended < 0) break;
+    if (options.killWhen()) {
+      kill(child, SIGKILL);
+    } else {
+      usleep(1000);
+    }
   }
   run.out = readWhole(out);
   run.err = readWhole(err);

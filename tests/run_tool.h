@@ -2,6 +2,7 @@
 #ifndef VSC2DDS_TESTS_RUN_TOOL_H_
 #define VSC2DDS_TESTS_RUN_TOOL_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,35 @@ struct ToolRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
+  long peakKiB = 0;  // the largest resident set the run reached
 };
 
+// Faults a run can meet.
+struct ToolOptions {
+  // Every write past this many bytes of a file fails, as on a full disk
+  // (EFBIG, with SIGXFSZ ignored); 0 for no limit.
+  long fileSizeLimit = 0;
+  // Allocations past this many bytes of address space fail; 0 for no limit.
+  long addressSpaceLimit = 0;
+  // Run as the user nobody when the tests run as root, so that permissions
+  // hold for the tool too.
+  bool unprivileged = false;
+  // Polled while the tool runs; once it returns true the tool is killed
+  // with SIGKILL.
+  std::function<bool()> killWhen;
+};
+
+ToolOptions withFileSizeLimit(long bytes);
+
 // Runs vsc2dds with `arguments` in the working folder `folder`, feeding it
-// `input` on standard input, and returns what it printed. A non-zero
-// `fileSizeLimit` makes every write past that many bytes of a file fail, as
-// on a full disk (EFBIG, with SIGXFSZ ignored).
+// `input` on standard input, and returns what it printed.
 ToolRun runTool(const std::string& folder,
                 const std::vector<std::string>& arguments,
-                const std::string& input, long fileSizeLimit = 0);
+                const std::string& input, const ToolOptions& options = {});
+
+// Returns false when the tool cannot be run as the user nobody here (the
+// executable or `folder` out of its reach); true when not running as root.
+bool canRunUnprivileged(const std::string& folder);
 
 // The lines of `text`, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);

@@ -154,7 +154,7 @@ std::vector<unsigned char> photoTexels(unsigned width, unsigned height) {
       const double u = x / 9.0, v = y / 11.0;
       texel[0] = static_cast<unsigned char>(128 + 100 * std::sin(u) * std::cos(v));
       texel[1] = static_cast<unsigned char>(128 + 90 * std::sin(u * 0.7 + v));
-      texel[2] = static_cast<unsigned char>(200 - 60 * std::cos(u - v * 0.6) - x / 8);
+      texel[2] = static_cast<unsigned char>(180 - 60 * std::cos(u - v * 0.6) - x / 8.0);
       texel[3] = 255;
     }
   }

@@ -114,7 +114,7 @@ TEST_F(TextureTest, ATargetThatCannotBeWrittenStaysAsItWas) {
 
   // The DDS of wall.png needs 64 KiB, more than the disk takes.
   const ToolRun run = runTool(folder_, {"wall.png", "door.png"},
-                              "n\nc\nn\nc\n", 40000);
+                              "n\nc\nn\nc\n", withFileSizeLimit(40000));
   EXPECT_EQ(run.out,
             "File 'wall.png' could not be converted!\n"
             "File 'door.png' could not be converted!\n"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/console.h"
@@ -71,9 +72,15 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
 
   writeSceneBytes(out, SCENE_MAGIC, SCENE_MAGIC_LENGTH);
   writeSceneInt(out, version);
-  if (version == 1) rewriteMaterialsV1(in, out);
-  if (version == 2) rewriteMaterialsV2(in, out);
-  if (!in.failed && !out.failed) copyRemainder(in, out);
+  try {
+    if (version == 1) rewriteMaterialsV1(in, out);
+    if (version == 2) rewriteMaterialsV2(in, out);
+    if (!in.failed && !out.failed) copyRemainder(in, out);
+  } catch (const std::bad_alloc&) {
+    // Only names that the scene really holds take memory, but a gigabyte
+    // name can still exhaust it: the new scene cannot be made then.
+    out.failed = true;
+  }
 
   const bool written = !out.failed;
   const bool inputClean = closeSceneInput(in);

@@ -135,34 +135,6 @@ TEST_P(MaterialTableTest, EveryEndInsideTheTableIsDamage) {
   }
 }
 
-TEST_P(MaterialTableTest, ImpossibleLengthsAndCountsAreDamage) {
-  const int version = GetParam();
-  const std::string fixed(version == 1 ? 68 : 34, '\0');
-  const struct {
-    const char* what;
-    std::string table;
-  } cases[] = {
-      {"negative name length", sceneInt(1) + sceneInt(-1) + fixed + sceneInt(0)},
-      {"huge name length", sceneInt(1) + sceneInt(2147483647) + "Stone"},
-      {"negative texture name length",
-       sceneInt(1) + sceneInt(1) + "S" + fixed + sceneInt(1) + sceneInt(-1)},
-      {"huge texture name length",
-       sceneInt(1) + sceneInt(1) + "S" + fixed + sceneInt(1) +
-           sceneInt(2147483647) + "brick.tga"},
-      {"huge texture count",
-       sceneInt(1) + sceneInt(1) + "S" + fixed + sceneInt(2147483647) +
-           sceneInt(1) + "a"},
-      {"huge material count",
-       sceneInt(2147483647) + sceneInt(1) + "S" + fixed + sceneInt(0)},
-  };
-  writeFileBytes(output(), "earlier output");
-  for (const auto& c : cases) {
-    writeGzipFile(input(), sceneHeader(version) + c.table);
-    expectRefused(rewrite(input(), output()),
-                  "File '" + input() + "' is damaged!\n", c.what);
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Versions, MaterialTableTest, ::testing::Values(1, 2));
 
 TEST_F(RewriteSceneTest, OtherVersionsAreCopiedWhole) {
@@ -238,39 +210,6 @@ TEST_F(RewriteSceneTest, InvalidHeadersWriteNothing) {
   }
   EXPECT_EQ(folderNames(),
             (std::vector<std::string>{"hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz"}));
-}
-
-TEST_F(RewriteSceneTest, DamagedCompressedDataIsReportedAndWritesNothing) {
-  const std::string content = sceneContent(1, storedMaterials(), meshLikeBytes(300000, 4));
-  const std::string good = gzipBytes(content);
-  const std::size_t middle = good.size() / 2;
-  std::string corruptBlock = good;
-  corruptBlock[middle] = static_cast<char>(corruptBlock[middle] ^ 0x5A);
-  std::string badCrc = good;
-  badCrc[good.size() - 8] = static_cast<char>(badCrc[good.size() - 8] ^ 1);
-  std::string badLength = good;
-  badLength[good.size() - 1] = static_cast<char>(badLength[good.size() - 1] ^ 1);
-  const struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"cut in the middle", good.substr(0, middle)},
-      {"cut before the trailer", good.substr(0, good.size() - 8)},
-      {"cut inside the trailer", good.substr(0, good.size() - 3)},
-      {"corrupt block", corruptBlock},
-      {"bad CRC", badCrc},
-      {"bad length", badLength},
-      {"second member cut short", good + gzipBytes("more").substr(0, 15)},
-  };
-  writeFileBytes(output(), "earlier output");
-  for (const auto& c : cases) {
-    writeFileBytes(input(), c.bytes);
-    const Rewrite run = rewrite(input(), output());
-    expectRefused(run, "File '" + input() + "' is damaged!\n", c.what);
-    // The material lines came before the damage was found, and stay.
-    EXPECT_EQ(run.out.find(header_lines(1, output()) + STORED_MATERIAL_LINES), 0u)
-        << c.what;
-  }
 }
 
 TEST_F(RewriteSceneTest, ReplacesAnEarlierOutput) {

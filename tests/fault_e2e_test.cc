@@ -1,0 +1,152 @@
+// Fault injection through the real executable: a killed run, a folder that cannot be written, and memory that lengths cannot inflate.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <zlib.h>
+
+#include "run_tool.h"
+#include "scene_writer.h"
+#include "scratch.h"
+#include "test_images.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VSC2DDS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VSC2DDS_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+long fileSize(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : -1;
+}
+
+// Writes a scene whose one material name is `nameSize` bytes of 'a': a few
+// hundred KiB of gzip that decompress to far more.
+void writeNameBomb(const std::string& path, std::int32_t nameSize) {
+  gzFile file = gzopen(path.c_str(), "wb1");  // the fastest level will do
+  ASSERT_NE(file, nullptr);
+  const std::string header = sceneHeader(1) + sceneInt(1) + sceneInt(nameSize);
+  ASSERT_EQ(gzwrite(file, header.data(), unsigned(header.size())), int(header.size()));
+  const std::string chunk(1 << 20, 'a');
+  for (std::int32_t written = 0; written < nameSize; written += 1 << 20) {
+    ASSERT_EQ(gzwrite(file, chunk.data(), unsigned(chunk.size())), int(chunk.size()));
+  }
+  ASSERT_EQ(gzclose(file), Z_OK);
+}
+
+}  // namespace
+
+using FaultTest = ScratchTest;
+
+TEST_F(FaultTest, AKilledRewriteLeavesTheEarlierOutputWhole) {
+  const std::string output = path("hall.vsc.gz.dds.vsc.gz");
+  writeGzipFile(path("hall.vsc.gz"),
+                sceneContent(1, {{"M", {"t.tga"}}}, meshLikeBytes(24 << 20, 8)));
+  writeFileBytes(output, "earlier output");
+  bool killed = false;
+  ToolOptions options;
+  options.killWhen = [&] {
+    // Half-way: the new scene has grown for a while under its temporary name.
+    killed = killed || fileSize(output + ".0.tmp") > (1 << 20);
+    return killed;
+  };
+  const ToolRun run = runTool(folder_, {"hall.vsc.gz"}, "", options);
+  ASSERT_TRUE(killed) << "the rewrite ended before it could be killed: " << run.out;
+  EXPECT_EQ(run.status, 128 + SIGKILL);
+  EXPECT_EQ(readFileBytes(output), "earlier output");
+  // Only the temporary file can be left, never a part under the final name.
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{
+                               "hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz",
+                               "hall.vsc.gz.dds.vsc.gz.0.tmp"}));
+
+  // The next run takes the next name and replaces the output.
+  writeGzipFile(path("hall.vsc.gz"), sceneContent(1, {{"M", {"t.tga"}}}, "small"));
+  EXPECT_EQ(runTool(folder_, {"hall.vsc.gz"}, "").status, 0);
+  EXPECT_EQ(readGzipFile(output), sceneContent(1, {{"M", {"t.dds"}}}, "small"));
+}
+
+TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
+  writeGzipFile(path("hall.vsc.gz"), sceneContent(2, {{"M", {"t.tga"}}}, "rest"));
+  writeFileBytes(path("hall.vsc.gz.dds.vsc.gz"), "earlier output");
+  writeTestImage(path("wall.png"), 16, 16);
+  writeFileBytes(path("wall.dds"), "earlier texture");
+  if (!canRunUnprivileged(folder_)) {
+    GTEST_SKIP() << "the user nobody cannot reach " << VSC2DDS_EXECUTABLE;
+  }
+  ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+  ToolOptions options;
+  options.unprivileged = true;
+  const ToolRun run = runTool(folder_, {"hall.vsc.gz", "wall.png"}, "n\nc\n", options);
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+
+  EXPECT_EQ(run.out,
+            "Found VintraskScene version 2.\n"
+            "Writing to hall.vsc.gz.dds.vsc.gz\n"
+            "File 'hall.vsc.gz.dds.vsc.gz' could not be written!\n"
+            "File 'wall.png' could not be converted!\n"
+            "Press Enter to Exit!\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFileBytes(path("hall.vsc.gz.dds.vsc.gz")), "earlier output");
+  EXPECT_EQ(readFileBytes(path("wall.dds")), "earlier texture");
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{
+                               "hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz", "wall.dds",
+                               "wall.png"}));
+}
+
+TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
+#ifdef VSC2DDS_SANITIZED
+  GTEST_SKIP() << "sanitizers change what memory a run takes";
+#endif
+  writeGzipFile(path("baseline.vsc.gz"), sceneContent(1, {{"M", {"t.tga"}}}, "rest"));
+  const long baseline = runTool(folder_, {"baseline.vsc.gz"}, "").peakKiB;
+  ASSERT_GT(baseline, 0);
+
+  const std::string fixed(68, '\0');
+  const struct {
+    const char* what;
+    std::string table;
+  } claims[] = {
+      {"a 2 GiB material name", sceneInt(1) + sceneInt(2147483647) + std::string(60, 'n')},
+      {"a 2 GiB texture name", sceneInt(1) + sceneInt(1) + "M" + fixed + sceneInt(1) +
+                                   sceneInt(2147483647) + std::string(20, 't')},
+      {"2^31 materials", sceneInt(2147483647) + sceneInt(1) + "M" + fixed + sceneInt(0)},
+      {"2^31 textures", sceneInt(1) + sceneInt(1) + "M" + fixed + sceneInt(2147483647) +
+                            sceneInt(1) + "a"},
+  };
+  for (const auto& claim : claims) {
+    const std::string content = sceneHeader(1) + claim.table;
+    ASSERT_LE(content.size(), 170u) << claim.what;
+    writeGzipFile(path("claim.vsc.gz"), content);
+    const ToolRun run = runTool(folder_, {"claim.vsc.gz"}, "");
+    EXPECT_EQ(linesOf(run.out).at(linesOf(run.out).size() - 2),
+              "File 'claim.vsc.gz' is damaged!")
+        << claim.what;
+    EXPECT_LT(run.peakKiB - baseline, 2048) << claim.what << ": " << run.peakKiB
+                                            << " KiB against " << baseline;
+  }
+}
+
+TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {
+#ifdef VSC2DDS_SANITIZED
+  GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+#endif
+  // A name of 512 MiB that the scene really holds cannot be kept in 256 MiB.
+  writeNameBomb(path("bomb.vsc.gz"), 512 << 20);
+  writeFileBytes(path("bomb.vsc.gz.dds.vsc.gz"), "earlier output");
+  ToolOptions options;
+  options.addressSpaceLimit = 256L << 20;
+  const ToolRun run = runTool(folder_, {"bomb.vsc.gz"}, "", options);
+  EXPECT_EQ(run.out,
+            "Found VintraskScene version 1.\n"
+            "Writing to bomb.vsc.gz.dds.vsc.gz\n"
+            "File 'bomb.vsc.gz.dds.vsc.gz' could not be written!\n"
+            "Press Enter to Exit!\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFileBytes(path("bomb.vsc.gz.dds.vsc.gz")), "earlier output");
+  EXPECT_EQ(folderNames(),
+            (std::vector<std::string>{"bomb.vsc.gz", "bomb.vsc.gz.dds.vsc.gz"}));
+}

@@ -1,0 +1,25 @@
+// Replays the scene fuzzer's corpus and regression cases through its check, as ordinary tests.
+#include <filesystem>
+#include <vector>
+
+#include "../fuzz/scene_check.h"
+#include "scratch.h"
+
+using FuzzCorpusTest = ScratchTest;
+
+TEST_F(FuzzCorpusTest, EveryCommittedInputPassesTheSceneCheck) {
+  std::size_t inputs = 0;
+  for (const char* folder : {"corpus", "regressions"}) {
+    const std::filesystem::path path = std::filesystem::path(VSC2DDS_FUZZ_DIR) / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
+      const std::string bytes = readFileBytes(entry.path().string());
+      EXPECT_EQ(checkSceneRewrite(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                  bytes.size(), folder_),
+                "")
+          << entry.path();
+      ++inputs;
+    }
+  }
+  EXPECT_GE(inputs, 5u);
+}
