@@ -31,13 +31,16 @@ echo "== the scene fuzzer for ${seconds} s"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # libFuzzer adds what it finds to the first folder; the committed corpus stays as it is.
+status=0
 build-fuzz/vsc2dds_scene_fuzzer -max_total_time="$seconds" -max_len=4096 \
   -print_final_stats=1 -artifact_prefix="$scratch/" "$scratch" fuzz/corpus fuzz/regressions \
-  2>&1 | grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==|SUMMARY|scene check|artifact)' || true
-status=${PIPESTATUS[0]}
+  >"$scratch.log" 2>&1 || status=$?
+grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==|SUMMARY|scene check|artifact)' \
+  "$scratch.log" || true
+rm -f "$scratch.log"
 if ((status != 0)); then
-  echo "the fuzzer failed; the input that did it is in $scratch:" >&2
-  ls -l "$scratch" >&2
+  echo "the fuzzer failed (status $status); the input that did it is in $scratch:" >&2
+  ls -l "$scratch" | grep -E 'crash|leak|timeout|oom' >&2 || true
   trap - EXIT
   exit 1
 fi
