@@ -30,24 +30,27 @@ std::string sceneHeader(std::int32_t version) {
   return std::string("v1ntr45km0d3l") + sceneInt(version);
 }
 
+std::string materialRecord(int version, const TestMaterial& material) {
+  std::string record = storedName(material.name);
+  if (version == 1) {
+    record += opaque(4 * 16 + 4, material.seed);
+  } else {
+    record += opaque(32, material.seed);
+    record += static_cast<char>(material.flag1);
+    if (material.flag1 != 0) record += opaque(20, material.seed + 1);
+    record += static_cast<char>(material.flag2);
+    if (material.flag2 != 0) record += opaque(16, material.seed + 2);
+  }
+  record += sceneInt(static_cast<std::int32_t>(material.textures.size()));
+  for (const std::string& texture : material.textures) record += storedName(texture);
+  return record;
+}
+
 std::string materialTable(int version,
                           const std::vector<TestMaterial>& materials) {
   std::string table = sceneInt(static_cast<std::int32_t>(materials.size()));
   for (const TestMaterial& material : materials) {
-    table += storedName(material.name);
-    if (version == 1) {
-      table += opaque(4 * 16 + 4, material.seed);
-    } else {
-      table += opaque(32, material.seed);
-      table += static_cast<char>(material.flag1);
-      if (material.flag1 != 0) table += opaque(20, material.seed + 1);
-      table += static_cast<char>(material.flag2);
-      if (material.flag2 != 0) table += opaque(16, material.seed + 2);
-    }
-    table += sceneInt(static_cast<std::int32_t>(material.textures.size()));
-    for (const std::string& texture : material.textures) {
-      table += storedName(texture);
-    }
+    table += materialRecord(version, material);
   }
   return table;
 }

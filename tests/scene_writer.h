@@ -19,6 +19,8 @@ struct TestMaterial {
 std::string sceneInt(std::int32_t value);
 // The signature and the version.
 std::string sceneHeader(std::int32_t version);
+// One material record of a version 1 or 2 table.
+std::string materialRecord(int version, const TestMaterial& material);
 // A material table of version 1 or 2, with its count.
 std::string materialTable(int version, const std::vector<TestMaterial>& materials);
 // A whole scene: header, table (versions 1 and 2 only) and remainder.

@@ -18,16 +18,18 @@ std::string fileNamePart(std::string path) {
   return path;
 }
 
-std::string ddsName(std::string name) {
+std::string::size_type ddsStemLength(const std::string& name) {
   // One backward pass finds the last "." of the file-name part, if any.
   for (std::string::size_type i = name.size(); i > 0; --i) {
     const char c = name[i - 1];
     if (c == '/' || c == '\\') break;
-    if (c == '.') {
-      name.resize(i - 1);
-      break;
-    }
+    if (c == '.') return i - 1;
   }
+  return name.size();
+}
+
+std::string ddsName(std::string name) {
+  name.resize(ddsStemLength(name));
   name.append(".dds");
   return name;
 }

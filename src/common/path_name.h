@@ -14,4 +14,9 @@ std::string fileNamePart(std::string path);
 // directory name never counts, so distinct textures keep distinct names.
 std::string ddsName(std::string name);
 
+// Returns how many leading bytes of `name` its DDS name keeps: ddsName(name)
+// is that many bytes of `name` followed by ".dds". Lets callers that handle
+// many names build the DDS name without a copy.
+std::string::size_type ddsStemLength(const std::string& name);
+
 #endif  // VSC2DDS_COMMON_PATH_NAME_H_

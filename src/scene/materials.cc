@@ -14,6 +14,8 @@ namespace {
 
 const unsigned RAW_BLOCK_SIZE = 16;
 const unsigned RAW_VALUE_SIZE = 4;
+const char DDS_EXTENSION[] = ".dds";
+const std::size_t DDS_EXTENSION_LENGTH = 4;
 
 bool bothHealthy(const SceneStream& in, const SceneStream& out) {
   return !in.failed && !out.failed;
@@ -76,17 +78,20 @@ void rewriteTextureRecord(SceneStream& in, SceneStream& out, TableText& text) {
   if (!readSceneInt(in, length)) return;
   readStoredName(in, nullptr, length, text.texture);
   if (in.failed) return;
-  const std::string newName = ddsName(text.texture);
-  if (newName.size() >
-      static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  // The DDS name is the stem of the old one and ".dds".
+  const std::size_t stem = ddsStemLength(text.texture);
+  const std::size_t newLength = stem + DDS_EXTENSION_LENGTH;
+  if (newLength > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     out.failed = true;
     return;
   }
   text.line.resize(text.materialLength);
-  text.line.append(text.texture).append(" --> ").append(newName);
+  text.line.append(text.texture).append(" --> ").append(text.texture, 0, stem);
+  text.line.append(DDS_EXTENSION);
   printLine(text.line);
-  writeSceneInt(out, static_cast<std::int32_t>(newName.size()));
-  writeSceneBytes(out, newName.data(), newName.size());
+  writeSceneInt(out, static_cast<std::int32_t>(newLength));
+  writeSceneBytes(out, text.texture.data(), stem);
+  writeSceneBytes(out, DDS_EXTENSION, DDS_EXTENSION_LENGTH);
 }
 
 void copyBlocksV1(SceneStream& in, SceneStream& out) {

@@ -1,0 +1,216 @@
+#!/usr/bin/python3
+"""Runs every comparison of the benchmark and writes its Markdown table.
+
+Scenes: vsc2dds against a bare gzread/gzwrite copy (the floor) and the
+gzip pipeline a user would run instead. Images: vsc2dds against DevIL alone
+(the floor), ImageMagick and NVIDIA's nvcompress. Contenders alternate run
+by run; every figure is a median.
+"""
+import argparse
+import datetime
+import math
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+BUILD = "build-bench"
+
+
+def measure(command, stdin=b"", cwd=None):
+    """Runs a command (a list, or a shell string) and returns (seconds, peak KiB).
+
+    /usr/bin/time reports the peak: a child forked from this Python process
+    would count the interpreter's own memory as its peak.
+    """
+    if isinstance(command, str):
+        command = ["sh", "-c", command]
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                                   input=stdin, cwd=cwd, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        seconds = time.perf_counter() - start
+        if completed.returncode != 0:
+            sys.exit(f"failed ({completed.returncode}): {' '.join(command)}")
+        return seconds, int(report.read().split()[-1])
+
+
+def alternate(contenders, runs):
+    """Runs every contender once per round; returns {name: (median s, median KiB)}."""
+    times = {name: [] for name in contenders}
+    peaks = {name: [] for name in contenders}
+    for _ in range(runs):
+        for name, run in contenders.items():
+            seconds, peak = run()
+            times[name].append(seconds)
+            peaks[name].append(peak)
+    return {name: (statistics.median(times[name]), statistics.median(peaks[name]))
+            for name in contenders}
+
+
+def scene_rows(work, shape, materials, megabytes, runs):
+    scene = os.path.join(work, f"{shape}-{megabytes}.vsc.gz")
+    content = int(subprocess.check_output(
+        [f"{BUILD}/vsc2dds_scene_gen", scene, shape, str(materials), str(megabytes)]))
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    copy = os.path.abspath(f"{BUILD}/vsc2dds_gz_copy")
+    contenders = {
+        "vsc2dds": lambda: measure([tool, scene]),
+        "floor: gzread/gzwrite copy": lambda: measure([copy, scene, scene + ".copy.gz"]),
+        "gzip -dc \\| gzip -6": lambda: measure(
+            f"gzip -dc '{scene}' | gzip -6 > '{scene}.gzip.gz'"),
+    }
+    results = alternate(contenders, runs)
+    for leftover in (scene, scene + ".copy.gz", scene + ".gzip.gz", scene + ".dds.vsc.gz"):
+        os.remove(leftover)
+    floor = results["floor: gzread/gzwrite copy"][0]
+    return [(shape, materials, content / 2**20, name, seconds, seconds / floor,
+             content / 2**20 / seconds, peak / 1024)
+            for name, (seconds, peak) in results.items()]
+
+
+def photo(width, height, mode):
+    """A photo-like test image: smooth waves with detail at every scale."""
+    image = Image.new(mode, (width, height))
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            u, v = x / 23.0, y / 17.0
+            r = 128 + 100 * math.sin(u) * math.cos(v) + 20 * math.sin(x / 3.0)
+            g = 128 + 90 * math.sin(u * 0.7 + v)
+            b = 150 - 60 * math.cos(u - v * 0.6) + 15 * math.cos(y / 2.5)
+            a = 255 - int(120 * (0.5 + 0.5 * math.sin(u / 3 + v / 5)))
+            texel = (int(r), int(g), int(b), a)
+            pixels.append(texel if mode == "RGBA" else texel[:3])
+    image.putdata([tuple(max(0, min(255, c)) for c in p) for p in pixels])
+    return image
+
+
+def psnr(reference, dds_path):
+    """PSNR in dB of the top level of a DDS file against the source, over RGB."""
+    decoded = Image.open(dds_path).convert("RGBA")
+    source = reference.convert("RGBA")
+    if decoded.size != source.size:
+        return float("nan")
+    squares = 0
+    count = 0
+    for a, b in zip(source.getdata(), decoded.getdata()):
+        for c in range(3):
+            squares += (a[c] - b[c]) ** 2
+        count += 3
+    return 99.0 if squares == 0 else 10 * math.log10(255 * 255 * count / squares)
+
+
+def image_rows(work, name, image, runs):
+    path = os.path.join(work, name + ".png")
+    image.save(path)
+    levels = int(math.log2(max(image.size))) + 1
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
+    rows = []
+    for dxt, answer, nv in (("DXT1", b"y\ny\n\n", "-bc1"), ("DXT5", b"y\nc\n\n", "-bc3")):
+        outputs = {
+            "vsc2dds": os.path.join(work, name + ".dds"),
+            "floor: DevIL alone": os.path.join(work, name + "-devil.dds"),
+            "ImageMagick": os.path.join(work, name + "-magick.dds"),
+            "nvcompress": os.path.join(work, name + "-nv.dds"),
+        }
+        contenders = {
+            "vsc2dds": lambda: measure([tool, path], stdin=answer),
+            "floor: DevIL alone": lambda: measure(
+                [alone, path, outputs["floor: DevIL alone"], dxt, "1"]),
+            "ImageMagick": lambda: measure(
+                ["convert-im6.q16", path, "-define", f"dds:compression={dxt.lower()}",
+                 "-define", f"dds:mipmaps={levels - 1}", outputs["ImageMagick"]]),
+            "nvcompress": lambda: measure(
+                ["nvcompress", "-silent", nv, path, outputs["nvcompress"]]),
+        }
+        results = alternate(contenders, runs)
+        floor = results["floor: DevIL alone"][0]
+        for contender, (seconds, peak) in results.items():
+            rows.append((name, dxt, contender, seconds, seconds / floor, peak / 1024,
+                         psnr(image, outputs[contender])))
+    return rows
+
+
+def machine():
+    model = "unknown processor"
+    with open("/proc/cpuinfo") as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    debian = open("/etc/debian_version").read().strip() if os.path.exists(
+        "/etc/debian_version") else platform.platform()
+    return f"{os.cpu_count()} cores ({model}), Debian {debian}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--smoke", action="store_true",
+                        help="tiny sizes and one run, to check that the benchmark works")
+    parser.add_argument("--out", default="bench/RESULTS.md")
+    args = parser.parse_args()
+    if args.smoke:
+        runs, image_runs = 1, 1
+        scenes = [("remainder", 100, 1), ("table", 2000, 0)]
+        images = [("rgba-64x64", 64, 64, "RGBA"), ("rgb-33x17", 33, 17, "RGB")]
+    else:
+        runs, image_runs = 5, 5
+        scenes = [("remainder", 100, 16), ("remainder", 100, 64), ("remainder", 100, 256),
+                  ("table", 200000, 0)]
+        images = [("rgba-2048x2048", 2048, 2048, "RGBA"), ("rgb-1023x517", 1023, 517, "RGB")]
+
+    work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+    try:
+        scene_results = []
+        for shape, materials, megabytes in scenes:
+            print(f"scene: {shape}, {materials} materials, {megabytes} MB", flush=True)
+            scene_results += scene_rows(work, shape, materials, megabytes, runs)
+        image_results = []
+        for name, width, height, mode in images:
+            print(f"image: {name}", flush=True)
+            image_results += image_rows(work, name, photo(width, height, mode), image_runs)
+    finally:
+        shutil.rmtree(work)
+
+    lines = [
+        "# vsc2dds benchmark",
+        "",
+        f"Measured {datetime.date.today().isoformat()} on {machine()}, with "
+        f"{'one run' if runs == 1 else f'medians of {runs} runs'} per contender, "
+        "alternated run by run. Ratios are to the floor of each group.",
+        "",
+        "## Scenes",
+        "",
+        "| scene | materials | MB | contender | seconds | ratio | MB/s | peak MiB |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for shape, materials, size, name, seconds, ratio, speed, peak in scene_results:
+        lines.append(f"| {shape} | {materials:,} | {size:.1f} | {name} | {seconds:.3f} | "
+                     f"{ratio:.3f} | {speed:.1f} | {peak:.1f} |")
+    lines += [
+        "",
+        "## Images, with mipmaps",
+        "",
+        "| image | format | contender | seconds | ratio | peak MiB | PSNR of the top level, dB |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for name, dxt, contender, seconds, ratio, peak, quality in image_results:
+        lines.append(f"| {name} | {dxt} | {contender} | {seconds:.3f} | {ratio:.3f} | "
+                     f"{peak:.1f} | {quality:.2f} |")
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(args.out, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
