@@ -50,7 +50,7 @@ std::vector<Texels> filteredChain(const Texels& top, unsigned width, unsigned he
 
 }  // namespace
 
-TEST(MipmapsTest, EachTexelAveragesTheAreaItCovers) {
+TEST(MipmapsTest, EachTexelAveragesTheTexelsItCovers) {
   const struct {
     const char* what;
     unsigned width, height, targetWidth, targetHeight;
@@ -62,9 +62,14 @@ TEST(MipmapsTest, EachTexelAveragesTheAreaItCovers) {
       {"3 texels into 1, none dropped", 3, 1, 1, 1,
        {0, 0, 0, 255, 30, 60, 90, 255, 90, 120, 150, 255},
        {40, 60, 80, 255}},
-      {"5 texels into 2: the middle one shared", 5, 1, 2, 1,
+      {"5 texels into 2: the last takes the dropped one", 5, 1, 2, 1,
        {0, 0, 0, 255, 50, 0, 0, 255, 100, 0, 0, 255, 150, 0, 0, 255, 200, 0, 0, 255},
-       {40, 0, 0, 255, 160, 0, 0, 255}},
+       {25, 0, 0, 255, 150, 0, 0, 255}},
+      {"5x3 into 2x1: a 3x3 corner", 5, 3, 2, 1,
+       {0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 0, 0, 0, 255},
+       {0, 0, 0, 255, 8, 0, 0, 255}},
       {"3x3 into 1x1", 3, 3, 1, 1,
        {9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
         9, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255,
