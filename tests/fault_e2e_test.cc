@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <filesystem>
+
 #include "run_tool.h"
 #include "scene_writer.h"
 #include "scratch.h"
@@ -74,14 +76,24 @@ TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
   writeFileBytes(path("hall.vsc.gz.dds.vsc.gz"), "earlier output");
   writeTestImage(path("wall.png"), 16, 16);
   writeFileBytes(path("wall.dds"), "earlier texture");
-  if (!canRunUnprivileged(folder_)) {
-    GTEST_SKIP() << "the user nobody cannot reach " << VSC2DDS_EXECUTABLE;
-  }
-  ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+  // A copy of the tool where nobody can reach it: the build may lie in a
+  // folder that only root may enter.
+  const std::filesystem::path bin = folder_ + "-bin";
+  std::filesystem::create_directory(bin);
   ToolOptions options;
   options.unprivileged = true;
+  options.executable = (bin / "vsc2dds").string();
+  std::filesystem::copy_file(VSC2DDS_EXECUTABLE, options.executable);
+  ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(options.executable.c_str(), 0755), 0);
+  if (!canRunUnprivileged(options.executable, folder_)) {
+    std::filesystem::remove_all(bin);
+    GTEST_SKIP() << "the user nobody cannot reach " << folder_;
+  }
+  ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
   const ToolRun run = runTool(folder_, {"hall.vsc.gz", "wall.png"}, "n\nc\n", options);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  std::filesystem::remove_all(bin);
 
   EXPECT_EQ(run.out,
             "Found VintraskScene version 2.\n"

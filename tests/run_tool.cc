@@ -40,11 +40,11 @@ ToolOptions withFileSizeLimit(long bytes) {
   return options;
 }
 
-bool canRunUnprivileged(const std::string& folder) {
+bool canRunUnprivileged(const std::string& executable, const std::string& folder) {
   if (geteuid() != 0) return true;
   const pid_t child = fork();
   if (child == 0) {
-    _exit(dropPrivileges() && access(VSC2DDS_EXECUTABLE, X_OK) == 0 &&
+    _exit(dropPrivileges() && access(executable.c_str(), X_OK) == 0 &&
                   access(folder.c_str(), R_OK | X_OK) == 0
               ? 0
               : 1);
@@ -66,7 +66,7 @@ ToolRun runTool(const std::string& folder,
   std::fflush(in);
   std::rewind(in);
 
-  std::vector<std::string> words = {VSC2DDS_EXECUTABLE};
+  std::vector<std::string> words = {options.executable};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(&word[0]);

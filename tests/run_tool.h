@@ -26,6 +26,8 @@ struct ToolOptions {
   // Polled while the tool runs; once it returns true the tool is killed
   // with SIGKILL.
   std::function<bool()> killWhen;
+  // The executable to run, when not the one built beside the tests.
+  std::string executable = VSC2DDS_EXECUTABLE;
 };
 
 ToolOptions withFileSizeLimit(long bytes);
@@ -36,9 +38,9 @@ ToolRun runTool(const std::string& folder,
                 const std::vector<std::string>& arguments,
                 const std::string& input, const ToolOptions& options = {});
 
-// Returns false when the tool cannot be run as the user nobody here (the
-// executable or `folder` out of its reach); true when not running as root.
-bool canRunUnprivileged(const std::string& folder);
+// Returns false when `executable` cannot be run as the user nobody in
+// `folder` (either out of its reach); true when not running as root.
+bool canRunUnprivileged(const std::string& executable, const std::string& folder);
 
 // The lines of `text`, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
