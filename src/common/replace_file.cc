@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "common/files.h"
 
 namespace {
 
@@ -32,12 +32,7 @@ std::string createTemporaryBeside(
 
 bool replaceWithTemporary(const std::string& temporary,
                           const std::string& target) {
-  std::error_code error;
-  // std::filesystem::rename replaces an existing target on Windows too, where
-  // std::rename refuses to.
-  std::filesystem::rename(std::filesystem::path(temporary),
-                          std::filesystem::path(target), error);
-  return !error;
+  return renameReplacing(temporary, target);
 }
 
 void removeTemporary(const std::string& temporary) {
@@ -49,7 +44,7 @@ bool writeFileReplacing(const std::string& target, const void* data,
   FILE* file = nullptr;
   const std::string temporary =
       createTemporaryBeside(target, [&file](const std::string& name) {
-        file = std::fopen(name.c_str(), "wbx");
+        file = createExclusively(name);
         return file != nullptr;
       });
   if (temporary.empty()) return false;

@@ -1,0 +1,17 @@
+// The two file operations whose Windows form differs: exclusive creation and a rename that replaces.
+#ifndef VSC2DDS_COMMON_FILES_H_
+#define VSC2DDS_COMMON_FILES_H_
+
+#include <cstdio>
+#include <string>
+
+// Creates `path` for writing in binary mode, refusing a file that exists
+// already. Returns the open file, or null with errno set (EEXIST for a taken
+// name). Paths are narrow strings in the active code page, as fopen takes them.
+FILE* createExclusively(const std::string& path);
+
+// Renames `from` to `to`, replacing a file at `to`. Returns false when that
+// fails; both files are then as they were.
+bool renameReplacing(const std::string& from, const std::string& to);
+
+#endif  // VSC2DDS_COMMON_FILES_H_
