@@ -30,11 +30,6 @@ std::string createTemporaryBeside(
   return "";
 }
 
-bool replaceWithTemporary(const std::string& temporary,
-                          const std::string& target) {
-  return renameReplacing(temporary, target);
-}
-
 void removeTemporary(const std::string& temporary) {
   std::remove(temporary.c_str());
 }
@@ -52,7 +47,7 @@ bool writeFileReplacing(const std::string& target, const void* data,
   bool written = std::fwrite(data, 1, size, file) == size;
   written = std::fflush(file) == 0 && written;
   written = std::fclose(file) == 0 && written;
-  if (written && replaceWithTemporary(temporary, target)) return true;
+  if (written && renameReplacing(temporary, target)) return true;
   removeTemporary(temporary);
   return false;
 }

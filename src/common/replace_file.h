@@ -15,12 +15,6 @@ std::string createTemporaryBeside(
     const std::string& target,
     const std::function<bool(const std::string&)>& create);
 
-// Renames the complete file `temporary` over `target`, replacing a file that
-// stands there. Returns false when that fails; the target is then left as it
-// was and the temporary file is the caller's to remove.
-bool replaceWithTemporary(const std::string& temporary,
-                          const std::string& target);
-
 // Removes a temporary file that is no longer wanted; errors are ignored, since
 // the file is never seen under the target's name.
 void removeTemporary(const std::string& temporary);

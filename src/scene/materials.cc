@@ -1,7 +1,6 @@
 // Material tables of version 1 and 2 scenes, copied with every texture name turned into its DDS name.
 #include "scene/materials.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>

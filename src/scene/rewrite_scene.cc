@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/files.h"
 #include "common/replace_file.h"
 #include "scene/materials.h"
 #include "scene/scene_stream.h"
@@ -86,7 +87,7 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
   const bool inputClean = closeSceneInput(in);
   const bool outputComplete = closeSceneOutput(out);
   if (written && inputClean && outputComplete &&
-      replaceWithTemporary(temporary, outputPath)) {
+      renameReplacing(temporary, outputPath)) {
     return true;
   }
   removeTemporary(temporary);

@@ -2,7 +2,6 @@
 #include "texture/mipmaps.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
