@@ -27,24 +27,29 @@ std::string readFile(const std::string& path) {
                      std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
+bool writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
 }
 
-std::string gzipped(const std::string& content) {
+// Returns `content` as one gzip member, or false when zlib fails.
+bool gzipped(const std::string& content, std::string& compressed) {
   z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
-               Z_DEFAULT_STRATEGY);
-  std::string compressed(deflateBound(&stream, content.size()), '\0');
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
+    return false;
+  }
+  compressed.assign(deflateBound(&stream, content.size()), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
   stream.avail_in = static_cast<uInt>(content.size());
   stream.next_out = reinterpret_cast<Bytef*>(&compressed[0]);
   stream.avail_out = static_cast<uInt>(compressed.size());
-  deflate(&stream, Z_FINISH);
+  const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
   compressed.resize(stream.total_out);
   deflateEnd(&stream);
-  return compressed;
+  return finished;
 }
 
 // Decompresses a gzip file as gzread does, members and all. Returns false
@@ -181,7 +186,9 @@ std::string checkSceneRewrite(const std::uint8_t* data, std::size_t size,
   const bool rawGzip = size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
   const std::string input = folder + "/scene.vsc.gz";
   const std::string output = input + ".dds.vsc.gz";
-  writeFile(input, rawGzip ? bytes : gzipped(bytes));
+  std::string file = bytes;
+  if (!rawGzip && !gzipped(bytes, file)) return "zlib could not compress the input";
+  if (!writeFile(input, file)) return "the input could not be written to " + input;
   const std::string problem = checkOutcome(folder, input, output, rawGzip, bytes);
   std::filesystem::remove(input);
   std::filesystem::remove(output);
