@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake make g++ zlib1g-dev libdevil-dev libgtest-dev
+bash scripts/ensure-packages.sh cmake make g++ zlib1g-dev libdevil-dev libgtest-dev \
+  pkg-config libstb-dev libsquish-dev
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true

@@ -10,7 +10,8 @@
 #include "common/console.h"
 #include "common/path_name.h"
 #include "common/replace_file.h"
-#include "texture/dds_encode.h"
+#include "texture/dds_file.h"
+#include "texture/devil_faces.h"
 #include "texture/mipmaps.h"
 #include "texture/prompt.h"
 
@@ -34,44 +35,48 @@ void setUpDevIL() {
   }
 }
 
-ILint dxtcFormatFor(PromptResult answer) {
+DxtFormat dxtFormatFor(PromptResult answer) {
   switch (answer) {
-    case PromptResult::Yes: return IL_DXT1;
-    case PromptResult::No: return IL_DXT3;
-    default: return IL_DXT5;
+    case PromptResult::Yes: return DxtFormat::Dxt1;
+    case PromptResult::No: return DxtFormat::Dxt3;
+    default: return DxtFormat::Dxt5;
   }
 }
 
-// Gives 8-bit images, paletted ones included, 8-bit RGBA texels. That keeps
-// all they hold, carries a palette's transparency into the DDS file (DevIL's
-// writer drops it) and lets the mipmaps be filtered. Images of deeper types
-// stay as loaded. Returns false when the conversion fails.
-bool convertToRgba8() {
-  const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
-  const ILint type = ilGetInteger(IL_IMAGE_TYPE);
-  if (format == IL_RGBA && type == IL_UNSIGNED_BYTE) return true;
-  if (format != IL_COLOUR_INDEX && type != IL_UNSIGNED_BYTE) return true;
-  return ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_FALSE;
+// Encodes the faces and puts the DDS file in place of the target. The old
+// target, which may be the input itself, stays until the new one is whole.
+bool saveDds(const std::vector<MipChain>& faces, DxtFormat format,
+             const std::string& target) {
+  std::vector<unsigned char> dds;
+  return encodeDds(faces, format, dds) &&
+         writeFileReplacing(target, dds.data(), dds.size());
 }
 
-// Encodes the image and puts the DDS file in place of the target. The old
-// target, which may be the input itself, stays until the new one is whole.
-bool saveDds(ILuint image, const std::string& target) {
-  std::vector<unsigned char> dds;
-  return encodeDds(image, dds) &&
-         writeFileReplacing(target, dds.data(), dds.size());
+bool buildMipChains(std::vector<MipChain>& faces) {
+  for (MipChain& face : faces) {
+    if (!buildMipChain(face)) return false;
+  }
+  return true;
 }
 
 // Runs the conversion on the bound image and returns its console line.
 std::string convertBoundImage(ILuint image, const std::string& path) {
-  if (!ilLoadImage(path.c_str()) || !convertToRgba8()) {
+  if (!ilLoadImage(path.c_str())) {
     return "File '" + path + "' could not be loaded!";
+  }
+  // Only the top level of each face is kept: a chain the file brought is
+  // either dropped or built anew from the top.
+  std::vector<MipChain> faces;
+  switch (readTopLevels(image, faces)) {
+    case FacesRead::Read: break;
+    case FacesRead::Unreadable: return "File '" + path + "' could not be loaded!";
+    case FacesRead::Volume: return "File '" + path + "' could not be converted!";
   }
   const std::string caption = fileNamePart(path);
   switch (askUser("Create Mipmaps?", caption, PromptIcon::Question,
                   PromptButtons::YesNo)) {
     case PromptResult::Yes:
-      if (!iluBuildMipmaps() || !filterMipmaps(image)) {
+      if (!buildMipChains(faces)) {
         return "Mipmaps for file '" + path + "' could not be created!";
       }
       break;
@@ -81,8 +86,7 @@ std::string convertBoundImage(ILuint image, const std::string& path) {
   const PromptResult compression =
       askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question,
               PromptButtons::YesNoCancel);
-  ilSetInteger(IL_DXTC_FORMAT, dxtcFormatFor(compression));
-  if (!saveDds(image, ddsName(path))) {
+  if (!saveDds(faces, dxtFormatFor(compression), ddsName(path))) {
     return "File '" + path + "' could not be converted!";
   }
   return "File '" + path + "' successfully converted";

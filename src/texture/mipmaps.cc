@@ -2,6 +2,8 @@
 #include "texture/mipmaps.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -102,48 +104,21 @@ void filterLevel(const unsigned char* source, unsigned sourceWidth,
   }
 }
 
-namespace {
-
-bool isRgba8() {
-  return ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
-         ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
-}
-
-// Filters each level from the one above, in DevIL's own buffers: the levels
-// are separate allocations that stay in place while another level is bound.
-bool refillLevels(ILuint image) {
-  ilBindImage(image);
-  if (!isRgba8()) return true;
-  const ILint levels = ilGetInteger(IL_NUM_MIPMAPS);
-  const ILubyte* above = nullptr;
-  unsigned aboveWidth = 0;
-  unsigned aboveHeight = 0;
-  for (ILint index = 0; index <= levels; ++index) {
-    // The active level stays selected, so each level is reached from the
-    // top again.
-    ilBindImage(image);
-    if (!ilActiveMipmap(static_cast<ILuint>(index))) return false;
-    const unsigned width = static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH));
-    const unsigned height = static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT));
-    ILubyte* data = ilGetData();
-    if (data == nullptr || !isRgba8() || ilGetInteger(IL_IMAGE_DEPTH) != 1 || width == 0 || height == 0 ||
-        (index > 0 && (width > aboveWidth || height > aboveHeight))) {
-      return false;
+bool buildMipChain(MipChain& chain) {
+  try {
+    while (chain.back().width > 1 || chain.back().height > 1) {
+      const RgbaImage& above = chain.back();
+      RgbaImage level;
+      level.width = std::max(1u, above.width / 2);
+      level.height = std::max(1u, above.height / 2);
+      level.texels.resize(std::size_t(level.width) * level.height * 4);
+      filterLevel(above.texels.data(), above.width, above.height,
+                  level.texels.data(), level.width, level.height);
+      chain.push_back(std::move(level));
     }
-    if (index > 0) {
-      filterLevel(above, aboveWidth, aboveHeight, data, width, height);
-    }
-    above = data;
-    aboveWidth = width;
-    aboveHeight = height;
+    return true;
+  } catch (const std::bad_alloc&) {
+    chain.resize(1);
+    return false;
   }
-  return true;
-}
-
-}  // namespace
-
-bool filterMipmaps(ILuint image) {
-  const bool filtered = refillLevels(image);
-  ilBindImage(image);
-  return filtered;
 }

@@ -2,7 +2,7 @@
 #ifndef VSC2DDS_TEXTURE_MIPMAPS_H_
 #define VSC2DDS_TEXTURE_MIPMAPS_H_
 
-#include <IL/il.h>
+#include "texture/rgba_image.h"
 
 // Computes the next level, `targetWidth` x `targetHeight` texels, from a
 // `sourceWidth` x `sourceHeight` one, both 8-bit RGBA rows without padding;
@@ -16,10 +16,10 @@ void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
                  unsigned targetWidth, unsigned targetHeight);
 
-// Refills every mipmap level below the top of an 8-bit RGBA `image` with
-// filterLevel of the level above; other images keep DevIL's levels. The
-// levels keep the sizes that DevIL gave them. Returns false when a level is
-// missing or not like the top; the image stays bound.
-bool filterMipmaps(ILuint image);
+// Appends to `chain`, which holds only its top level, every mipmap level
+// down to 1x1: each side half the one above, rounded down, or 1, and each
+// level filterLevel of the one above. Returns false when memory runs out;
+// `chain` then holds its top level alone.
+bool buildMipChain(MipChain& chain);
 
 #endif  // VSC2DDS_TEXTURE_MIPMAPS_H_

@@ -1,10 +1,9 @@
-// Tests of the mipmap filter: area weights at every size, alpha weighting, and whole DevIL chains.
+// Tests of the mipmap filter: area weights at every size, alpha weighting, and whole chains.
 #include "texture/mipmaps.h"
 
 #include <cmath>
 #include <vector>
 
-#include <IL/ilu.h>
 #include <gtest/gtest.h>
 
 #include "test_images.h"
@@ -21,30 +20,13 @@ Texels filtered(const Texels& source, unsigned width, unsigned height,
   return target;
 }
 
-// Texels of a chain made by DevIL and filtered by the tool.
-std::vector<Texels> filteredChain(const Texels& top, unsigned width, unsigned height,
-                                  std::vector<unsigned>& widths,
-                                  std::vector<unsigned>& heights) {
-  ilInit();
-  iluInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  EXPECT_TRUE(ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
-                         const_cast<unsigned char*>(top.data())));
-  EXPECT_TRUE(iluBuildMipmaps());
-  EXPECT_TRUE(filterMipmaps(image));
-  std::vector<Texels> chain;
-  const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
-  for (ILint index = 0; index <= mipmaps; ++index) {
-    ilBindImage(image);
-    EXPECT_TRUE(ilActiveMipmap(static_cast<ILuint>(index)));
-    widths.push_back(static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH)));
-    heights.push_back(static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT)));
-    const ILubyte* data = ilGetData();
-    chain.emplace_back(data, data + std::size_t(widths.back()) * heights.back() * 4);
-  }
-  ilDeleteImage(image);
+// The tool's chain built from `top`.
+MipChain chainOf(const Texels& top, unsigned width, unsigned height) {
+  MipChain chain(1);
+  chain[0].width = width;
+  chain[0].height = height;
+  chain[0].texels = top;
+  EXPECT_TRUE(buildMipChain(chain));
   return chain;
 }
 
@@ -84,6 +66,15 @@ TEST(MipmapsTest, EachTexelAveragesTheTexelsItCovers) {
       {"transparent throughout keeps the plain colour", 2, 2, 1, 1,
        {100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 100, 100, 100, 0},
        {50, 50, 50, 0}},
+      {"unequal alphas in one box", 2, 2, 1, 1,
+       {240, 0, 0, 255, 0, 0, 0, 51, 0, 120, 0, 102, 0, 0, 60, 0},
+       {150, 30, 0, 102}},
+      {"5x4 into 2x2: the odd column joins full boxes", 5, 4, 2, 2,
+       {0, 0, 0, 255, 0, 0, 0, 255, 30, 0, 0, 255, 30, 0, 0, 255, 60, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 30, 0, 0, 255, 30, 0, 0, 255, 60, 0, 0, 255,
+        0, 4, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255, 0, 0, 6, 255, 0, 0, 6, 255,
+        0, 4, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255, 0, 0, 6, 255, 0, 0, 6, 255},
+       {0, 0, 0, 255, 40, 0, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255}},
       {"1x1 copies", 1, 1, 1, 1, {1, 2, 3, 4}, {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
@@ -108,15 +99,16 @@ TEST(MipmapsTest, TheSmallestLevelIsTheMeanOfTheTop) {
       alphaSum += top[i + 3];
       for (int c = 0; c < 3; ++c) weighted[c] += double(top[i + c]) * top[i + 3];
     }
-    std::vector<unsigned> widths, heights;
-    const std::vector<Texels> chain = filteredChain(top, width, height, widths, heights);
+    const MipChain chain = chainOf(top, width, height);
     ASSERT_GE(chain.size(), 2u) << "size " << size;
     for (std::size_t level = 1; level < chain.size(); ++level) {
-      EXPECT_EQ(widths[level], std::max(1u, widths[level - 1] / 2)) << "size " << size;
-      EXPECT_EQ(heights[level], std::max(1u, heights[level - 1] / 2)) << "size " << size;
+      EXPECT_EQ(chain[level].width, std::max(1u, chain[level - 1].width / 2)) << "size " << size;
+      EXPECT_EQ(chain[level].height, std::max(1u, chain[level - 1].height / 2)) << "size " << size;
+      EXPECT_EQ(chain[level].texels.size(), std::size_t(chain[level].width) * chain[level].height * 4)
+          << "size " << size;
     }
-    ASSERT_EQ(widths.back() * heights.back(), 1u) << "size " << size;
-    const Texels& last = chain.back();
+    ASSERT_EQ(chain.back().width * chain.back().height, 1u) << "size " << size;
+    const Texels& last = chain.back().texels;
     // At odd sizes the levels weigh texels unevenly, so the mean is close
     // rather than exact there.
     const double tolerance = size % 2 == 0 ? 1.0 : 3.0;
@@ -128,31 +120,12 @@ TEST(MipmapsTest, TheSmallestLevelIsTheMeanOfTheTop) {
   }
 }
 
-TEST(MipmapsTest, LevelOneIsTheBoxAverageWhereDevILSampledPoints) {
+TEST(MipmapsTest, LevelOneIsTheBoxAverage) {
   const unsigned size = 256;
   ImageLevel top;
   top.width = top.height = size;
   top.rgba = photoTexels(size, size);
-  const ImageLevel reference = boxHalf(top);
-
-  // DevIL's own chain, and the same chain filtered.
-  ilInit();
-  iluInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  ASSERT_TRUE(ilTexImage(size, size, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, top.rgba.data()));
-  ASSERT_TRUE(iluBuildMipmaps());
-  ImageLevel sampled = reference;
-  ASSERT_TRUE(ilActiveMipmap(1));
-  std::copy(ilGetData(), ilGetData() + sampled.rgba.size(), sampled.rgba.begin());
-  ASSERT_TRUE(filterMipmaps(image));
-  ImageLevel level = reference;
-  ASSERT_TRUE(ilActiveMipmap(1));
-  std::copy(ilGetData(), ilGetData() + level.rgba.size(), level.rgba.begin());
-  ilBindImage(image);
-  ilDeleteImage(image);
-
-  EXPECT_GT(psnr(reference, level, true), 40.0)
-      << "DevIL alone: " << psnr(reference, sampled, true) << " dB";
+  const MipChain chain = chainOf(top.rgba, size, size);
+  ASSERT_EQ(chain.size(), 9u);
+  EXPECT_EQ(chain[1].texels, boxHalf(top).rgba);
 }

@@ -1,0 +1,84 @@
+// DXT block compression of one texture level with the encoders of stb_dxt and libsquish.
+#include "texture/dxt_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <squish.h>
+#include <stb_dxt.h>
+
+namespace {
+
+const unsigned DXT1_BLOCK_BYTES = 8;
+const unsigned DXT35_BLOCK_BYTES = 16;
+const unsigned char CUT_OUT_ALPHA = 128;  // DXT1: below it a texel is transparent
+
+struct Block {
+  unsigned char texels[16 * 4];
+  int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
+};
+
+// Takes the 4x4 texels at block column `bx`, row `by`. Outside the level the
+// nearest texel inside stands in, so that stb's fit, which has no mask, sees
+// only colours the block really holds.
+void gatherBlock(const RgbaImage& level, unsigned bx, unsigned by, Block& block) {
+  block.mask = 0;
+  for (unsigned row = 0; row < 4; ++row) {
+    const unsigned y = std::min(by * 4 + row, level.height - 1);
+    const unsigned char* source = level.texels.data() + std::size_t(y) * level.width * 4;
+    for (unsigned column = 0; column < 4; ++column) {
+      const unsigned x = std::min(bx * 4 + column, level.width - 1);
+      std::memcpy(block.texels + (row * 4 + column) * 4, source + std::size_t(x) * 4, 4);
+      if (by * 4 + row < level.height && bx * 4 + column < level.width) {
+        block.mask |= 1 << (row * 4 + column);
+      }
+    }
+  }
+}
+
+bool holdsCutOutTexels(const Block& block) {
+  for (int i = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) && block.texels[i * 4 + 3] < CUT_OUT_ALPHA) return true;
+  }
+  return false;
+}
+
+void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
+  switch (format) {
+    case DxtFormat::Dxt1:
+      // stb has no three-colour mode, which transparent texels need.
+      if (holdsCutOutTexels(block)) {
+        squish::CompressMasked(block.texels, block.mask, out,
+                               squish::kDxt1 | squish::kColourClusterFit);
+      } else {
+        stb_compress_dxt_block(out, block.texels, 0, STB_DXT_HIGHQUAL);
+      }
+      break;
+    case DxtFormat::Dxt3:
+      // stb has no DXT3 alpha; squish's colour for DXT3 is four-colour only.
+      squish::CompressMasked(block.texels, block.mask, out,
+                             squish::kDxt3 | squish::kColourClusterFit);
+      break;
+    case DxtFormat::Dxt5:
+      stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      break;
+  }
+}
+
+}  // namespace
+
+std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
+  const std::size_t blocks = std::size_t((width + 3) / 4) * ((height + 3) / 4);
+  return blocks * (format == DxtFormat::Dxt1 ? DXT1_BLOCK_BYTES : DXT35_BLOCK_BYTES);
+}
+
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks) {
+  const unsigned blockBytes = format == DxtFormat::Dxt1 ? DXT1_BLOCK_BYTES : DXT35_BLOCK_BYTES;
+  Block block;
+  for (unsigned by = 0; by < (level.height + 3) / 4; ++by) {
+    for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
+      gatherBlock(level, bx, by, block);
+      compressBlock(block, format, blocks);
+    }
+  }
+}

@@ -1,0 +1,23 @@
+// DXT block compression of one texture level with the encoders of stb_dxt and libsquish.
+#ifndef VSC2DDS_TEXTURE_DXT_BLOCKS_H_
+#define VSC2DDS_TEXTURE_DXT_BLOCKS_H_
+
+#include <cstddef>
+
+#include "texture/rgba_image.h"
+
+enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
+
+// Returns the number of bytes the blocks of a `width` x `height` level take:
+// one 8-byte (DXT1) or 16-byte block per 4x4 texels, partial blocks counted
+// whole.
+std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format);
+
+// Compresses `level` into dxtLevelSize bytes at `blocks`, block rows from the
+// top, each row from the left. At DXT1 every texel with alpha below 128
+// decodes fully transparent and every other texel opaque; DXT3 and DXT5
+// colour blocks use the four-colour mode only. Texels that a partial block
+// covers outside the level do not count.
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks);
+
+#endif  // VSC2DDS_TEXTURE_DXT_BLOCKS_H_
