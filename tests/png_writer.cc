@@ -1,4 +1,4 @@
-// Test helper: paletted PNG files with a transparency chunk, which DevIL cannot write itself.
+// Test helper: PNG files DevIL cannot write itself: paletted with a transparency chunk, and 16-bit RGBA.
 #include "png_writer.h"
 
 #include <zlib.h>
@@ -20,6 +20,21 @@ std::string chunk(const std::string& type, const std::string& data) {
   return bigEndian(data.size()) + body + bigEndian(crc);
 }
 
+std::string deflated(const std::string& raw) {
+  std::string compressed(compressBound(raw.size()), '\0');
+  uLongf size = compressed.size();
+  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(&compressed[0]), &size,
+                     reinterpret_cast<const Bytef*>(raw.data()), raw.size()),
+            Z_OK);
+  compressed.resize(size);
+  return compressed;
+}
+
+std::string pngFile(const std::string& header, const std::string& chunks) {
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunks +
+         chunk("IEND", "");
+}
+
 }  // namespace
 
 void writePalettedPng(const std::string& path, unsigned width, unsigned height,
@@ -39,13 +54,22 @@ void writePalettedPng(const std::string& path, unsigned width, unsigned height,
     raw += '\0';  // no row filter
     raw.append(reinterpret_cast<const char*>(indices.data()) + y * width, width);
   }
-  std::string compressed(compressBound(raw.size()), '\0');
-  uLongf size = compressed.size();
-  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&compressed[0]), &size,
-                     reinterpret_cast<const Bytef*>(raw.data()), raw.size()),
-            Z_OK);
-  compressed.resize(size);
-  writeFileBytes(path, std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-                           chunk("PLTE", colours) + chunk("tRNS", alphas) +
-                           chunk("IDAT", compressed) + chunk("IEND", ""));
+  writeFileBytes(path, pngFile(header, chunk("PLTE", colours) + chunk("tRNS", alphas) +
+                                           chunk("IDAT", deflated(raw))));
+}
+
+void writeRgba16Png(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned short>& rgba) {
+  std::string header = bigEndian(width) + bigEndian(height);
+  header += std::string("\x10\x06\x00\x00\x00", 5);  // depth 16, RGBA
+  std::string raw;
+  for (unsigned y = 0; y < height; ++y) {
+    raw += '\0';  // no row filter
+    for (unsigned i = 0; i < width * 4; ++i) {
+      const unsigned short sample = rgba[std::size_t(y) * width * 4 + i];
+      raw += static_cast<char>(sample >> 8);
+      raw += static_cast<char>(sample & 0xFF);
+    }
+  }
+  writeFileBytes(path, pngFile(header, chunk("IDAT", deflated(raw))));
 }

@@ -1,4 +1,4 @@
-// Test helper: paletted PNG files with a transparency chunk, which DevIL cannot write itself.
+// Test helper: PNG files DevIL cannot write itself: paletted with a transparency chunk, and 16-bit RGBA.
 #ifndef VSC2DDS_TESTS_PNG_WRITER_H_
 #define VSC2DDS_TESTS_PNG_WRITER_H_
 
@@ -14,5 +14,10 @@ struct PaletteEntry {
 void writePalettedPng(const std::string& path, unsigned width, unsigned height,
                       const std::vector<unsigned char>& indices,
                       const std::vector<PaletteEntry>& palette);
+
+// Writes a 16-bit RGBA PNG of `width` x `height` texels (four samples each),
+// row by row from the top.
+void writeRgba16Png(const std::string& path, unsigned width, unsigned height,
+                    const std::vector<unsigned short>& rgba);
 
 #endif  // VSC2DDS_TESTS_PNG_WRITER_H_

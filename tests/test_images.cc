@@ -74,18 +74,18 @@ bool devilLoads(const std::string& path) {
   return loaded;
 }
 
-std::vector<ImageLevel> loadImageLevels(const std::string& path) {
+std::vector<ImageLevel> loadImageLevels(const std::string& path, unsigned face) {
   std::vector<ImageLevel> levels;
   ilInit();
   ilSetInteger(IL_KEEP_DXTC_DATA, IL_FALSE);
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  if (ilLoadImage(path.c_str())) {
+  if (ilLoadImage(path.c_str()) && ilActiveFace(face)) {
     const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
     for (ILint index = 0; index <= mipmaps; ++index) {
       ilBindImage(image);
-      if (!ilActiveMipmap(static_cast<ILuint>(index))) break;
+      if (!ilActiveFace(face) || !ilActiveMipmap(static_cast<ILuint>(index))) break;
       ImageLevel level;
       level.width = static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH));
       level.height = static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT));
@@ -99,6 +99,18 @@ std::vector<ImageLevel> loadImageLevels(const std::string& path) {
   while (ilGetError() != IL_NO_ERROR) {
   }
   return levels;
+}
+
+int devilFaceCount(const std::string& path) {
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  const int faces = ilLoadImage(path.c_str()) ? ilGetInteger(IL_NUM_FACES) + 1 : 0;
+  ilDeleteImage(image);
+  while (ilGetError() != IL_NO_ERROR) {
+  }
+  return faces;
 }
 
 double psnr(const ImageLevel& expected, const ImageLevel& actual, bool withAlpha) {

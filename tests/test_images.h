@@ -35,9 +35,13 @@ struct ImageLevel {
   std::vector<unsigned char> rgba;
 };
 
-// Returns the top level and every mipmap level of an image file (a DDS file
-// included) as DevIL loads them; empty when it does not load.
-std::vector<ImageLevel> loadImageLevels(const std::string& path);
+// Returns the top level and every mipmap level of face `face` of an image
+// file (a DDS file included) as DevIL loads them; empty when it does not load.
+std::vector<ImageLevel> loadImageLevels(const std::string& path, unsigned face = 0);
+
+// Returns the number of faces DevIL loads from an image file: 6 for a cube
+// map, 1 for other images, 0 when it does not load.
+int devilFaceCount(const std::string& path);
 
 // Returns the peak signal-to-noise ratio of `actual` against `expected` in
 // dB over the colour channels (and alpha when `withAlpha`), or 999 when they

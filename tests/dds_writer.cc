@@ -1,0 +1,57 @@
+// Test helper: uncompressed DDS files of every shape (mip chains, cube maps, volumes), written byte by byte.
+#include "dds_writer.h"
+
+#include <cstdint>
+
+namespace {
+
+void put(std::string& bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces, unsigned depth) {
+  const ImageLevel& top = faces.at(0).at(0);
+  const std::size_t levels = faces[0].size();
+  const bool cube = faces.size() == 6;
+  std::string bytes = "DDS ";
+  put(bytes, 124);
+  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT, and MIPMAPCOUNT or DEPTH
+  put(bytes, 0x100F | (levels > 1 ? 0x20000 : 0) | (depth > 1 ? 0x800000 : 0));
+  put(bytes, top.height);
+  put(bytes, top.width);
+  put(bytes, top.width * 4);
+  put(bytes, depth > 1 ? depth : 0);
+  put(bytes, static_cast<std::uint32_t>(levels));
+  for (int i = 0; i < 11; ++i) put(bytes, 0);
+  put(bytes, 32);    // pixel format size
+  put(bytes, 0x41);  // RGB with alpha
+  put(bytes, 0);
+  put(bytes, 32);
+  put(bytes, 0x00FF0000);
+  put(bytes, 0x0000FF00);
+  put(bytes, 0x000000FF);
+  put(bytes, 0xFF000000);
+  put(bytes, 0x1000 | (levels > 1 || cube || depth > 1 ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0));
+  put(bytes, (cube ? 0xFE00 : 0) | (depth > 1 ? 0x200000 : 0));
+  for (int i = 0; i < 3; ++i) put(bytes, 0);
+  for (const std::vector<ImageLevel>& face : faces) {
+    for (const ImageLevel& level : face) {
+      for (std::size_t i = 0; i < level.rgba.size(); i += 4) {
+        bytes += {static_cast<char>(level.rgba[i + 2]), static_cast<char>(level.rgba[i + 1]),
+                  static_cast<char>(level.rgba[i]), static_cast<char>(level.rgba[i + 3])};
+      }
+    }
+  }
+  return bytes;
+}
+
+ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,
+                      unsigned char green, unsigned char blue, unsigned char alpha) {
+  ImageLevel level;
+  level.width = width;
+  level.height = height;
+  for (unsigned i = 0; i < width * height; ++i) level.rgba.insert(level.rgba.end(), {red, green, blue, alpha});
+  return level;
+}

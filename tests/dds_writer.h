@@ -1,0 +1,21 @@
+// Test helper: uncompressed DDS files of every shape (mip chains, cube maps, volumes), written byte by byte.
+#ifndef VSC2DDS_TESTS_DDS_WRITER_H_
+#define VSC2DDS_TESTS_DDS_WRITER_H_
+
+#include <string>
+#include <vector>
+
+#include "test_images.h"
+
+// Returns the bytes of a 32-bit BGRA DDS file. `faces` holds one face, or the
+// six of a cube map, each a chain of levels from the top; a chain of more
+// than one level must halve down to 1x1. With `depth` above 1 it is a volume
+// texture of one level whose texels are `depth` slices, one after the other.
+std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces,
+                            unsigned depth = 1);
+
+// A `width` x `height` level of one colour.
+ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,
+                      unsigned char green, unsigned char blue, unsigned char alpha = 255);
+
+#endif  // VSC2DDS_TESTS_DDS_WRITER_H_
