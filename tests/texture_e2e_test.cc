@@ -1,6 +1,8 @@
 // End-to-end tests of texture conversion through the real executable with real DevIL images.
 #include <filesystem>
 
+#include "dds_writer.h"
+#include "png_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_images.h"
@@ -139,4 +141,103 @@ TEST_F(TextureTest, ScenesAndImagesShareOneRunAndItsAnswers) {
             "Press Enter to Exit!\n");
   EXPECT_EQ(readDdsHeader(path("a.dds")).fourCC, "DXT3");
   EXPECT_EQ(readDdsHeader(path("b.dds")).fourCC, "DXT1");
+}
+
+TEST_F(TextureTest, ACubeMapKeepsItsSixFacesEachWithItsOwnChain) {
+  const unsigned char colours[6][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250},
+                                       {250, 250, 10}, {10, 250, 250}, {250, 10, 250}};
+  std::vector<std::vector<ImageLevel>> faces;
+  for (const auto& colour : colours) {
+    faces.push_back({solidLevel(16, 16, colour[0], colour[1], colour[2])});
+  }
+  writeFileBytes(path("sky.dds"), uncompressedDds(faces));
+
+  const ToolRun run = runTool(folder_, {"sky.dds"}, "y\nc\n");
+  EXPECT_EQ(run.out, "File 'sky.dds' successfully converted\nPress Enter to Exit!\n");
+  EXPECT_EQ(readDdsHeader(path("sky.dds")).fourCC, "DXT5");
+  ASSERT_EQ(devilFaceCount(path("sky.dds")), 6);
+  for (unsigned face = 0; face < 6; ++face) {
+    const std::vector<ImageLevel> levels = loadImageLevels(path("sky.dds"), face);
+    ASSERT_EQ(levels.size(), 5u) << "face " << face;  // 16x16 down to 1x1
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(levels[level].rgba[c], colours[face][c], 8)
+            << "face " << face << ", level " << level << ", channel " << c;
+      }
+    }
+  }
+}
+
+TEST_F(TextureTest, TheChainOfADdsInputIsDroppedOrBuiltAnewFromItsTop) {
+  // A red top level over a chain that does not belong to it: green levels.
+  std::vector<ImageLevel> chain = {solidLevel(32, 32, 240, 0, 0)};
+  for (unsigned size = 16; size >= 1; size /= 2) chain.push_back(solidLevel(size, size, 0, 240, 0));
+  const std::string input = uncompressedDds({chain});
+
+  writeFileBytes(path("wall.dds"), input);
+  ASSERT_EQ(runTool(folder_, {"wall.dds"}, "n\ny\n").out,
+            "File 'wall.dds' successfully converted\nPress Enter to Exit!\n");
+  EXPECT_EQ(loadImageLevels(path("wall.dds")).size(), 1u) << "answered No";
+  EXPECT_LE(readDdsHeader(path("wall.dds")).mipmapCount, 1) << "answered No";
+
+  writeFileBytes(path("wall.dds"), input);
+  ASSERT_EQ(runTool(folder_, {"wall.dds"}, "y\ny\n").out,
+            "File 'wall.dds' successfully converted\nPress Enter to Exit!\n");
+  const std::vector<ImageLevel> levels = loadImageLevels(path("wall.dds"));
+  ASSERT_EQ(levels.size(), 6u) << "answered Yes";
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    EXPECT_GT(levels[level].rgba[0], 200) << "answered Yes, level " << level;
+    EXPECT_LT(levels[level].rgba[1], 40) << "answered Yes, level " << level;
+  }
+}
+
+TEST_F(TextureTest, AVolumeTextureIsRefusedAndLeftAsItWas) {
+  ImageLevel slices = solidLevel(8, 8, 10, 20, 30);
+  const ImageLevel second = solidLevel(8, 8, 200, 20, 30);
+  slices.rgba.insert(slices.rgba.end(), second.rgba.begin(), second.rgba.end());
+  const std::string volume = uncompressedDds({{slices}}, 2);
+  writeFileBytes(path("fog.dds"), volume);
+  writeTestImage(path("wall.png"), 8, 8);
+
+  const ToolRun run = runTool(folder_, {"fog.dds", "wall.png"}, "n\ny\n");
+  EXPECT_EQ(run.out,
+            "File 'fog.dds' could not be converted!\n"
+            "File 'wall.png' successfully converted\n"
+            "Press Enter to Exit!\n");
+  EXPECT_FALSE(contains(run.err, "fog.dds\nCreate Mipmaps?"));
+  EXPECT_EQ(readFileBytes(path("fog.dds")), volume);
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"fog.dds", "wall.dds", "wall.png"}));
+}
+
+TEST_F(TextureTest, A16BitPngGetsTheFilteredChain) {
+  const unsigned width = 64, height = 32;
+  std::vector<unsigned short> samples;
+  ImageLevel expected;  // the same texels at 8 bits
+  expected.width = width;
+  expected.height = height;
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) {
+      const unsigned short texel[4] = {static_cast<unsigned short>(x * 1024),
+                                       static_cast<unsigned short>(y * 2048),
+                                       static_cast<unsigned short>((x + y) * 600), 65535};
+      for (const unsigned short sample : texel) {
+        samples.push_back(sample);
+        expected.rgba.push_back(static_cast<unsigned char>(sample >> 8));
+      }
+    }
+  }
+  writeRgba16Png(path("deep.png"), width, height, samples);
+
+  ASSERT_EQ(runTool(folder_, {"deep.png"}, "y\nc\n").out,
+            "File 'deep.png' successfully converted\nPress Enter to Exit!\n");
+  const std::vector<ImageLevel> levels = loadImageLevels(path("deep.dds"));
+  ASSERT_EQ(levels.size(), 7u);  // 64x32 down to 1x1
+  EXPECT_GT(psnr(expected, levels[0], true), 35.0);
+  EXPECT_GT(psnr(boxHalf(expected), levels[1], true), 30.0);
+  for (int c = 0; c < 3; ++c) {
+    double mean = 0;
+    for (std::size_t i = c; i < expected.rgba.size(); i += 4) mean += expected.rgba[i];
+    mean /= width * height;
+    EXPECT_NEAR(levels.back().rgba[c], mean, 5) << "channel " << c;
+  }
 }

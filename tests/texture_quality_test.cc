@@ -1,6 +1,8 @@
 // End-to-end tests of texture quality: filtered mipmaps and kept transparency, measured on the DDS files the tool writes.
 #include <cmath>
 
+#include <squish.h>
+
 #include "png_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
@@ -87,4 +89,48 @@ TEST_F(TextureQualityTest, APaletteKeepsItsTransparency) {
       }
     }
   }
+}
+
+TEST_F(TextureQualityTest, Dxt1KeepsTheCutOutRuleAtEveryLevel) {
+  // Every alpha from 0 to 255, in a pattern that leaves edges in most blocks.
+  const unsigned width = 64, height = 36;
+  std::vector<unsigned char> rgba = photoTexels(width, height);
+  for (unsigned i = 0; i < width * height; ++i) {
+    rgba[i * 4 + 3] = static_cast<unsigned char>((i * 37 + i / width * 11) % 256);
+  }
+  writeRgbaImage(path("leaves.png"), width, height, rgba);
+  ASSERT_EQ(runTool(folder_, {"leaves.png"}, "y\ny\n").status, 0);
+
+  const std::vector<ImageLevel> dds = loadImageLevels(path("leaves.dds"));
+  ASSERT_EQ(dds.size(), 7u);  // 64x36 down to 1x1
+  for (std::size_t i = 0; i < width * height; ++i) {
+    ASSERT_EQ(dds[0].rgba[i * 4 + 3], rgba[i * 4 + 3] < 128 ? 0 : 255)
+        << "texel " << i << ", alpha " << int(rgba[i * 4 + 3]);
+  }
+  for (std::size_t level = 1; level < dds.size(); ++level) {
+    for (std::size_t i = 3; i < dds[level].rgba.size(); i += 4) {
+      const unsigned char alpha = dds[level].rgba[i];
+      ASSERT_TRUE(alpha == 0 || alpha == 255) << "level " << level << ", texel " << i / 4;
+    }
+  }
+}
+
+TEST_F(TextureQualityTest, APhotographKeepsItsDetailAtDxt1) {
+  // A real photograph from Debian's python3-skimage.
+  const std::string photograph = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
+  ASSERT_TRUE(fileExists(photograph)) << "install python3-skimage for its photographs";
+  writeFileBytes(path("astronaut.png"), readFileBytes(photograph));
+  ASSERT_EQ(runTool(folder_, {"astronaut.png"}, "n\ny\n").status, 0);
+
+  const std::vector<ImageLevel> source = loadImageLevels(path("astronaut.png"));
+  ASSERT_EQ(source.size(), 1u);
+  const std::string dds = readFileBytes(path("astronaut.dds"));
+  ASSERT_EQ(dds.size(), 128 + source[0].rgba.size() / 8);  // the top level alone
+  // Decoded as graphics hardware does it; DevIL's own decoder drops the low
+  // bits of the 5:6:5 endpoints.
+  ImageLevel decoded = source[0];
+  squish::DecompressImage(decoded.rgba.data(), int(decoded.width), int(decoded.height),
+                          dds.data() + 128, squish::kDxt1);
+  // DevIL's own blocks reach 32.8 dB here.
+  EXPECT_GE(psnr(source[0], decoded, false), 35.0);
 }
