@@ -3,8 +3,10 @@
 
 Scenes: vsc2dds against a bare gzread/gzwrite copy (the floor) and the
 gzip pipeline a user would run instead. Images: vsc2dds against DevIL alone
-(the floor), ImageMagick and NVIDIA's nvcompress. Contenders alternate run
-by run; every figure is a median.
+(the floor), timed whole. Blocks: the top level of real photographs and game
+textures from Debian's packages, encoded by DevIL, by the tool and by
+libsquish's cluster fit. Contenders alternate run by run; every time is a
+median.
 """
 import argparse
 import datetime
@@ -111,26 +113,18 @@ def psnr(reference, dds_path):
 def image_rows(work, name, image, runs):
     path = os.path.join(work, name + ".png")
     image.save(path)
-    levels = int(math.log2(max(image.size))) + 1
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
     alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
     rows = []
-    for dxt, answer, nv in (("DXT1", b"y\ny\n\n", "-bc1"), ("DXT5", b"y\nc\n\n", "-bc3")):
+    for dxt, answer in (("DXT1", b"y\ny\n\n"), ("DXT5", b"y\nc\n\n")):
         outputs = {
             "vsc2dds": os.path.join(work, name + ".dds"),
             "floor: DevIL alone": os.path.join(work, name + "-devil.dds"),
-            "ImageMagick": os.path.join(work, name + "-magick.dds"),
-            "nvcompress": os.path.join(work, name + "-nv.dds"),
         }
         contenders = {
             "vsc2dds": lambda: measure([tool, path], stdin=answer),
             "floor: DevIL alone": lambda: measure(
                 [alone, path, outputs["floor: DevIL alone"], dxt, "1"]),
-            "ImageMagick": lambda: measure(
-                ["convert-im6.q16", path, "-define", f"dds:compression={dxt.lower()}",
-                 "-define", f"dds:mipmaps={levels - 1}", outputs["ImageMagick"]]),
-            "nvcompress": lambda: measure(
-                ["nvcompress", "-silent", nv, path, outputs["nvcompress"]]),
         }
         results = alternate(contenders, runs)
         floor = results["floor: DevIL alone"][0]
@@ -138,6 +132,45 @@ def image_rows(work, name, image, runs):
             rows.append((name, dxt, contender, seconds, seconds / floor, peak / 1024,
                          psnr(image, outputs[contender])))
     return rows
+
+
+SKIMAGE = "/usr/lib/python3/dist-packages/skimage/data/"
+NEVERBALL = "/usr/share/games/neverball/textures/mtrl/"
+# Photographs and opaque game textures go to DXT1, textures with alpha to DXT5
+# and DXT3.
+OPAQUE = [SKIMAGE + name for name in ("astronaut.png", "coffee.png", "chelsea.png",
+                                      "rocket.jpg", "brick.png", "gravel.png")] + \
+         [NEVERBALL + name for name in ("chalk.jpg", "crate.jpg", "plank.jpg",
+                                        "marble-grey.jpg", "turf-green.jpg", "carpet.jpg")]
+WITH_ALPHA = [NEVERBALL + name for name in ("goal-1024.png", "sign-warning.png", "orb-blue.png",
+                                            "edge.png", "coin-pad-dot-red.png",
+                                            "arrow-green-light.png")]
+ENCODERS = ("DevIL", "vsc2dds", "libsquish cluster fit")
+
+
+def block_rows(images, formats):
+    """Top-level quality and time of each encoder: rows of
+    (image, format, encoder, RGB dB, alpha dB, ms)."""
+    quality = os.path.abspath(f"{BUILD}/vsc2dds_block_quality")
+    rows = []
+    for path in images:
+        for dxt in formats:
+            for line in subprocess.check_output([quality, path, dxt], text=True).splitlines():
+                encoder, rgb, alpha, ms = line.split("\t")
+                rows.append((os.path.basename(path), dxt, encoder, float(rgb), float(alpha),
+                             float(ms)))
+    return rows
+
+
+def block_means(rows, dxt):
+    """{encoder: (mean RGB dB, mean alpha dB, total ms)} over the rows of one format."""
+    means = {}
+    for encoder in ENCODERS:
+        picked = [row for row in rows if row[1] == dxt and row[2] == encoder]
+        means[encoder] = (statistics.mean(row[3] for row in picked),
+                          statistics.mean(row[4] for row in picked),
+                          sum(row[5] for row in picked))
+    return means
 
 
 def machine():
@@ -162,11 +195,15 @@ def main():
         runs, image_runs = 1, 1
         scenes = [("remainder", 100, 1), ("table", 2000, 0)]
         images = [("rgba-64x64", 64, 64, "RGBA"), ("rgb-33x17", 33, 17, "RGB")]
+        photographs = []
+        opaque, with_alpha = OPAQUE[:1], WITH_ALPHA[:1]
     else:
         runs, image_runs = 5, 5
         scenes = [("remainder", 100, 16), ("remainder", 100, 64), ("remainder", 100, 256),
                   ("table", 200000, 0)]
         images = [("rgba-2048x2048", 2048, 2048, "RGBA"), ("rgb-1023x517", 1023, 517, "RGB")]
+        photographs = [("astronaut-2048x2048", SKIMAGE + "astronaut.png", 2048)]
+        opaque, with_alpha = OPAQUE, WITH_ALPHA
 
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
@@ -178,6 +215,12 @@ def main():
         for name, width, height, mode in images:
             print(f"image: {name}", flush=True)
             image_results += image_rows(work, name, photo(width, height, mode), image_runs)
+        for name, path, size in photographs:
+            print(f"image: {name}", flush=True)
+            scaled = Image.open(path).convert("RGBA").resize((size, size), Image.LANCZOS)
+            image_results += image_rows(work, name, scaled, image_runs)
+        print("blocks of real images", flush=True)
+        blocks = block_rows(opaque, ["DXT1"]) + block_rows(with_alpha, ["DXT5", "DXT3"])
     finally:
         shutil.rmtree(work)
 
@@ -206,6 +249,31 @@ def main():
     for name, dxt, contender, seconds, ratio, peak, quality in image_results:
         lines.append(f"| {name} | {dxt} | {contender} | {seconds:.3f} | {ratio:.3f} | "
                      f"{peak:.1f} | {quality:.2f} |")
+    lines += [
+        "",
+        "## Blocks of real images, top level",
+        "",
+        "Photographs from python3-skimage and textures from neverball-data; opaque ones at "
+        "DXT1, ones with alpha at DXT5 and DXT3. PSNR against the source, decoded by "
+        "libsquish; time of the top level's blocks alone, the best of 3.",
+        "",
+        "| format | encoder | mean RGB dB | mean alpha dB | ms in all | RGB dB to DevIL | "
+        "RGB dB to cluster fit |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for dxt in ("DXT1", "DXT5", "DXT3"):
+        means = block_means(blocks, dxt)
+        for encoder, (rgb, alpha, ms) in means.items():
+            lines.append(f"| {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} | "
+                         f"{rgb - means['DevIL'][0]:+.2f} | "
+                         f"{rgb - means['libsquish cluster fit'][0]:+.2f} |")
+    lines += [
+        "",
+        "| image | format | encoder | RGB dB | alpha dB | ms |",
+        "|---|---|---|---|---|---|",
+    ]
+    for image, dxt, encoder, rgb, alpha, ms in blocks:
+        lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} |")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as out:
         out.write("\n".join(lines) + "\n")

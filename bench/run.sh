@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
 
-bash scripts/ensure-packages.sh python3 python3-pil imagemagick libnvtt-bin gzip time
+bash scripts/ensure-packages.sh python3 python3-pil python3-skimage neverball-data gzip time
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
