@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/ensure-packages.sh cmake make g++ zlib1g-dev libdevil-dev libgtest-dev \
-  python3-skimage \
+  python3-skimage neverball-data \
   pkg-config libstb-dev libsquish-dev
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

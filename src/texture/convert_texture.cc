@@ -12,6 +12,7 @@
 #include "common/replace_file.h"
 #include "texture/dds_file.h"
 #include "texture/devil_faces.h"
+#include "texture/load_image.h"
 #include "texture/mipmaps.h"
 #include "texture/prompt.h"
 
@@ -61,7 +62,7 @@ bool buildMipChains(std::vector<MipChain>& faces) {
 
 // Runs the conversion on the bound image and returns its console line.
 std::string convertBoundImage(ILuint image, const std::string& path) {
-  if (!ilLoadImage(path.c_str())) {
+  if (!loadCheckedImage(path)) {
     return "File '" + path + "' could not be loaded!";
   }
   // Only the top level of each face is kept: a chain the file brought is

@@ -1,0 +1,146 @@
+// The BMP check: file and info headers, palette and bit masks, and rows or RLE runs within the file and the image.
+#include <cstdint>
+
+#include "texture/byte_view.h"
+#include "texture/image_check.h"
+
+namespace {
+
+const std::size_t FILE_HEADER_SIZE = 14;
+const std::size_t DATA_OFFSET_AT = 10;
+const std::size_t INFO_AT = 14;
+const std::uint32_t CORE_HEADER_SIZE = 12;  // OS/2: 16-bit sides, 3-byte palette entries
+const std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
+// RLE runs cover at most 255 texels per two bytes; the bound allows the
+// skips and early ends that encoders use on empty areas as well.
+const std::uint64_t MAX_RLE_TEXELS_PER_BYTE = 256;
+const std::uint64_t RLE_TEXEL_SLACK = 1 << 20;
+
+struct Info {
+  std::uint32_t headerSize = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;  // the number of rows, whichever way they run
+  std::uint32_t bitCount = 0;
+  std::uint32_t compression = BI_RGB;
+  std::uint32_t coloursUsed = 0;
+};
+
+bool readInfo(const ByteView& view, Info& info) {
+  if (!view.le32(INFO_AT, info.headerSize)) return false;
+  std::uint32_t planes = 0;
+  if (info.headerSize == CORE_HEADER_SIZE) {
+    return view.le16(INFO_AT + 4, info.width) && view.le16(INFO_AT + 6, info.height) &&
+           view.le16(INFO_AT + 8, planes) && view.le16(INFO_AT + 10, info.bitCount) &&
+           planes == 1;
+  }
+  if (info.headerSize != 40 && info.headerSize != 52 && info.headerSize != 56 &&
+      info.headerSize != 108 && info.headerSize != 124) {
+    return false;
+  }
+  std::uint32_t height = 0;
+  if (!view.le32(INFO_AT + 4, info.width) || !view.le32(INFO_AT + 8, height) ||
+      !view.le16(INFO_AT + 12, planes) || !view.le16(INFO_AT + 14, info.bitCount) ||
+      !view.le32(INFO_AT + 16, info.compression) || !view.le32(INFO_AT + 32, info.coloursUsed)) {
+    return false;
+  }
+  if (planes != 1) return false;
+  // Rows run from the top when the height is negative.
+  const std::int32_t signedHeight = static_cast<std::int32_t>(height);
+  if (signedHeight == INT32_MIN) return false;
+  info.height = static_cast<std::uint32_t>(signedHeight < 0 ? -signedHeight : signedHeight);
+  return static_cast<std::int32_t>(info.width) > 0;
+}
+
+bool bitsAndCompressionAgree(const Info& info) {
+  switch (info.compression) {
+    case BI_RGB:
+      return info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8 ||
+             info.bitCount == 16 || info.bitCount == 24 || info.bitCount == 32;
+    case BI_RLE8: return info.bitCount == 8 && info.headerSize != CORE_HEADER_SIZE;
+    case BI_RLE4: return info.bitCount == 4 && info.headerSize != CORE_HEADER_SIZE;
+    case BI_BITFIELDS:
+      return (info.bitCount == 16 || info.bitCount == 32) && info.headerSize != CORE_HEADER_SIZE;
+    default: return false;
+  }
+}
+
+// Walks the RLE8 or RLE4 runs from `at` to `end`: every run and every skip
+// stays inside the image, and the data ends with its end-of-bitmap escape
+// or with its last row.
+bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, const Info& info) {
+  const bool nibbles = info.compression == BI_RLE4;
+  std::uint64_t x = 0, y = 0;
+  while (y < info.height) {
+    if (end - at < 2) return false;
+    const unsigned count = bytes[at], value = bytes[at + 1];
+    at += 2;
+    if (count > 0) {
+      if (x + count > info.width) return false;
+      x += count;
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of bitmap
+      return true;
+    } else if (value == 2) {  // skip right and down
+      if (end - at < 2) return false;
+      x += bytes[at];
+      y += bytes[at + 1];
+      at += 2;
+      if (x > info.width || y > info.height) return false;
+    } else {  // `value` texels stored as they are, padded to 16 bits
+      const std::size_t stored = nibbles ? (value + 1) / 2 : value;
+      const std::size_t padded = stored + (stored & 1);
+      if (x + value > info.width || end - at < padded) return false;
+      x += value;
+      at += padded;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
+  const ByteView view{bytes, size};
+  std::uint32_t dataOffset = 0;
+  Info info;
+  if (!view.has(0, FILE_HEADER_SIZE) || bytes[0] != 'B' || bytes[1] != 'M' ||
+      !view.le32(DATA_OFFSET_AT, dataOffset) || !readInfo(view, info)) {
+    return false;
+  }
+  if (info.width == 0 || info.height == 0 || info.width > MAX_TEXTURE_SIDE ||
+      info.height > MAX_TEXTURE_SIDE || !bitsAndCompressionAgree(info)) {
+    return false;
+  }
+  // The palette, or the bit masks, lie between the info header and the data.
+  std::uint64_t tableBytes = 0;
+  if (info.bitCount <= 8) {
+    const std::uint64_t most = std::uint64_t(1) << info.bitCount;
+    if (info.coloursUsed > most) return false;
+    const std::uint64_t entries = info.coloursUsed != 0 ? info.coloursUsed : most;
+    tableBytes = entries * (info.headerSize == CORE_HEADER_SIZE ? 3 : 4);
+  } else if (info.compression == BI_BITFIELDS && info.headerSize == 40) {
+    tableBytes = 12;
+  }
+  const std::uint64_t tableEnd = INFO_AT + std::uint64_t(info.headerSize) + tableBytes;
+  if (tableEnd > size || dataOffset < INFO_AT + info.headerSize || dataOffset > size) return false;
+  if (info.compression == BI_BITFIELDS) {
+    // The red, green and blue masks: none may be empty.
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::uint32_t mask = 0;
+      if (!view.le32(INFO_AT + 40 + 4 * i, mask) || mask == 0) return false;
+    }
+  }
+  if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
+    if (std::uint64_t(info.width) * info.height >
+        MAX_RLE_TEXELS_PER_BYTE * (size - dataOffset) + RLE_TEXEL_SLACK) {
+      return false;
+    }
+    return rleRunsFit(bytes, dataOffset, size, info);
+  }
+  const std::uint64_t rowBytes = (std::uint64_t(info.width) * info.bitCount + 31) / 32 * 4;
+  return rowBytes * info.height <= size - dataOffset;
+}

@@ -1,0 +1,157 @@
+// The DDS check: header and pixel-format sizes, dimensions, levels, pitch or linear size, FourCC or masks, faces or depth, against the file's length.
+#include <algorithm>
+
+#include "texture/byte_view.h"
+#include "texture/image_check.h"
+
+namespace {
+
+// Header fields, as offsets from the start of the file (after the magic at 0).
+const std::size_t FILE_HEADER_SIZE = 128;
+const std::size_t SIZE_AT = 4;
+const std::size_t FLAGS_AT = 8;
+const std::size_t HEIGHT_AT = 12;
+const std::size_t WIDTH_AT = 16;
+const std::size_t PITCH_AT = 20;  // pitch, or linear size of the top level
+const std::size_t DEPTH_AT = 24;
+const std::size_t MIPMAP_COUNT_AT = 28;
+const std::size_t PIXEL_FORMAT_SIZE_AT = 76;
+const std::size_t PIXEL_FORMAT_FLAGS_AT = 80;
+const std::size_t FOURCC_AT = 84;
+const std::size_t BIT_COUNT_AT = 88;
+const std::size_t RED_MASK_AT = 92;
+const std::size_t GREEN_MASK_AT = 96;
+const std::size_t BLUE_MASK_AT = 100;
+const std::size_t ALPHA_MASK_AT = 104;
+const std::size_t CAPS2_AT = 112;
+
+const std::uint32_t HEADER_SIZE = 124;
+const std::uint32_t PIXEL_FORMAT_SIZE = 32;
+const std::uint32_t DDSD_DEPTH = 0x800000;
+const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
+const std::uint32_t DDPF_ALPHA = 0x2;
+const std::uint32_t DDPF_FOURCC = 0x4;
+const std::uint32_t DDPF_RGB = 0x40;
+const std::uint32_t DDPF_LUMINANCE = 0x20000;
+const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
+const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;
+const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
+
+std::uint32_t fourCC(const char code[5]) {
+  return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
+         std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
+}
+
+// How the texels of a level are stored: blocks of 4x4 texels, or texels of
+// a whole number of bytes.
+struct Storage {
+  std::uint64_t blockBytes = 0;  // 8 or 16 for block formats, else 0
+  std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
+};
+
+bool blockStorage(std::uint32_t code, Storage& storage) {
+  if (code == fourCC("DXT1")) {
+    storage.blockBytes = 8;
+  } else if (code == fourCC("DXT2") || code == fourCC("DXT3") || code == fourCC("DXT4") ||
+             code == fourCC("DXT5")) {
+    storage.blockBytes = 16;
+  } else {
+    return false;  // formats no check has been written for
+  }
+  return true;
+}
+
+bool maskFits(std::uint32_t mask, std::uint32_t bitCount) {
+  return bitCount == 32 || (mask >> bitCount) == 0;
+}
+
+bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& storage) {
+  std::uint32_t bitCount = 0, red = 0, green = 0, blue = 0, alpha = 0;
+  if (!view.le32(BIT_COUNT_AT, bitCount) || !view.le32(RED_MASK_AT, red) ||
+      !view.le32(GREEN_MASK_AT, green) || !view.le32(BLUE_MASK_AT, blue) ||
+      !view.le32(ALPHA_MASK_AT, alpha)) {
+    return false;
+  }
+  if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
+  if (!maskFits(red, bitCount) || !maskFits(green, bitCount) || !maskFits(blue, bitCount) ||
+      !maskFits(alpha, bitCount)) {
+    return false;
+  }
+  if (flags & DDPF_RGB) {
+    if (red == 0 || green == 0 || blue == 0) return false;
+  } else if (flags & DDPF_LUMINANCE) {
+    if (red == 0) return false;
+  } else if (flags & DDPF_ALPHA) {
+    if (alpha == 0) return false;
+  } else {
+    return false;
+  }
+  if ((flags & DDPF_ALPHAPIXELS) && alpha == 0) return false;
+  storage.texelBytes = bitCount / 8;
+  return true;
+}
+
+std::uint64_t levelBytes(const Storage& storage, std::uint64_t width, std::uint64_t height,
+                         std::uint64_t depth) {
+  if (storage.blockBytes > 0) {
+    return (width + 3) / 4 * ((height + 3) / 4) * storage.blockBytes * depth;
+  }
+  return width * height * depth * storage.texelBytes;
+}
+
+unsigned fullChainLength(std::uint32_t width, std::uint32_t height, std::uint32_t depth) {
+  unsigned levels = 1;
+  for (std::uint32_t side = std::max({width, height, depth}); side > 1; side /= 2) ++levels;
+  return levels;
+}
+
+}  // namespace
+
+bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
+  const ByteView view{bytes, size};
+  std::uint32_t headerSize = 0, flags = 0, height = 0, width = 0, pitch = 0, depth = 0,
+                mipmapCount = 0, formatSize = 0, formatFlags = 0, code = 0, caps2 = 0;
+  if (!view.has(0, FILE_HEADER_SIZE) || !view.le32(SIZE_AT, headerSize) ||
+      !view.le32(FLAGS_AT, flags) || !view.le32(HEIGHT_AT, height) ||
+      !view.le32(WIDTH_AT, width) || !view.le32(PITCH_AT, pitch) ||
+      !view.le32(DEPTH_AT, depth) || !view.le32(MIPMAP_COUNT_AT, mipmapCount) ||
+      !view.le32(PIXEL_FORMAT_SIZE_AT, formatSize) ||
+      !view.le32(PIXEL_FORMAT_FLAGS_AT, formatFlags) || !view.le32(FOURCC_AT, code) ||
+      !view.le32(CAPS2_AT, caps2)) {
+    return false;
+  }
+  if (headerSize != HEADER_SIZE || formatSize != PIXEL_FORMAT_SIZE) return false;
+  if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE) {
+    return false;
+  }
+  const bool cube = (caps2 & DDSCAPS2_CUBEMAP) != 0;
+  const bool volume = (caps2 & DDSCAPS2_VOLUME) != 0 || (flags & DDSD_DEPTH) != 0 || depth > 1;
+  if (cube && (volume || (caps2 & DDSCAPS2_ALL_FACES) != DDSCAPS2_ALL_FACES || width != height)) {
+    return false;  // a cube map of six square faces, or no cube map
+  }
+  if (volume && (depth == 0 || depth > MAX_TEXTURE_SIDE)) return false;
+  if (!volume) depth = 1;
+
+  Storage storage;
+  if (formatFlags & DDPF_FOURCC) {
+    if (!blockStorage(code, storage)) return false;
+    // The decoder takes the top level's size from this field when set.
+    if (pitch != 0 && pitch != levelBytes(storage, width, height, 1)) return false;
+  } else if (!uncompressedStorage(view, formatFlags, storage)) {
+    return false;
+  }
+
+  // The decoder reads as many levels as the header names, flags or not.
+  const unsigned levels = std::max<std::uint32_t>(1, mipmapCount);
+  if (levels > fullChainLength(width, height, depth)) return false;
+  std::uint64_t chain = 0;
+  std::uint64_t w = width, h = height, d = depth;
+  for (unsigned level = 0; level < levels; ++level) {
+    chain += levelBytes(storage, w, h, d);
+    w = std::max<std::uint64_t>(1, w / 2);
+    h = std::max<std::uint64_t>(1, h / 2);
+    d = std::max<std::uint64_t>(1, d / 2);
+  }
+  const std::uint64_t faces = cube ? 6 : 1;
+  return faces * chain <= size - FILE_HEADER_SIZE;
+}

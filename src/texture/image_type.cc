@@ -1,0 +1,53 @@
+// Image files checked before DevIL parses them: the type of a file, and the check that goes with it.
+#include "texture/image_check.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "common/path_name.h"
+
+namespace {
+
+bool startsWith(const unsigned char* bytes, std::size_t size, const char* signature,
+                std::size_t length) {
+  return size >= length && std::memcmp(bytes, signature, length) == 0;
+}
+
+std::string lowerExtension(const std::string& path) {
+  const std::string name = fileNamePart(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return "";
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size) {
+  if (startsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8)) return ImageType::Png;
+  if (startsWith(bytes, size, "\xFF\xD8\xFF", 3)) return ImageType::Jpeg;
+  if (startsWith(bytes, size, "DDS ", 4)) return ImageType::Dds;
+  if (startsWith(bytes, size, "BM", 2)) return ImageType::Bmp;
+  const std::string extension = lowerExtension(path);
+  // DevIL's own names for TGA files.
+  if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
+    return ImageType::Tga;
+  }
+  if (extension == ".pcx") return ImageType::Pcx;
+  if (extension.empty() && tgaIsWellFormed(bytes, size)) return ImageType::Tga;
+  return ImageType::Unknown;
+}
+
+bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t size) {
+  switch (type) {
+    case ImageType::Png: return pngIsWellFormed(bytes, size);
+    case ImageType::Jpeg: return jpegIsWellFormed(bytes, size);
+    case ImageType::Dds: return ddsIsWellFormed(bytes, size);
+    case ImageType::Bmp: return bmpIsWellFormed(bytes, size);
+    case ImageType::Tga: return tgaIsWellFormed(bytes, size);
+    case ImageType::Pcx: return pcxIsWellFormed(bytes, size);
+    case ImageType::Unknown: break;
+  }
+  return false;
+}

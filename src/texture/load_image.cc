@@ -1,0 +1,61 @@
+// Image files loaded into DevIL only once the tool has read and checked their bytes.
+#include "texture/load_image.h"
+
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include <IL/il.h>
+
+#include "texture/image_check.h"
+
+namespace {
+
+// Reads the whole file, in chunks, so that memory follows the bytes that are
+// really there rather than a size the file system reports.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const std::size_t CHUNK = 1 << 20;
+  bool ok = true;
+  try {
+    for (;;) {
+      const std::size_t at = bytes.size();
+      bytes.resize(at + CHUNK);
+      const std::size_t got = std::fread(bytes.data() + at, 1, CHUNK, file);
+      bytes.resize(at + got);
+      if (got < CHUNK) break;
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (std::ferror(file)) ok = false;
+  if (std::fclose(file) != 0) ok = false;
+  return ok;
+}
+
+ILenum devilTypeOf(ImageType type) {
+  switch (type) {
+    case ImageType::Png: return IL_PNG;
+    case ImageType::Jpeg: return IL_JPG;
+    case ImageType::Dds: return IL_DDS;
+    case ImageType::Bmp: return IL_BMP;
+    case ImageType::Tga: return IL_TGA;
+    case ImageType::Pcx: return IL_PCX;
+    case ImageType::Unknown: break;
+  }
+  return IL_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+bool loadCheckedImage(const std::string& path) {
+  std::vector<unsigned char> bytes;
+  if (!readWholeFile(path, bytes) || bytes.size() > std::numeric_limits<ILuint>::max()) {
+    return false;
+  }
+  const ImageType type = imageTypeOf(path, bytes.data(), bytes.size());
+  if (!imageIsWellFormed(type, bytes.data(), bytes.size())) return false;
+  return ilLoadL(devilTypeOf(type), bytes.data(), static_cast<ILuint>(bytes.size())) != IL_FALSE;
+}

@@ -1,0 +1,13 @@
+// Image files loaded into DevIL only once the tool has read and checked their bytes.
+#ifndef VSC2DDS_TEXTURE_LOAD_IMAGE_H_
+#define VSC2DDS_TEXTURE_LOAD_IMAGE_H_
+
+#include <string>
+
+// Reads the file at `path` whole, decides its type (imageTypeOf) and lets
+// DevIL load it into the bound image only when imageIsWellFormed holds.
+// Returns false when the file cannot be read, is of no accepted type, fails
+// the check or fails to load.
+bool loadCheckedImage(const std::string& path);
+
+#endif  // VSC2DDS_TEXTURE_LOAD_IMAGE_H_

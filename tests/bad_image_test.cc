@@ -1,0 +1,159 @@
+// A table of damaged images, each its own test: the load line, no file touched, and the sound image after it still converted.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dds_writer.h"
+#include "run_tool.h"
+#include "scratch.h"
+#include "test_images.h"
+
+namespace {
+
+struct BadImage {
+  std::string name;
+  std::string fileName;
+  // Makes the damaged bytes from sound files of the same kind in `folder`.
+  std::string (*damage)(const std::string& folder);
+};
+
+void PrintTo(const BadImage& image, std::ostream* os) { *os << image.name; }
+
+std::string soundFile(const std::string& folder, const std::string& name, int width, int height) {
+  writeTestImage(folder + "/sound-" + name, width, height);
+  return readFileBytes(folder + "/sound-" + name);
+}
+
+void putLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size = 4) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+std::string png(const std::string& folder) { return soundFile(folder, "a.png", 40, 30); }
+std::string dds(const std::string& folder) {
+  std::vector<ImageLevel> chain;
+  for (unsigned size = 16; size >= 1; size /= 2) chain.push_back(solidLevel(size, size, 9, 99, 199));
+  (void)folder;
+  return uncompressedDds({chain});
+}
+std::string cube(const std::string& folder) {
+  (void)folder;
+  return uncompressedDds(std::vector<std::vector<ImageLevel>>(6, {solidLevel(8, 8, 1, 2, 3)}));
+}
+std::string tgaRle(const std::string& folder) {
+  // 4x2 true colour, RLE: a run of 4, then a raw packet of 4.
+  (void)folder;
+  std::string bytes(18, '\0');
+  bytes[2] = 10;
+  putLittleEndian(bytes, 12, 4, 2);
+  putLittleEndian(bytes, 14, 2, 2);
+  bytes[16] = 24;
+  bytes += std::string("\x83\x10\x20\x30", 4);
+  bytes += '\x03';
+  bytes += std::string(12, '\x40');
+  return bytes;
+}
+std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
+std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
+
+const BadImage CASES[] = {
+    {"PngCutInTheSignature", "bad.png", [](const std::string& f) { return png(f).substr(0, 5); }},
+    {"PngCutInTheHeader", "bad.png", [](const std::string& f) { return png(f).substr(0, 20); }},
+    {"PngCutInTheData", "bad.png",
+     [](const std::string& f) { const std::string b = png(f); return b.substr(0, b.size() / 2); }},
+    {"PngWithoutItsEnd", "bad.png",
+     [](const std::string& f) { const std::string b = png(f); return b.substr(0, b.size() - 12); }},
+    {"PngChunkLengthPastTheEnd", "bad.png",
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 33, 0x00100000); return b; }},
+    {"PngBadCrc", "bad.png", [](const std::string& f) { std::string b = png(f); b[29] ^= 1; return b; }},
+    {"PngWidthZero", "bad.png",
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 16, 0); return b; }},
+    {"PngWidthTwoToThe31", "bad.png",
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 16, 0x80000000u); return b; }},
+    {"PngTooLargeATexture", "bad.png",
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 20, 16385); return b; }},
+    {"DdsCutShort", "bad.dds",
+     [](const std::string& f) { const std::string b = dds(f); return b.substr(0, b.size() - 1); }},
+    {"DdsCutInTheHeader", "bad.dds", [](const std::string& f) { return dds(f).substr(0, 100); }},
+    {"DdsMoreLevelsThanItsBytes", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 12); return b; }},
+    {"DdsLargerLevelsThanItsBytes", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 2127168); return b; }},
+    {"DdsHeightZero", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 0); return b; }},
+    {"DdsWidthTwoToThe31", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 16, 0x80000000u); return b; }},
+    {"DdsNoColourMasks", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
+    {"DdsUnknownFourCC", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
+    {"DdsCubeMapWithAFaceMissing", "bad.dds",
+     [](const std::string& f) { std::string b = cube(f); putLittleEndian(b, 112, 0xFE00 & ~0x2000u); return b; }},
+    {"DdsCubeMapCutShort", "bad.dds",
+     [](const std::string& f) { const std::string b = cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
+    {"TgaRlePacketsRunPastTheImage", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); b[22] = '\x7F'; return b; }},
+    {"TgaRleCutShort", "bad.tga",
+     [](const std::string& f) { const std::string b = tgaRle(f); return b.substr(0, b.size() - 1); }},
+    {"TgaWidthZero", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); putLittleEndian(b, 12, 0, 2); return b; }},
+    {"BmpCutShort", "bad.bmp",
+     [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},
+    {"BmpMostNegativeHeight", "bad.bmp",
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x80000000u); return b; }},
+    {"BmpHugeHeight", "bad.bmp",
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x7FFFFFFF); return b; }},
+    {"BmpDataPastTheEnd", "bad.bmp",
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 10, 0x10000000); return b; }},
+    {"PcxBadWindow", "bad.pcx",
+     [](const std::string& f) { std::string b = pcx(f); putLittleEndian(b, 8, 0, 2); putLittleEndian(b, 4, 5, 2); return b; }},
+    {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
+    {"JpegCutShort", "bad.jpg",
+     [](const std::string& f) { const std::string b = soundFile(f, "a.jpg", 40, 30); return b.substr(0, b.size() / 2); }},
+    {"NoKnownFormat", "bad.gif", [](const std::string&) { return std::string("GIF89a and more"); }},
+};
+
+class BadImageTest : public ScratchTest, public ::testing::WithParamInterface<BadImage> {};
+
+}  // namespace
+
+TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
+  const BadImage& image = GetParam();
+  const std::string bytes = image.damage(folder_);
+  writeFileBytes(path(image.fileName), bytes);
+  writeTestImage(path("good.png"), 8, 8);
+
+  const ToolRun run = runTool(folder_, {image.fileName, "good.png"}, "n\ny\nn\ny\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "File '" + image.fileName + "' could not be loaded!\n"
+                     "File 'good.png' successfully converted\n"
+                     "Press Enter to Exit!\n");
+  EXPECT_EQ(readFileBytes(path(image.fileName)), bytes);
+  EXPECT_TRUE(fileExists(path("good.dds")));
+  if (image.fileName != "bad.dds") EXPECT_FALSE(fileExists(path("bad.dds")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadImageTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<BadImage>& info) { return info.param.name; });
+
+// The files the cases damage, undamaged: each converts, so that every case
+// fails by its damage alone.
+using UndamagedImageTest = ScratchTest;
+
+TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
+  const struct {
+    const char* fileName;
+    std::string (*make)(const std::string& folder);
+  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"a.tga", tgaRle},
+               {"a.bmp", bmp},  {"a.pcx", pcx},
+               {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
+  for (const auto& file : sound) {
+    writeFileBytes(path(file.fileName), file.make(folder_));
+    const ToolRun run = runTool(folder_, {file.fileName}, "n\ny\n");
+    EXPECT_EQ(run.out, std::string("File '") + file.fileName +
+                           "' successfully converted\nPress Enter to Exit!\n");
+  }
+}

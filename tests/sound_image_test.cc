@@ -1,0 +1,77 @@
+// Sound images load through the tool's check into exactly the texels that DevIL's own loader gives.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include "texture/load_image.h"
+
+namespace {
+
+struct Loaded {
+  bool ok = false;
+  ILint width = 0, height = 0, format = 0, type = 0, origin = 0;
+  std::vector<unsigned char> data;
+};
+
+Loaded loadWith(bool checked, const std::string& path) {
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  Loaded loaded;
+  loaded.ok = checked ? loadCheckedImage(path) : ilLoadImage(path.c_str()) != IL_FALSE;
+  if (loaded.ok) {
+    loaded.width = ilGetInteger(IL_IMAGE_WIDTH);
+    loaded.height = ilGetInteger(IL_IMAGE_HEIGHT);
+    loaded.format = ilGetInteger(IL_IMAGE_FORMAT);
+    loaded.type = ilGetInteger(IL_IMAGE_TYPE);
+    loaded.origin = ilGetInteger(IL_IMAGE_ORIGIN);
+    loaded.data.assign(ilGetData(), ilGetData() + ilGetInteger(IL_IMAGE_SIZE_OF_DATA));
+  }
+  ilDeleteImage(image);
+  while (ilGetError() != IL_NO_ERROR) {
+  }
+  return loaded;
+}
+
+// The real images the benchmark and the examples use: photographs from
+// python3-skimage, game textures from neverball-data, the bundled examples.
+std::vector<std::string> realImages() {
+  std::vector<std::string> paths;
+  for (const std::string folder : {std::string("/usr/lib/python3/dist-packages/skimage/data"),
+                                   std::string("/usr/share/games/neverball/textures"),
+                                   std::string(VSC2DDS_SOURCE_DIR "/examples")}) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      const std::string extension = it->path().extension().string();
+      if (extension == ".png" || extension == ".jpg" || extension == ".tga" ||
+          extension == ".bmp" || extension == ".dds" || extension == ".pcx") {
+        paths.push_back(it->path().string());
+      }
+    }
+  }
+  return paths;
+}
+
+}  // namespace
+
+TEST(SoundImageTest, RealImagesLoadIntoTheTexelsOfDevILsOwnLoader) {
+  const std::vector<std::string> paths = realImages();
+  ASSERT_GT(paths.size(), 100u) << "install python3-skimage and neverball-data";
+  for (const std::string& path : paths) {
+    const Loaded direct = loadWith(false, path);
+    if (!direct.ok) continue;  // not an image DevIL reads anyway
+    const Loaded checked = loadWith(true, path);
+    ASSERT_TRUE(checked.ok) << path;
+    EXPECT_EQ(checked.width, direct.width) << path;
+    EXPECT_EQ(checked.height, direct.height) << path;
+    EXPECT_EQ(checked.format, direct.format) << path;
+    EXPECT_EQ(checked.type, direct.type) << path;
+    EXPECT_EQ(checked.origin, direct.origin) << path;
+    EXPECT_TRUE(checked.data == direct.data) << path;
+  }
+}
