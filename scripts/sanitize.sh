@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The robustness run: the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the scene fuzzer for FUZZ_SECONDS (default 60) from the committed corpus.
+# then the scene fuzzer and the image fuzzer for FUZZ_SECONDS (default 60) each, from the
+# committed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -16,21 +17,31 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
 
 seconds=${FUZZ_SECONDS:-60}
-echo "== the scene fuzzer for ${seconds} s"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# libFuzzer adds what it finds to the first folder; the committed corpus stays as it is.
-status=0
-build-fuzz/vsc2dds_scene_fuzzer -max_total_time="$seconds" -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix="$scratch/" "$scratch" fuzz/corpus fuzz/regressions \
-  >"$scratch.log" 2>&1 || status=$?
-grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==|SUMMARY|scene check|artifact)' \
-  "$scratch.log" || true
-rm -f "$scratch.log"
-if ((status != 0)); then
-  echo "the fuzzer failed (status $status); the input that did it is in $scratch:" >&2
-  ls -l "$scratch" | grep -E 'crash|leak|timeout|oom' >&2 || true
-  trap - EXIT
-  exit 1
-fi
-echo "fuzzer: no failure in ${seconds} s"
+
+# fuzz NAME MAX_LEN CORPUS REGRESSIONS [OPTIONS...]: runs one fuzzer for $seconds.
+fuzz() {
+  local name=$1 max_len=$2 corpus=$3 regressions=$4
+  shift 4
+  echo "== the $name fuzzer for ${seconds} s"
+  mkdir -p "$scratch/$name"
+  # libFuzzer adds what it finds to the first folder; the committed corpus stays as it is.
+  local status=0
+  "build-fuzz/vsc2dds_${name}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" \
+    -print_final_stats=1 -artifact_prefix="$scratch/$name/" "$@" \
+    "$scratch/$name" "$corpus" "$regressions" >"$scratch/$name.log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==|SUMMARY|scene check|image check|artifact)' \
+    "$scratch/$name.log" || true
+  if ((status != 0)); then
+    echo "the $name fuzzer failed (status $status); the input that did it is in $scratch/$name:" >&2
+    ls -l "$scratch/$name" | grep -E 'crash|leak|timeout|oom' >&2 || true
+    trap - EXIT
+    exit 1
+  fi
+  echo "$name fuzzer: no failure in ${seconds} s"
+}
+
+fuzz scene 4096 fuzz/corpus fuzz/regressions
+# DevIL is not instrumented: a hang inside it shows as a timeout, a crash as a signal.
+fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096

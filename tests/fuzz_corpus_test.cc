@@ -1,7 +1,8 @@
-// Replays the scene fuzzer's corpus and regression cases through its check, as ordinary tests.
+// Replays the fuzzers' corpora and regression cases through their checks, as ordinary tests.
 #include <filesystem>
 #include <vector>
 
+#include "../fuzz/image_run.h"
 #include "../fuzz/scene_check.h"
 #include "scratch.h"
 
@@ -22,4 +23,21 @@ TEST_F(FuzzCorpusTest, EveryCommittedInputPassesTheSceneCheck) {
     }
   }
   EXPECT_GE(inputs, 5u);
+}
+
+TEST(ImageFuzzCorpusTest, EveryCommittedInputConvertsOrIsRefusedWhole) {
+  std::size_t inputs = 0;
+  for (const char* folder : {"image-corpus", "regressions/images"}) {
+    const std::filesystem::path path = std::filesystem::path(VSC2DDS_FUZZ_DIR) / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
+      const std::string bytes = readFileBytes(entry.path().string());
+      EXPECT_EQ(convertImageInMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size()),
+                "")
+          << entry.path();
+      ++inputs;
+    }
+  }
+  EXPECT_GE(inputs, 8u);
 }

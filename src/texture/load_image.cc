@@ -50,12 +50,14 @@ ILenum devilTypeOf(ImageType type) {
 
 }  // namespace
 
+bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size) {
+  if (size > std::numeric_limits<ILuint>::max()) return false;
+  const ImageType type = imageTypeOf(path, bytes, size);
+  if (!imageIsWellFormed(type, bytes, size)) return false;
+  return ilLoadL(devilTypeOf(type), bytes, static_cast<ILuint>(size)) != IL_FALSE;
+}
+
 bool loadCheckedImage(const std::string& path) {
   std::vector<unsigned char> bytes;
-  if (!readWholeFile(path, bytes) || bytes.size() > std::numeric_limits<ILuint>::max()) {
-    return false;
-  }
-  const ImageType type = imageTypeOf(path, bytes.data(), bytes.size());
-  if (!imageIsWellFormed(type, bytes.data(), bytes.size())) return false;
-  return ilLoadL(devilTypeOf(type), bytes.data(), static_cast<ILuint>(bytes.size())) != IL_FALSE;
+  return readWholeFile(path, bytes) && loadCheckedBytes(path, bytes.data(), bytes.size());
 }

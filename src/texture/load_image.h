@@ -2,6 +2,7 @@
 #ifndef VSC2DDS_TEXTURE_LOAD_IMAGE_H_
 #define VSC2DDS_TEXTURE_LOAD_IMAGE_H_
 
+#include <cstddef>
 #include <string>
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and lets
@@ -9,5 +10,8 @@
 // Returns false when the file cannot be read, is of no accepted type, fails
 // the check or fails to load.
 bool loadCheckedImage(const std::string& path);
+
+// Does the same for the `size` bytes at `bytes`, a file named `path`.
+bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size);
 
 #endif  // VSC2DDS_TEXTURE_LOAD_IMAGE_H_
