@@ -77,13 +77,15 @@ TEST_F(DriverTest, PathsThatCannotBeReadAreReported) {
   std::vector<std::string> arguments = {"folder"};
   std::string expected = "File 'folder' could not be read!\n";
   writeGzipFile(path("locked.vsc.gz"), sceneHeader(7));
-  // Root reads every file whatever its permissions say.
-  if (geteuid() != 0) {
-    ASSERT_EQ(chmod(path("locked.vsc.gz").c_str(), 0), 0);
-    arguments.push_back("locked.vsc.gz");
-    expected += "File 'locked.vsc.gz' could not be read!\n";
-  }
-  const ToolRun run = runTool(folder_, arguments, "");
+  ASSERT_EQ(chmod(path("locked.vsc.gz").c_str(), 0), 0);
+  arguments.push_back("locked.vsc.gz");
+  expected += "File 'locked.vsc.gz' could not be read!\n";
+  // Root reads every file whatever its permissions say, so the tool runs as
+  // nobody when the tests run as root.
+  const ToolOptions options = unprivilegedOptions(folder_);
+  const ToolRun run = options.executable.empty() ? ToolRun() : runTool(folder_, arguments, "", options);
+  std::filesystem::remove_all(folder_ + "-bin");
+  ASSERT_FALSE(options.executable.empty()) << "the user nobody cannot reach " << folder_;
   EXPECT_EQ(run.out, expected + "Press Enter to Exit!\n");
   EXPECT_EQ(run.status, 0);
 }

@@ -76,17 +76,9 @@ TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
   writeFileBytes(path("hall.vsc.gz.dds.vsc.gz"), "earlier output");
   writeTestImage(path("wall.png"), 16, 16);
   writeFileBytes(path("wall.dds"), "earlier texture");
-  // A copy of the tool where nobody can reach it: the build may lie in a
-  // folder that only root may enter.
   const std::filesystem::path bin = folder_ + "-bin";
-  std::filesystem::create_directory(bin);
-  ToolOptions options;
-  options.unprivileged = true;
-  options.executable = (bin / "vsc2dds").string();
-  std::filesystem::copy_file(VSC2DDS_EXECUTABLE, options.executable);
-  ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(options.executable.c_str(), 0755), 0);
-  if (!canRunUnprivileged(options.executable, folder_)) {
+  const ToolOptions options = unprivilegedOptions(folder_);
+  if (options.executable.empty()) {
     std::filesystem::remove_all(bin);
     GTEST_SKIP() << "the user nobody cannot reach " << folder_;
   }

@@ -1,6 +1,8 @@
 // Test helper: runs the built vsc2dds executable in a folder with piped standard input.
 #include "run_tool.h"
 
+#include <filesystem>
+
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,4 +127,18 @@ std::vector<std::string> linesOf(const std::string& text) {
   std::string line;
   while (std::getline(stream, line)) lines.push_back(line);
   return lines;
+}
+
+ToolOptions unprivilegedOptions(const std::string& folder) {
+  const std::filesystem::path bin = folder + "-bin";
+  std::filesystem::create_directory(bin);
+  ToolOptions options;
+  options.unprivileged = true;
+  options.executable = (bin / "vsc2dds").string();
+  std::filesystem::copy_file(VSC2DDS_EXECUTABLE, options.executable,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(bin, std::filesystem::perms(0755));
+  std::filesystem::permissions(options.executable, std::filesystem::perms(0755));
+  if (!canRunUnprivileged(options.executable, folder)) options.executable = "";
+  return options;
 }

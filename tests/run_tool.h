@@ -42,6 +42,12 @@ ToolRun runTool(const std::string& folder,
 // `folder` (either out of its reach); true when not running as root.
 bool canRunUnprivileged(const std::string& executable, const std::string& folder);
 
+// Returns options that run a copy of the tool as the user nobody, from the
+// folder `folder` + "-bin", which the caller removes: the build may lie in
+// a folder that only root may enter. `executable` is "" when nobody cannot
+// run the copy in `folder`.
+ToolOptions unprivilegedOptions(const std::string& folder);
+
 // The lines of `text`, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
