@@ -43,6 +43,17 @@ bool holdsCutOutTexels(const Block& block) {
   return false;
 }
 
+// Writes the alpha half of a DXT3 or DXT5 block with squish. squish always
+// makes a whole block, so it is handed the alphas under one flat colour,
+// which costs its colour fit next to nothing; that colour half is
+// overwritten.
+void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out) {
+  unsigned char alphas[16 * 4] = {};
+  for (int i = 0; i < 16; ++i) alphas[i * 4 + 3] = block.texels[i * 4 + 3];
+  squish::CompressMasked(alphas, block.mask, out,
+                         format == DxtFormat::Dxt3 ? squish::kDxt3 : squish::kDxt5);
+}
+
 void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
   switch (format) {
     case DxtFormat::Dxt1:
@@ -55,16 +66,13 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
       }
       break;
     case DxtFormat::Dxt3:
-      // stb has no DXT3 alpha, so squish makes the block; its colour half
-      // then gives way to stb's, which is as good as squish's cluster fit
-      // within half a dB at a thirtieth of the time. squish's range fit is
-      // its quickest colour fit and is only thrown away.
-      squish::CompressMasked(block.texels, block.mask, out,
-                             squish::kDxt3 | squish::kColourRangeFit);
-      stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
-      break;
     case DxtFormat::Dxt5:
-      stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      // squish makes the alpha half: stb has no DXT3 alpha, and squish's
+      // DXT5 alpha tries both of its modes where stb tries one. stb makes
+      // the colour half, within half a dB of squish's cluster fit at a
+      // thirtieth of the time.
+      compressAlphaHalf(block, format, out);
+      stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
       break;
   }
 }
