@@ -3,51 +3,72 @@
 #include "common/replace_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <utility>
 
 #include "common/files.h"
 
 namespace {
 
-// Enough names to get past the leftovers of killed runs and concurrent runs.
-const int TEMPORARY_ATTEMPTS = 100;
+// The first names are tried in order, so that a folder normally shows
+// target.0.tmp; past them names are drawn at random from 2^32, so that no
+// number of leftovers of killed runs can take all the names a run tries.
+const unsigned ORDERED_ATTEMPTS = 10;
+const unsigned TEMPORARY_ATTEMPTS = 100;
 
-std::string temporaryName(const std::string& target, int attempt) {
-  return target + "." + std::to_string(attempt) + ".tmp";
+std::string temporaryName(const std::string& target, unsigned attempt, std::mt19937& random) {
+  const unsigned long number = attempt < ORDERED_ATTEMPTS ? attempt : random();
+  return target + "." + std::to_string(number) + ".tmp";
+}
+
+std::mt19937 seededRandom() {
+  std::random_device device;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::seed_seq seed{device(), device(), static_cast<unsigned>(now),
+                     static_cast<unsigned>(now >> 32)};
+  return std::mt19937(seed);
 }
 
 }  // namespace
 
-std::string createTemporaryBeside(
-    const std::string& target,
-    const std::function<bool(const std::string&)>& create) {
-  for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
-    const std::string name = temporaryName(target, attempt);
+PendingFile::PendingFile(std::string target,
+                         const std::function<bool(const std::string&)>& create)
+    : target_(std::move(target)) {
+  std::mt19937 random = seededRandom();
+  for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
+    const std::string name = temporaryName(target_, attempt, random);
     errno = 0;
-    if (create(name)) return name;
-    if (errno != EEXIST) break;
+    if (create(name)) {
+      temporary_ = name;
+      return;
+    }
+    if (errno != EEXIST) return;
   }
-  return "";
 }
 
-void removeTemporary(const std::string& temporary) {
-  std::remove(temporary.c_str());
+PendingFile::~PendingFile() {
+  // Errors are ignored: the file is never seen under the target's name.
+  if (!temporary_.empty()) std::remove(temporary_.c_str());
+}
+
+bool PendingFile::commit() {
+  if (temporary_.empty() || !renameReplacing(temporary_, target_)) return false;
+  temporary_.clear();
+  return true;
 }
 
 bool writeFileReplacing(const std::string& target, const void* data,
                         std::size_t size) {
   FILE* file = nullptr;
-  const std::string temporary =
-      createTemporaryBeside(target, [&file](const std::string& name) {
-        file = createExclusively(name);
-        return file != nullptr;
-      });
-  if (temporary.empty()) return false;
-
+  PendingFile pending(target, [&file](const std::string& name) {
+    file = createExclusively(name);
+    return file != nullptr;
+  });
+  if (!pending.created()) return false;
   bool written = std::fwrite(data, 1, size, file) == size;
   written = std::fflush(file) == 0 && written;
   written = std::fclose(file) == 0 && written;
-  if (written && renameReplacing(temporary, target)) return true;
-  removeTemporary(temporary);
-  return false;
+  return written && pending.commit();
 }

@@ -1,8 +1,10 @@
 // Tests of safe file replacement: the target holds the old file or the whole new one, never a part.
 #include "common/replace_file.h"
 
+#include <cstdio>
 #include <filesystem>
 
+#include "common/files.h"
 #include "scratch.h"
 
 using ReplaceFileTest = ScratchTest;
@@ -16,12 +18,54 @@ TEST_F(ReplaceFileTest, CreatesAndReplacesTheTargetLeavingNoTemporaryFile) {
   EXPECT_EQ(folderNames(), std::vector<std::string>{"wall.dds"});
 }
 
-TEST_F(ReplaceFileTest, SkipsTemporaryNamesThatAreTaken) {
+TEST_F(ReplaceFileTest, SkipsTemporaryNamesThatAreTakenHoweverMany) {
   const std::string target = path("wall.dds");
-  writeFileBytes(target + ".0.tmp", "left by a killed run");
-  ASSERT_TRUE(writeFileReplacing(target, "new", 3));
+  // More leftovers of killed runs than a run tries names.
+  for (int i = 0; i < 150; ++i) {
+    writeFileBytes(target + "." + std::to_string(i) + ".tmp", "left by a killed run");
+  }
+  for (int run = 0; run < 20; ++run) {
+    const std::string content = "new " + std::to_string(run);
+    ASSERT_TRUE(writeFileReplacing(target, content.data(), content.size())) << "run " << run;
+  }
+  EXPECT_EQ(readFileBytes(target), "new 19");
+  for (int i = 0; i < 150; ++i) {
+    EXPECT_EQ(readFileBytes(target + "." + std::to_string(i) + ".tmp"), "left by a killed run") << i;
+  }
+  EXPECT_EQ(folderNames().size(), 151u);
+}
+
+TEST_F(ReplaceFileTest, APendingFileTakesTheTargetsPlaceOnlyWhenCommitted) {
+  const std::string target = path("hall.vsc.gz");
+  writeFileBytes(target, "old");
+  std::string created;
+  const auto create = [&created](const std::string& name) {
+    FILE* file = createExclusively(name);
+    if (file == nullptr) return false;
+    std::fputs("new", file);
+    std::fclose(file);
+    created = name;
+    return true;
+  };
+  {
+    PendingFile pending(target, create);
+    ASSERT_TRUE(pending.created());
+    EXPECT_EQ(created, target + ".0.tmp");
+    EXPECT_TRUE(fileExists(created));
+  }
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"hall.vsc.gz"});  // not committed
+  EXPECT_EQ(readFileBytes(target), "old");
+  {
+    PendingFile pending(target, create);
+    EXPECT_TRUE(pending.commit());
+    EXPECT_FALSE(pending.commit());
+  }
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"hall.vsc.gz"});
   EXPECT_EQ(readFileBytes(target), "new");
-  EXPECT_EQ(readFileBytes(target + ".0.tmp"), "left by a killed run");
+
+  PendingFile nowhere(path("missing/hall.vsc.gz"), create);
+  EXPECT_FALSE(nowhere.created());
+  EXPECT_FALSE(nowhere.commit());
 }
 
 TEST_F(ReplaceFileTest, FailsWithoutTouchingAnythingWhenTheTargetCannotBeReplaced) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/files.h"
 #include "common/replace_file.h"
 #include "scene/materials.h"
 #include "scene/scene_stream.h"
@@ -60,12 +59,11 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
   // The new scene grows under a temporary name, so that the output path only
   // ever holds a complete scene: the old one or the new one.
   SceneStream out;
-  const std::string temporary =
-      createTemporaryBeside(outputPath, [&out](const std::string& name) {
-        out = createSceneOutput(name);
-        return !out.failed;
-      });
-  if (temporary.empty()) {
+  PendingFile pending(outputPath, [&out](const std::string& name) {
+    out = createSceneOutput(name);
+    return !out.failed;
+  });
+  if (!pending.created()) {
     closeSceneInput(in);
     reportUnwritable(outputPath);
     return false;
@@ -86,11 +84,7 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
   const bool written = !out.failed;
   const bool inputClean = closeSceneInput(in);
   const bool outputComplete = closeSceneOutput(out);
-  if (written && inputClean && outputComplete &&
-      renameReplacing(temporary, outputPath)) {
-    return true;
-  }
-  removeTemporary(temporary);
+  if (written && inputClean && outputComplete && pending.commit()) return true;
   if (written && !inputClean) {
     reportDamaged(inputPath);
   } else {
