@@ -126,9 +126,11 @@ TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
     ASSERT_LE(content.size(), 170u) << claim.what;
     writeGzipFile(path("claim.vsc.gz"), content);
     const ToolRun run = runTool(folder_, {"claim.vsc.gz"}, "");
-    EXPECT_EQ(linesOf(run.out).at(linesOf(run.out).size() - 2),
-              "File 'claim.vsc.gz' is damaged!")
-        << claim.what;
+    const std::vector<std::string> lines = linesOf(run.out);
+    // The two report lines, the damaged line, the final prompt; a run that
+    // printed fewer fails here rather than crashing the test.
+    ASSERT_GE(lines.size(), 4u) << claim.what << ": " << run.out;
+    EXPECT_EQ(lines[lines.size() - 2], "File 'claim.vsc.gz' is damaged!") << claim.what;
     EXPECT_LT(run.peakKiB - baseline, 2048) << claim.what << ": " << run.peakKiB
                                             << " KiB against " << baseline;
   }
