@@ -190,6 +190,8 @@ def main():
     parser.add_argument("--smoke", action="store_true",
                         help="tiny sizes and one run, to check that the benchmark works")
     parser.add_argument("--out", default="bench/RESULTS.md")
+    parser.add_argument("--images", action="store_true",
+                        help="only the images and blocks, which take a few minutes")
     args = parser.parse_args()
     if args.smoke:
         runs, image_runs = 1, 1
@@ -208,7 +210,7 @@ def main():
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
         scene_results = []
-        for shape, materials, megabytes in scenes:
+        for shape, materials, megabytes in ([] if args.images else scenes):
             print(f"scene: {shape}, {materials} materials, {megabytes} MB", flush=True)
             scene_results += scene_rows(work, shape, materials, megabytes, runs)
         image_results = []

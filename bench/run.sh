@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, runs every comparison and writes bench/RESULTS.md.
-# With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead.
+# With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead;
+# --images measures the images and blocks alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build

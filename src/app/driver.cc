@@ -1,11 +1,10 @@
 // The command-line driver: each argument is tested, sniffed and handed to the scene rewriter or the texture converter.
 #include "app/driver.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "common/console.h"
+#include "common/files.h"
 #include "scene/rewrite_scene.h"
 #include "texture/convert_texture.h"
 
@@ -31,8 +30,7 @@ int sniffFile(const std::string& path, unsigned char* sniff) {
 }  // namespace
 
 void handleArgument(std::string path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) {
+  if (!pathExists(path)) {
     printLine("File '" + path + "' not found");
     return;
   }
@@ -50,6 +48,7 @@ void handleArgument(std::string path) {
 }
 
 int runCommandLine(int argc, char** argv) {
+  prepareConsoleOutput();
   if (argc < 2) {
     printLine("Drag and drop vintrask scene onto .exe!");
     return -1;

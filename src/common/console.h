@@ -12,4 +12,9 @@ void printLine(const std::string& line);
 // The same on standard error.
 void printErrorLine(const std::string& line);
 
+// Sets up the console for the lines above: on Windows, when standard output
+// is a console, its output code page becomes UTF-8, the code page the tool's
+// narrow strings are in; pipes, files and other systems are left alone.
+void prepareConsoleOutput();
+
 #endif  // VSC2DDS_COMMON_CONSOLE_H_

@@ -1,10 +1,16 @@
-// Exclusive creation and replacing renames on POSIX systems.
+// Existence, exclusive creation and replacing renames on POSIX systems.
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+bool pathExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
 
 FILE* createExclusively(const std::string& path) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);

@@ -1,4 +1,4 @@
-// Exclusive creation and replacing renames on Windows, where rename refuses an existing target.
+// Existence, exclusive creation and replacing renames on Windows, where stat has 32-bit sizes and rename refuses an existing target.
 #include "common/files.h"
 
 #include <fcntl.h>
@@ -7,6 +7,13 @@
 #include <windows.h>
 
 #include <cerrno>
+
+bool pathExists(const std::string& path) {
+  // The plain stat has a 32-bit size: a C runtime may refuse a file of
+  // 2 GiB or more with EOVERFLOW, which would read as "not found".
+  struct _stat64 status;
+  return _stat64(path.c_str(), &status) == 0;
+}
 
 FILE* createExclusively(const std::string& path) {
   // fopen's "x" is unknown to older C runtimes, which then empty the file.

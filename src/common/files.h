@@ -1,9 +1,13 @@
-// The two file operations whose Windows form differs: exclusive creation and a rename that replaces.
+// The file operations whose Windows form differs: existence, exclusive creation and a rename that replaces.
 #ifndef VSC2DDS_COMMON_FILES_H_
 #define VSC2DDS_COMMON_FILES_H_
 
 #include <cstdio>
 #include <string>
+
+// Returns true when `path` names something that exists, of any kind and any
+// size: on Windows a file of 2 GiB or more as well.
+bool pathExists(const std::string& path);
 
 // Creates `path` for writing in binary mode, refusing a file that exists
 // already. Returns the open file, or null with errno set (EEXIST for a taken

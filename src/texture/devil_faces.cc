@@ -26,11 +26,14 @@ bool copyTopLevel(RgbaImage& level) {
   if (static_cast<std::size_t>(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) < rowBytes * level.height) {
     return false;
   }
+  if (ilGetInteger(IL_IMAGE_ORIGIN) != IL_ORIGIN_LOWER_LEFT) {
+    level.texels.assign(data, data + rowBytes * level.height);
+    return true;
+  }
   level.texels.resize(rowBytes * level.height);
-  const bool bottomFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
   for (unsigned y = 0; y < level.height; ++y) {
-    const unsigned sourceRow = bottomFirst ? level.height - 1 - y : y;
-    std::memcpy(level.texels.data() + y * rowBytes, data + sourceRow * rowBytes, rowBytes);
+    std::memcpy(level.texels.data() + std::size_t(y) * rowBytes,
+                data + std::size_t(level.height - 1 - y) * rowBytes, rowBytes);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 #include "texture/dxt_blocks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <squish.h>
@@ -12,6 +13,7 @@ namespace {
 const unsigned DXT1_BLOCK_BYTES = 8;
 const unsigned DXT35_BLOCK_BYTES = 16;
 const unsigned char CUT_OUT_ALPHA = 128;  // DXT1: below it a texel is transparent
+const int ALPHA_ERROR_FOR_SQUISH = 4;
 
 struct Block {
   unsigned char texels[16 * 4];
@@ -43,15 +45,30 @@ bool holdsCutOutTexels(const Block& block) {
   return false;
 }
 
-// Writes the alpha half of a DXT3 or DXT5 block with squish. squish always
-// makes a whole block, so it is handed the alphas under one flat colour,
-// which costs its colour fit next to nothing; that colour half is
-// overwritten.
+// The largest difference between an alpha of the block and the alpha that
+// DXT5 block `encoded` decodes to there, by libsquish's decoder.
+int worstAlphaError(const Block& block, const unsigned char* encoded) {
+  unsigned char decoded[16 * 4];
+  squish::Decompress(decoded, encoded, squish::kDxt5);
+  int worst = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (!(block.mask >> i & 1)) continue;
+    worst = std::max(worst, std::abs(int(decoded[i * 4 + 3]) - int(block.texels[i * 4 + 3])));
+  }
+  return worst;
+}
+
+// Writes the alpha half of a DXT3 or DXT5 block with squish and leaves the
+// colour half as it is. squish always makes a whole block, so it is handed
+// the alphas under one flat colour, which costs its colour fit next to
+// nothing; that block's colour half is dropped.
 void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out) {
   unsigned char alphas[16 * 4] = {};
   for (int i = 0; i < 16; ++i) alphas[i * 4 + 3] = block.texels[i * 4 + 3];
-  squish::CompressMasked(alphas, block.mask, out,
+  unsigned char whole[16];
+  squish::CompressMasked(alphas, block.mask, whole,
                          format == DxtFormat::Dxt3 ? squish::kDxt3 : squish::kDxt5);
+  std::memcpy(out, whole, 8);
 }
 
 void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
@@ -65,8 +82,17 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
         stb_compress_dxt_block(out, block.texels, 0, STB_DXT_HIGHQUAL);
       }
       break;
-    case DxtFormat::Dxt3:
     case DxtFormat::Dxt5:
+      // stb's alpha tries only the eight-value mode between the block's
+      // extremes: exact for one alpha throughout and close on smooth ramps.
+      // squish tries both modes, which counts where a block mixes fully
+      // transparent or opaque texels with others; it is asked only where
+      // stb's alpha is off by more than a step, as it costs three times as
+      // much.
+      stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      if (worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) compressAlphaHalf(block, format, out);
+      break;
+    case DxtFormat::Dxt3:
       // squish makes the alpha half: stb has no DXT3 alpha, and squish's
       // DXT5 alpha tries both of its modes where stb tries one. stb makes
       // the colour half, within half a dB of squish's cluster fit at a

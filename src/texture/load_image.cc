@@ -12,20 +12,25 @@
 
 namespace {
 
-// Reads the whole file, in chunks, so that memory follows the bytes that are
-// really there rather than a size the file system reports.
+// Reads the whole file. Its size as the file system reports it only
+// sizes the buffer: the bytes that are really there decide what is kept.
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   const std::size_t CHUNK = 1 << 20;
-  bool ok = true;
+  std::size_t expected = CHUNK;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size >= 0) expected = static_cast<std::size_t>(size) + 1;  // one more shows the end
+  }
+  bool ok = std::fseek(file, 0, SEEK_SET) == 0;
   try {
-    for (;;) {
+    while (ok) {
       const std::size_t at = bytes.size();
-      bytes.resize(at + CHUNK);
-      const std::size_t got = std::fread(bytes.data() + at, 1, CHUNK, file);
+      bytes.resize(at + (at == 0 ? expected : CHUNK));
+      const std::size_t got = std::fread(bytes.data() + at, 1, bytes.size() - at, file);
       bytes.resize(at + got);
-      if (got < CHUNK) break;
+      if (std::ferror(file) || std::feof(file)) break;
     }
   } catch (const std::bad_alloc&) {
     ok = false;
