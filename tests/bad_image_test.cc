@@ -133,7 +133,9 @@ TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
                      "Press Enter to Exit!\n");
   EXPECT_EQ(readFileBytes(path(image.fileName)), bytes);
   EXPECT_TRUE(fileExists(path("good.dds")));
-  if (image.fileName != "bad.dds") EXPECT_FALSE(fileExists(path("bad.dds")));
+  if (image.fileName != "bad.dds") {
+    EXPECT_FALSE(fileExists(path("bad.dds")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadImageTest, ::testing::ValuesIn(CASES),

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,13 +76,19 @@ ToolRun runTool(const std::string& folder,
   for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
 
+  int terminal = -1, terminalSide = -1;
+  if (options.onTerminal) {
+    if (openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) return run;
+    fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  }
+
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
     dup2(fileno(in), 0);
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
+    dup2(options.onTerminal ? terminalSide : fileno(out), 1);
+    dup2(options.onTerminal ? terminalSide : fileno(err), 2);
     if (options.fileSizeLimit > 0) {
       // An ignored signal stays ignored across exec.
       signal(SIGXFSZ, SIG_IGN);
@@ -97,23 +105,36 @@ ToolRun runTool(const std::string& folder,
     execv(argv[0], argv.data());
     _exit(127);
   }
+  if (terminalSide >= 0) close(terminalSide);
+  std::string terminalText;
+  // Drains the terminal, which would block the tool once full.
+  const auto drain = [&] {
+    char buffer[4096];
+    ssize_t count = 0;
+    while (terminal >= 0 && (count = read(terminal, buffer, sizeof buffer)) > 0) {
+      terminalText.append(buffer, static_cast<std::size_t>(count));
+    }
+  };
   int status = 0;
   rusage usage{};
+  const bool polling = options.killWhen || options.onTerminal;
   while (child > 0) {
-    const pid_t ended = wait4(child, &status, options.killWhen ? WNOHANG : 0, &usage);
+    const pid_t ended = wait4(child, &status, polling ? WNOHANG : 0, &usage);
+    drain();
     if (ended == child) {
       run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       run.peakKiB = usage.ru_maxrss;
       break;
     }
     if (ended < 0) break;
-    if (options.killWhen()) {
+    if (options.killWhen && options.killWhen()) {
       kill(child, SIGKILL);
     } else {
       usleep(1000);
     }
   }
-  run.out = readWhole(out);
+  if (terminal >= 0) close(terminal);
+  run.out = options.onTerminal ? terminalText : readWhole(out);
   run.err = readWhole(err);
   std::fclose(in);
   std::fclose(out);

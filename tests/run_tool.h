@@ -26,6 +26,10 @@ struct ToolOptions {
   // Polled while the tool runs; once it returns true the tool is killed
   // with SIGKILL.
   std::function<bool()> killWhen;
+  // Standard output and standard error both go to one pseudo-terminal, as
+  // in a terminal window; `out` then holds what the terminal received, in
+  // order, and `err` stays empty.
+  bool onTerminal = false;
   // The executable to run, when not the one built beside the tests.
   std::string executable = VSC2DDS_EXECUTABLE;
 };

@@ -8,3 +8,8 @@ void prepareConsoleOutput() {
   // GetConsoleMode fails for pipes and files, whose bytes stay as they are.
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) SetConsoleOutputCP(CP_UTF8);
 }
+
+bool standardErrorIsConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}

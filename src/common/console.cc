@@ -16,3 +16,9 @@ void writeLine(FILE* stream, const std::string& line) {
 void printLine(const std::string& line) { writeLine(stdout, line); }
 
 void printErrorLine(const std::string& line) { writeLine(stderr, line); }
+
+void showStatus(const std::string& status) {
+  std::fputc('\r', stderr);
+  std::fwrite(status.data(), 1, status.size(), stderr);
+  std::fflush(stderr);
+}

@@ -12,6 +12,16 @@ void printLine(const std::string& line);
 // The same on standard error.
 void printErrorLine(const std::string& line);
 
+// Draws `status` over the current line of standard error, starting at its
+// first column and without ending the line, and flushes it: a status line
+// that the next call replaces.
+void showStatus(const std::string& status);
+
+// Returns true when standard error is a terminal (POSIX) or a console
+// (Windows), where a status line can be drawn and erased; false for pipes
+// and files.
+bool standardErrorIsConsole();
+
 // Sets up the console for the lines above: on Windows, when standard output
 // is a console, its output code page becomes UTF-8, the code page the tool's
 // narrow strings are in; pipes, files and other systems are left alone.

@@ -87,6 +87,8 @@ void rewriteTextureRecord(SceneStream& in, SceneStream& out, TableText& text) {
   text.line.resize(text.materialLength);
   text.line.append(text.texture).append(" --> ").append(text.texture, 0, stem);
   text.line.append(DDS_EXTENSION);
+  // The progress line gives way; the next write draws it again.
+  if (out.progress != nullptr) eraseSceneProgress(*out.progress);
   printLine(text.line);
   writeSceneInt(out, static_cast<std::int32_t>(newLength));
   writeSceneBytes(out, text.texture.data(), stem);

@@ -69,6 +69,8 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
     return false;
   }
 
+  SceneProgress progress = startSceneProgress(inputPath, in.file);
+  out.progress = &progress;
   writeSceneBytes(out, SCENE_MAGIC, SCENE_MAGIC_LENGTH);
   writeSceneInt(out, version);
   try {
@@ -81,6 +83,10 @@ bool rewriteScene(std::string inputPath, std::string outputPath) {
     out.failed = true;
   }
 
+  // What stays on the screen is the scene's own lines alone. The progress
+  // reads the input's offset, so it goes before the input is closed.
+  out.progress = nullptr;
+  eraseSceneProgress(progress);
   const bool written = !out.failed;
   const bool inputClean = closeSceneInput(in);
   const bool outputComplete = closeSceneOutput(out);

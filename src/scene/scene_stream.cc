@@ -46,7 +46,10 @@ void compress(SceneStream& out, const void* bytes, std::size_t length) {
   if (gzwrite(out.file, bytes, static_cast<unsigned>(length)) !=
       static_cast<int>(length)) {
     out.failed = true;
+    return;
   }
+  out.written += length;
+  if (out.progress != nullptr) updateSceneProgress(*out.progress, out.written);
 }
 
 void flushOutput(SceneStream& out) {

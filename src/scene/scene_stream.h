@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include "scene/scene_progress.h"
+
 // An open gzip stream, or a null `file` when it could not be opened.
 // `failed` records the first thing that went wrong: for an input a read
 // error, an early end or content that breaks the scene format; for an output
@@ -21,6 +23,9 @@
 struct SceneStream {
   gzFile file = nullptr;
   bool failed = false;
+  std::uint64_t written = 0;         // bytes of content compressed, for an output
+  SceneProgress* progress = nullptr;  // told of every write, when set
+
   std::vector<unsigned char> buffer;
   std::size_t begin = 0;
   std::size_t end = 0;

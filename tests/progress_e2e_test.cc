@@ -1,0 +1,73 @@
+// End-to-end tests of the progress line of long scene rewrites: on a terminal it comes and goes, elsewhere nothing changes.
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+#include "scene_writer.h"
+#include "scratch.h"
+
+namespace {
+
+// What a terminal shows after `received`: a carriage return goes back to the
+// first column, later characters overwrite earlier ones, and a line feed
+// ends the line. Trailing spaces are dropped, as no one sees them.
+std::string screenOf(const std::string& received) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (const char c : received) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else {
+      std::string& line = lines.back();
+      if (line.size() <= column) line.resize(column + 1, ' ');
+      line[column++] = c;
+    }
+  }
+  std::string screen;
+  for (std::string& line : lines) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    screen += line + "\n";
+  }
+  screen.pop_back();  // the line the cursor ended on
+  return screen;
+}
+
+}  // namespace
+
+using ProgressTest = ScratchTest;
+
+TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines) {
+  // A material name that takes seconds to copy (its text ends at the zero
+  // byte), so that the line shows before the material's texture lines, then
+  // a remainder that takes seconds more.
+  // Mesh-like bytes compress as slowly as real scenes do.
+  const std::string name = std::string("Stone\0", 6) + meshLikeBytes(14 << 20, 3);
+  writeGzipFile(path("hall.vsc.gz"),
+                sceneContent(1, {{name, {"a.tga", "maps/b.png"}}}, meshLikeBytes(12 << 20, 4)));
+  const std::string lines =
+      "Found VintraskScene version 1.\n"
+      "Writing to hall.vsc.gz.dds.vsc.gz\n"
+      "Stone: a.tga --> a.dds\n"
+      "Stone: maps/b.png --> maps/b.dds\n"
+      "Press Enter to Exit!\n";
+
+  ToolOptions terminal;
+  terminal.onTerminal = true;
+  const ToolRun shown = runTool(folder_, {"hall.vsc.gz"}, "", terminal);
+  EXPECT_EQ(shown.status, 0);
+  // A terminal turns each line feed into a carriage return and a line feed.
+  EXPECT_NE(shown.out.find("\rhall.vsc.gz: "), std::string::npos) << "no progress was shown: " << shown.out.substr(0, 300);
+  EXPECT_NE(shown.out.find(" % read, "), std::string::npos);
+  EXPECT_NE(shown.out.find(" MB written"), std::string::npos);
+  // Shown before the texture lines and again after them.
+  EXPECT_LT(shown.out.find(" MB written"), shown.out.find("Stone: a.tga"));
+  EXPECT_GT(shown.out.rfind(" MB written"), shown.out.find("Stone: maps/b.png"));
+  EXPECT_EQ(screenOf(shown.out), lines);
+
+  const ToolRun piped = runTool(folder_, {"hall.vsc.gz"}, "");
+  EXPECT_EQ(piped.out, lines);
+  EXPECT_EQ(piped.err, "");
+}
