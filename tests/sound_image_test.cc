@@ -41,9 +41,8 @@ Loaded loadWith(bool checked, const std::string& path) {
 // python3-skimage, game textures from neverball-data, the bundled examples.
 std::vector<std::string> realImages() {
   std::vector<std::string> paths;
-  for (const std::string folder : {std::string("/usr/lib/python3/dist-packages/skimage/data"),
-                                   std::string("/usr/share/games/neverball/textures"),
-                                   std::string(VSC2DDS_SOURCE_DIR "/examples")}) {
+  for (const char* folder : {"/usr/lib/python3/dist-packages/skimage/data",
+                             "/usr/share/games/neverball/textures", VSC2DDS_SOURCE_DIR "/examples"}) {
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {

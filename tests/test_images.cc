@@ -8,6 +8,7 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include "devil_leaks.h"
 #include "scene/scene_int.h"
 #include "scratch.h"
 
@@ -81,6 +82,7 @@ std::vector<ImageLevel> loadImageLevels(const std::string& path, unsigned face) 
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
+  const DevilLeaksIgnored leaks;
   if (ilLoadImage(path.c_str()) && ilActiveFace(face)) {
     const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
     for (ILint index = 0; index <= mipmaps; ++index) {
@@ -106,6 +108,7 @@ int devilFaceCount(const std::string& path) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
+  const DevilLeaksIgnored leaks;
   const int faces = ilLoadImage(path.c_str()) ? ilGetInteger(IL_NUM_FACES) + 1 : 0;
   ilDeleteImage(image);
   while (ilGetError() != IL_NO_ERROR) {
@@ -166,7 +169,9 @@ std::vector<unsigned char> photoTexels(unsigned width, unsigned height) {
       const double u = x / 9.0, v = y / 11.0;
       texel[0] = static_cast<unsigned char>(128 + 100 * std::sin(u) * std::cos(v));
       texel[1] = static_cast<unsigned char>(128 + 90 * std::sin(u * 0.7 + v));
-      texel[2] = static_cast<unsigned char>(180 - 60 * std::cos(u - v * 0.6) - x / 8.0);
+      // Blue falls to the right; wide images clamp it at 0.
+      texel[2] = static_cast<unsigned char>(
+          std::max(0.0, 180 - 60 * std::cos(u - v * 0.6) - x / 8.0));
       texel[3] = 255;
     }
   }

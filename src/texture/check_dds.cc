@@ -23,6 +23,7 @@ const std::size_t RED_MASK_AT = 92;
 const std::size_t GREEN_MASK_AT = 96;
 const std::size_t BLUE_MASK_AT = 100;
 const std::size_t ALPHA_MASK_AT = 104;
+const std::size_t CAPS_AT = 108;
 const std::size_t CAPS2_AT = 112;
 
 const std::uint32_t HEADER_SIZE = 124;
@@ -107,7 +108,7 @@ unsigned fullChainLength(std::uint32_t width, std::uint32_t height, std::uint32_
 
 }  // namespace
 
-bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout) {
   const ByteView view{bytes, size};
   std::uint32_t headerSize = 0, flags = 0, height = 0, width = 0, pitch = 0, depth = 0,
                 mipmapCount = 0, formatSize = 0, formatFlags = 0, code = 0, caps2 = 0;
@@ -125,12 +126,13 @@ bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
     return false;
   }
   const bool cube = (caps2 & DDSCAPS2_CUBEMAP) != 0;
-  const bool volume = (caps2 & DDSCAPS2_VOLUME) != 0 || (flags & DDSD_DEPTH) != 0 || depth > 1;
-  if (cube && (volume || (caps2 & DDSCAPS2_ALL_FACES) != DDSCAPS2_ALL_FACES || width != height)) {
+  layout.volume = (caps2 & DDSCAPS2_VOLUME) != 0 || (flags & DDSD_DEPTH) != 0 || depth > 1;
+  if (cube && (layout.volume || (caps2 & DDSCAPS2_ALL_FACES) != DDSCAPS2_ALL_FACES ||
+               width != height)) {
     return false;  // a cube map of six square faces, or no cube map
   }
-  if (volume && (depth == 0 || depth > MAX_TEXTURE_SIDE)) return false;
-  if (!volume) depth = 1;
+  if (layout.volume && (depth == 0 || depth > MAX_TEXTURE_SIDE)) return false;
+  if (!layout.volume) depth = 1;
 
   Storage storage;
   if (formatFlags & DDPF_FOURCC) {
@@ -142,16 +144,46 @@ bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
   }
 
   // The decoder reads as many levels as the header names, flags or not.
-  const unsigned levels = std::max<std::uint32_t>(1, mipmapCount);
-  if (levels > fullChainLength(width, height, depth)) return false;
-  std::uint64_t chain = 0;
+  layout.levels = std::max<std::uint32_t>(1, mipmapCount);
+  if (layout.levels > fullChainLength(width, height, depth)) return false;
+  layout.topBytes = levelBytes(storage, width, height, depth);
+  layout.chainBytes = 0;
   std::uint64_t w = width, h = height, d = depth;
-  for (unsigned level = 0; level < levels; ++level) {
-    chain += levelBytes(storage, w, h, d);
+  for (unsigned level = 0; level < layout.levels; ++level) {
+    layout.chainBytes += levelBytes(storage, w, h, d);
     w = std::max<std::uint64_t>(1, w / 2);
     h = std::max<std::uint64_t>(1, h / 2);
     d = std::max<std::uint64_t>(1, d / 2);
   }
-  const std::uint64_t faces = cube ? 6 : 1;
-  return faces * chain <= size - FILE_HEADER_SIZE;
+  layout.faces = cube ? 6 : 1;
+  return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;
+}
+
+bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
+  DdsLayout layout;
+  return readDdsLayout(bytes, size, layout);
+}
+
+bool ddsTopLevelsOnly(const unsigned char* bytes, std::size_t size,
+                      std::vector<unsigned char>& top) {
+  DdsLayout layout;
+  if (!readDdsLayout(bytes, size, layout) || layout.volume || layout.levels == 1) return false;
+  top.assign(bytes, bytes + FILE_HEADER_SIZE);
+  // One level, with the mipmap flags gone; a cube map stays COMPLEX.
+  const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000, DDSCAPS_MIPMAP = 0x400000;
+  const auto put = [&top](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) top[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  const ByteView view{bytes, size};
+  std::uint32_t flags = 0, caps = 0;
+  view.le32(FLAGS_AT, flags);
+  view.le32(CAPS_AT, caps);
+  put(FLAGS_AT, flags & ~DDSD_MIPMAPCOUNT);
+  put(MIPMAP_COUNT_AT, 1);
+  put(CAPS_AT, caps & ~DDSCAPS_MIPMAP);
+  for (std::uint64_t face = 0; face < layout.faces; ++face) {
+    const unsigned char* level = bytes + FILE_HEADER_SIZE + face * layout.chainBytes;
+    top.insert(top.end(), level, level + layout.topBytes);
+  }
+  return true;
 }

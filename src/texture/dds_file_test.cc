@@ -8,6 +8,7 @@
 #include <IL/ilu.h>
 #include <gtest/gtest.h>
 
+#include "devil_leaks.h"
 #include "test_images.h"
 #include "texture/mipmaps.h"
 
@@ -67,6 +68,7 @@ Loaded loadBack(const std::vector<unsigned char>& dds) {
   ilGenImages(1, &image);
   ilBindImage(image);
   Loaded loaded;
+  const DevilLeaksIgnored leaks;
   loaded.ok = ilLoadL(IL_DDS, dds.data(), static_cast<ILuint>(dds.size())) != IL_FALSE;
   loaded.width = ilGetInteger(IL_IMAGE_WIDTH);
   loaded.height = ilGetInteger(IL_IMAGE_HEIGHT);

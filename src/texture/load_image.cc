@@ -59,6 +59,16 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
   if (size > std::numeric_limits<ILuint>::max()) return false;
   const ImageType type = imageTypeOf(path, bytes, size);
   if (!imageIsWellFormed(type, bytes, size)) return false;
+  // The levels below the top are dropped before DevIL decodes them.
+  std::vector<unsigned char> top;
+  try {
+    if (type == ImageType::Dds && ddsTopLevelsOnly(bytes, size, top)) {
+      bytes = top.data();
+      size = top.size();
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return ilLoadL(devilTypeOf(type), bytes, static_cast<ILuint>(size)) != IL_FALSE;
 }
 
