@@ -2,46 +2,12 @@
 #include <algorithm>
 
 #include "texture/byte_view.h"
+#include "texture/dds_format.h"
 #include "texture/image_check.h"
 
 namespace {
 
-// Header fields, as offsets from the start of the file (after the magic at 0).
-const std::size_t FILE_HEADER_SIZE = 128;
-const std::size_t SIZE_AT = 4;
-const std::size_t FLAGS_AT = 8;
-const std::size_t HEIGHT_AT = 12;
-const std::size_t WIDTH_AT = 16;
-const std::size_t PITCH_AT = 20;  // pitch, or linear size of the top level
-const std::size_t DEPTH_AT = 24;
-const std::size_t MIPMAP_COUNT_AT = 28;
-const std::size_t PIXEL_FORMAT_SIZE_AT = 76;
-const std::size_t PIXEL_FORMAT_FLAGS_AT = 80;
-const std::size_t FOURCC_AT = 84;
-const std::size_t BIT_COUNT_AT = 88;
-const std::size_t RED_MASK_AT = 92;
-const std::size_t GREEN_MASK_AT = 96;
-const std::size_t BLUE_MASK_AT = 100;
-const std::size_t ALPHA_MASK_AT = 104;
-const std::size_t CAPS_AT = 108;
-const std::size_t CAPS2_AT = 112;
-
-const std::uint32_t HEADER_SIZE = 124;
-const std::uint32_t PIXEL_FORMAT_SIZE = 32;
-const std::uint32_t DDSD_DEPTH = 0x800000;
-const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
-const std::uint32_t DDPF_ALPHA = 0x2;
-const std::uint32_t DDPF_FOURCC = 0x4;
-const std::uint32_t DDPF_RGB = 0x40;
-const std::uint32_t DDPF_LUMINANCE = 0x20000;
-const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
-const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;
-const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
-
-std::uint32_t fourCC(const char code[5]) {
-  return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
-         std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
-}
+using namespace dds;
 
 // How the texels of a level are stored: blocks of 4x4 texels, or texels of
 // a whole number of bytes.
@@ -170,17 +136,13 @@ bool ddsTopLevelsOnly(const unsigned char* bytes, std::size_t size,
   if (!readDdsLayout(bytes, size, layout) || layout.volume || layout.levels == 1) return false;
   top.assign(bytes, bytes + FILE_HEADER_SIZE);
   // One level, with the mipmap flags gone; a cube map stays COMPLEX.
-  const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000, DDSCAPS_MIPMAP = 0x400000;
-  const auto put = [&top](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) top[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
   const ByteView view{bytes, size};
   std::uint32_t flags = 0, caps = 0;
   view.le32(FLAGS_AT, flags);
   view.le32(CAPS_AT, caps);
-  put(FLAGS_AT, flags & ~DDSD_MIPMAPCOUNT);
-  put(MIPMAP_COUNT_AT, 1);
-  put(CAPS_AT, caps & ~DDSCAPS_MIPMAP);
+  putField(top, FLAGS_AT, flags & ~DDSD_MIPMAPCOUNT);
+  putField(top, MIPMAP_COUNT_AT, 1);
+  putField(top, CAPS_AT, caps & ~DDSCAPS_MIPMAP);
   for (std::uint64_t face = 0; face < layout.faces; ++face) {
     const unsigned char* level = bytes + FILE_HEADER_SIZE + face * layout.chainBytes;
     top.insert(top.end(), level, level + layout.topBytes);

@@ -5,41 +5,16 @@
 #include <cstdint>
 #include <new>
 
+#include "texture/dds_format.h"
+
 namespace {
+
+using namespace dds;
 
 // Header flags, as DevIL sets them: CAPS, HEIGHT, WIDTH, PIXELFORMAT,
 // MIPMAPCOUNT and LINEARSIZE, whether or not the file holds mipmaps.
 const std::uint32_t DDSD_FLAGS = 0x000A1007;
-const std::uint32_t DDPF_FOURCC = 0x4;
-const std::uint32_t PIXEL_FORMAT_SIZE = 32;
-const std::uint32_t DDSCAPS_COMPLEX = 0x8;
-const std::uint32_t DDSCAPS_TEXTURE = 0x1000;
-const std::uint32_t DDSCAPS_MIPMAP = 0x400000;
-const std::uint32_t DDSCAPS2_CUBEMAP_ALL_FACES = 0xFE00;  // CUBEMAP and the six faces
 const std::size_t CUBE_FACES = 6;
-
-// Field offsets within the 128 bytes.
-const std::size_t MAGIC_AT = 0;
-const std::size_t SIZE_AT = 4;
-const std::size_t FLAGS_AT = 8;
-const std::size_t HEIGHT_AT = 12;
-const std::size_t WIDTH_AT = 16;
-const std::size_t LINEAR_SIZE_AT = 20;
-const std::size_t MIPMAP_COUNT_AT = 28;
-const std::size_t PIXEL_FORMAT_SIZE_AT = 76;
-const std::size_t PIXEL_FORMAT_FLAGS_AT = 80;
-const std::size_t FOURCC_AT = 84;
-const std::size_t CAPS_AT = 108;
-const std::size_t CAPS2_AT = 112;
-
-void putLittleEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::uint32_t fourCC(const char code[5]) {
-  return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
-         std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
-}
 
 std::uint32_t fourCCOf(DxtFormat format) {
   switch (format) {
@@ -79,22 +54,22 @@ bool facesFitOneShape(const std::vector<MipChain>& faces) {
 std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
                                      unsigned levels, DxtFormat format, bool cube) {
   std::vector<unsigned char> header(DDS_HEADER_SIZE, 0);
-  putLittleEndian(header, MAGIC_AT, fourCC("DDS "));
-  putLittleEndian(header, SIZE_AT, DDS_HEADER_SIZE - 4);
-  putLittleEndian(header, FLAGS_AT, DDSD_FLAGS);
-  putLittleEndian(header, HEIGHT_AT, height);
-  putLittleEndian(header, WIDTH_AT, width);
-  putLittleEndian(header, LINEAR_SIZE_AT,
+  putField(header, MAGIC_AT, fourCC("DDS "));
+  putField(header, SIZE_AT, HEADER_SIZE);
+  putField(header, FLAGS_AT, DDSD_FLAGS);
+  putField(header, HEIGHT_AT, height);
+  putField(header, WIDTH_AT, width);
+  putField(header, PITCH_AT,
                   static_cast<std::uint32_t>(dxtLevelSize(width, height, format)));
-  putLittleEndian(header, MIPMAP_COUNT_AT, levels);
-  putLittleEndian(header, PIXEL_FORMAT_SIZE_AT, PIXEL_FORMAT_SIZE);
-  putLittleEndian(header, PIXEL_FORMAT_FLAGS_AT, DDPF_FOURCC);
-  putLittleEndian(header, FOURCC_AT, fourCCOf(format));
+  putField(header, MIPMAP_COUNT_AT, levels);
+  putField(header, PIXEL_FORMAT_SIZE_AT, PIXEL_FORMAT_SIZE);
+  putField(header, PIXEL_FORMAT_FLAGS_AT, DDPF_FOURCC);
+  putField(header, FOURCC_AT, fourCCOf(format));
   std::uint32_t caps = DDSCAPS_TEXTURE;
   if (levels > 1) caps |= DDSCAPS_COMPLEX | DDSCAPS_MIPMAP;
   if (cube) caps |= DDSCAPS_COMPLEX;
-  putLittleEndian(header, CAPS_AT, caps);
-  putLittleEndian(header, CAPS2_AT, cube ? DDSCAPS2_CUBEMAP_ALL_FACES : 0);
+  putField(header, CAPS_AT, caps);
+  putField(header, CAPS2_AT, cube ? DDSCAPS2_CUBEMAP | DDSCAPS2_ALL_FACES : 0);
   return header;
 }
 

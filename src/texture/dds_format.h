@@ -1,0 +1,62 @@
+// The DDS file format's fields and flags, as the writer sets them and the check reads them.
+#ifndef VSC2DDS_TEXTURE_DDS_FORMAT_H_
+#define VSC2DDS_TEXTURE_DDS_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dds {
+
+// Field offsets from the start of the file, whose first 4 bytes are "DDS ".
+const std::size_t FILE_HEADER_SIZE = 128;
+const std::size_t MAGIC_AT = 0;
+const std::size_t SIZE_AT = 4;
+const std::size_t FLAGS_AT = 8;
+const std::size_t HEIGHT_AT = 12;
+const std::size_t WIDTH_AT = 16;
+const std::size_t PITCH_AT = 20;  // pitch, or linear size of the top level
+const std::size_t DEPTH_AT = 24;
+const std::size_t MIPMAP_COUNT_AT = 28;
+const std::size_t PIXEL_FORMAT_SIZE_AT = 76;
+const std::size_t PIXEL_FORMAT_FLAGS_AT = 80;
+const std::size_t FOURCC_AT = 84;
+const std::size_t BIT_COUNT_AT = 88;
+const std::size_t RED_MASK_AT = 92;
+const std::size_t GREEN_MASK_AT = 96;
+const std::size_t BLUE_MASK_AT = 100;
+const std::size_t ALPHA_MASK_AT = 104;
+const std::size_t CAPS_AT = 108;
+const std::size_t CAPS2_AT = 112;
+
+const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
+const std::uint32_t PIXEL_FORMAT_SIZE = 32;
+
+const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
+const std::uint32_t DDSD_DEPTH = 0x800000;
+const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
+const std::uint32_t DDPF_ALPHA = 0x2;
+const std::uint32_t DDPF_FOURCC = 0x4;
+const std::uint32_t DDPF_RGB = 0x40;
+const std::uint32_t DDPF_LUMINANCE = 0x20000;
+const std::uint32_t DDSCAPS_COMPLEX = 0x8;
+const std::uint32_t DDSCAPS_TEXTURE = 0x1000;
+const std::uint32_t DDSCAPS_MIPMAP = 0x400000;
+const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
+const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;  // +X, -X, +Y, -Y, +Z, -Z
+const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
+
+// The little-endian value of a four-character code such as "DXT1".
+inline std::uint32_t fourCC(const char code[5]) {
+  return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
+         std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
+}
+
+// Stores `value` little-endian at `at`, which must leave room for 4 bytes.
+inline void putField(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+}  // namespace dds
+
+#endif  // VSC2DDS_TEXTURE_DDS_FORMAT_H_
