@@ -57,6 +57,23 @@ std::string tgaRle(const std::string& folder) {
   return bytes;
 }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
+std::string bmpWithPalette(const std::string& folder) {
+  // 2x2, 8-bit, a palette of two entries used by indices 0 and 1.
+  (void)folder;
+  std::string bytes = "BM" + std::string(12, '\0');
+  std::string info(40, '\0');
+  putLittleEndian(info, 0, 40);
+  putLittleEndian(info, 4, 2);
+  putLittleEndian(info, 8, 2);
+  putLittleEndian(info, 12, 1, 2);
+  putLittleEndian(info, 14, 8, 2);
+  putLittleEndian(info, 32, 2);  // colours used
+  bytes += info + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+  putLittleEndian(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
+  bytes += std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8);
+  putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
+}
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
 
 const BadImage CASES[] = {
@@ -108,6 +125,8 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x7FFFFFFF); return b; }},
     {"BmpDataPastTheEnd", "bad.bmp",
      [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 10, 0x10000000); return b; }},
+    {"BmpIndexPastThePalette", "bad.bmp",
+     [](const std::string& f) { std::string b = bmpWithPalette(f); b[b.size() - 7] = 5; return b; }},
     {"PcxBadWindow", "bad.pcx",
      [](const std::string& f) { std::string b = pcx(f); putLittleEndian(b, 8, 0, 2); putLittleEndian(b, 4, 5, 2); return b; }},
     {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
@@ -150,7 +169,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
     const char* fileName;
     std::string (*make)(const std::string& folder);
   } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"a.tga", tgaRle},
-               {"a.bmp", bmp},  {"a.pcx", pcx},
+               {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"a.pcx", pcx},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {
     writeFileBytes(path(file.fileName), file.make(folder_));

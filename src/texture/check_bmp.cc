@@ -1,4 +1,5 @@
 // The BMP check: file and info headers, palette and bit masks, and rows or RLE runs within the file and the image.
+#include <algorithm>
 #include <cstdint>
 
 #include "texture/byte_view.h"
@@ -64,10 +65,24 @@ bool bitsAndCompressionAgree(const Info& info) {
   }
 }
 
+// True when every palette index of `count` texels of `bits` bits each,
+// packed from the high bits of each byte at `texels`, is below `entries`.
+bool indicesBelow(const unsigned char* texels, std::uint64_t count, std::uint32_t bits,
+                  std::uint64_t entries) {
+  if (entries >= (std::uint64_t(1) << bits)) return true;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t bit = i * bits;
+    const unsigned index = texels[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1);
+    if (index >= entries) return false;
+  }
+  return true;
+}
+
 // Walks the RLE8 or RLE4 runs from `at` to `end`: every run and every skip
 // stays inside the image, and the data ends with its end-of-bitmap escape
 // or with its last row.
-bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, const Info& info) {
+bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, const Info& info,
+                std::uint64_t entries) {
   const bool nibbles = info.compression == BI_RLE4;
   std::uint64_t x = 0, y = 0;
   while (y < info.height) {
@@ -76,6 +91,10 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
     at += 2;
     if (count > 0) {
       if (x + count > info.width) return false;
+      // A run of one index, or of two alternating ones in RLE4.
+      if (!indicesBelow(&bytes[at - 1], nibbles ? std::min(2u, count) : 1, info.bitCount, entries)) {
+        return false;
+      }
       x += count;
       continue;
     }
@@ -93,7 +112,10 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
     } else {  // `value` texels stored as they are, padded to 16 bits
       const std::size_t stored = nibbles ? (value + 1) / 2 : value;
       const std::size_t padded = stored + (stored & 1);
-      if (x + value > info.width || end - at < padded) return false;
+      if (x + value > info.width || end - at < padded ||
+          !indicesBelow(&bytes[at], value, info.bitCount, entries)) {
+        return false;
+      }
       x += value;
       at += padded;
     }
@@ -117,10 +139,11 @@ bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
   }
   // The palette, or the bit masks, lie between the info header and the data.
   std::uint64_t tableBytes = 0;
+  std::uint64_t entries = 0;  // of the palette
   if (info.bitCount <= 8) {
     const std::uint64_t most = std::uint64_t(1) << info.bitCount;
     if (info.coloursUsed > most) return false;
-    const std::uint64_t entries = info.coloursUsed != 0 ? info.coloursUsed : most;
+    entries = info.coloursUsed != 0 ? info.coloursUsed : most;
     tableBytes = entries * (info.headerSize == CORE_HEADER_SIZE ? 3 : 4);
   } else if (info.compression == BI_BITFIELDS && info.headerSize == 40) {
     tableBytes = 12;
@@ -139,8 +162,16 @@ bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
         MAX_RLE_TEXELS_PER_BYTE * (size - dataOffset) + RLE_TEXEL_SLACK) {
       return false;
     }
-    return rleRunsFit(bytes, dataOffset, size, info);
+    return rleRunsFit(bytes, dataOffset, size, info, entries);
   }
   const std::uint64_t rowBytes = (std::uint64_t(info.width) * info.bitCount + 31) / 32 * 4;
-  return rowBytes * info.height <= size - dataOffset;
+  if (rowBytes * info.height > size - dataOffset) return false;
+  if (info.bitCount > 8) return true;
+  // Every index must name a palette entry.
+  for (std::uint64_t row = 0; row < info.height; ++row) {
+    if (!indicesBelow(bytes + dataOffset + row * rowBytes, info.width, info.bitCount, entries)) {
+      return false;
+    }
+  }
+  return true;
 }

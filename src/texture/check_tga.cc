@@ -25,8 +25,9 @@ bool fieldsAgree(const Header& header) {
   const std::uint32_t kind = header.imageType & ~8u;  // RLE adds 8
   switch (kind) {
     case 1:  // colour-mapped: 8-bit indices into a map of 15- to 32-bit entries
+      // A map that starts past index 0 is read differently by decoders.
       return header.mapType == 1 && header.bits == 8 && header.mapLength > 0 &&
-             header.mapFirst + header.mapLength <= 256 &&
+             header.mapLength <= 256 && header.mapFirst == 0 &&
              (header.mapEntryBits == 15 || header.mapEntryBits == 16 ||
               header.mapEntryBits == 24 || header.mapEntryBits == 32);
     case 2:  // true colour
@@ -41,7 +42,7 @@ bool fieldsAgree(const Header& header) {
 // True when every index of `count` texels at `texels` lies in the map.
 bool indicesInMap(const unsigned char* texels, std::size_t count, const Header& header) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (texels[i] < header.mapFirst || texels[i] >= header.mapFirst + header.mapLength) return false;
+    if (texels[i] >= header.mapLength) return false;
   }
   return true;
 }
