@@ -33,10 +33,14 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
 
 }  // namespace
 
+std::string fuzzFileName(std::uint8_t first) {
+  static const char* const NAMES[] = {"fuzz.png", "fuzz.tga", "fuzz.pcx", "fuzz"};
+  return NAMES[first & 3];
+}
+
 std::string convertImageInMemory(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return "";
-  static const char* const NAMES[] = {"fuzz.png", "fuzz.tga", "fuzz.pcx", "fuzz"};
-  const std::string name = NAMES[data[0] & 3];
+  const std::string name = fuzzFileName(data[0]);
   const bool mipmaps = (data[0] & 4) != 0;
   const unsigned formatBits = data[0] >> 3 & 3;
   const DxtFormat format = formatBits == 0   ? DxtFormat::Dxt1

@@ -13,4 +13,7 @@
 // went wrong: a loaded image that gives no DDS file, or one of the wrong size.
 std::string convertImageInMemory(const std::uint8_t* data, std::size_t size);
 
+// The file name that the first byte of an input picks.
+std::string fuzzFileName(std::uint8_t first);
+
 #endif  // VSC2DDS_FUZZ_IMAGE_RUN_H_

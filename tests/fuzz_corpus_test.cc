@@ -2,7 +2,10 @@
 #include <filesystem>
 #include <vector>
 
+#include <IL/il.h>
+
 #include "../fuzz/image_run.h"
+#include "texture/load_image.h"
 #include "../fuzz/scene_check.h"
 #include "scratch.h"
 
@@ -36,6 +39,19 @@ TEST(ImageFuzzCorpusTest, EveryCommittedInputConvertsOrIsRefusedWhole) {
                                      bytes.size()),
                 "")
           << entry.path();
+      // The seeds are sound files of every accepted kind, so that the
+      // fuzzer starts inside DevIL's loaders rather than at their door.
+      if (std::string(folder) == "image-corpus") {
+        ilInit();
+        ILuint image = 0;
+        ilGenImages(1, &image);
+        ilBindImage(image);
+        EXPECT_TRUE(loadCheckedBytes(fuzzFileName(static_cast<std::uint8_t>(bytes[0])),
+                                     reinterpret_cast<const unsigned char*>(bytes.data()) + 1,
+                                     bytes.size() - 1))
+            << entry.path() << " is no sound seed";
+        ilDeleteImage(image);
+      }
       ++inputs;
     }
   }
