@@ -45,21 +45,28 @@ TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines
   // a remainder that takes seconds more.
   // Mesh-like bytes compress as slowly as real scenes do.
   const std::string name = std::string("Stone\0", 6) + meshLikeBytes(14 << 20, 3);
-  writeGzipFile(path("hall.vsc.gz"),
+  // A name longer than a console row: the line must still fit one row.
+  const std::string scene = "great_hall_of_the_mountain_king_with_every_prop_and_light_final_v3.vsc.gz";
+  writeGzipFile(path(scene),
                 sceneContent(1, {{name, {"a.tga", "maps/b.png"}}}, meshLikeBytes(12 << 20, 4)));
   const std::string lines =
       "Found VintraskScene version 1.\n"
-      "Writing to hall.vsc.gz.dds.vsc.gz\n"
+      "Writing to " + scene + ".dds.vsc.gz\n"
       "Stone: a.tga --> a.dds\n"
       "Stone: maps/b.png --> maps/b.dds\n"
       "Press Enter to Exit!\n";
 
   ToolOptions terminal;
   terminal.onTerminal = true;
-  const ToolRun shown = runTool(folder_, {"hall.vsc.gz"}, "", terminal);
+  const ToolRun shown = runTool(folder_, {scene}, "", terminal);
   EXPECT_EQ(shown.status, 0);
-  // A terminal turns each line feed into a carriage return and a line feed.
-  EXPECT_NE(shown.out.find("\rhall.vsc.gz: "), std::string::npos) << "no progress was shown: " << shown.out.substr(0, 300);
+  EXPECT_NE(shown.out.find("\r..."), std::string::npos) << "no progress was shown: " << shown.out.substr(0, 300);
+  EXPECT_NE(shown.out.find("_final_v3.vsc.gz: "), std::string::npos);
+  for (std::size_t at = shown.out.find('\r'); at != std::string::npos; at = shown.out.find('\r', at + 1)) {
+    const std::size_t end = shown.out.find_first_of("\r\n", at + 1);
+    EXPECT_LE((end == std::string::npos ? shown.out.size() : end) - at - 1, 79u)
+        << "a progress line wider than a console row";
+  }
   EXPECT_NE(shown.out.find(" % read, "), std::string::npos);
   EXPECT_NE(shown.out.find(" MB written"), std::string::npos);
   // Shown before the texture lines and again after them.
@@ -67,7 +74,7 @@ TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines
   EXPECT_GT(shown.out.rfind(" MB written"), shown.out.find("Stone: maps/b.png"));
   EXPECT_EQ(screenOf(shown.out), lines);
 
-  const ToolRun piped = runTool(folder_, {"hall.vsc.gz"}, "");
+  const ToolRun piped = runTool(folder_, {scene}, "");
   EXPECT_EQ(piped.out, lines);
   EXPECT_EQ(piped.err, "");
 }

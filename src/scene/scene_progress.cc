@@ -13,19 +13,30 @@ namespace {
 
 const auto QUIET_START = std::chrono::seconds(1);
 const auto REDRAW_INTERVAL = std::chrono::milliseconds(250);
+const std::size_t MAX_WIDTH = 79;  // characters, in a console of 80 columns
 
 // The line drawn over the previous one: "hall.vsc.gz: 42 % read, 12.3 MB written".
+// It must fit one row of the narrowest console, or a carriage return would
+// go back to the start of its second row only; a long name loses its start.
 std::string progressText(const SceneProgress& progress, std::uint64_t written) {
-  std::string text = progress.name + ": ";
+  std::string counts;
   const z_off_t offset = gzoffset(progress.input);
   if (progress.inputSize > 0 && offset >= 0) {
     const std::uint64_t percent =
         std::min<std::uint64_t>(100, std::uint64_t(offset) * 100 / progress.inputSize);
-    text += std::to_string(percent) + " % read, ";
+    counts += std::to_string(percent) + " % read, ";
   }
   char megabytes[32];
   std::snprintf(megabytes, sizeof megabytes, "%.1f MB written", written / 1e6);
-  return text + megabytes;
+  counts = ": " + counts + megabytes;
+  std::string name = progress.name;
+  if (name.size() + counts.size() > MAX_WIDTH) {
+    std::size_t cut = name.size() + counts.size() + 3 - MAX_WIDTH;
+    // Not inside a UTF-8 sequence.
+    while (cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) ++cut;
+    name = "..." + name.substr(std::min(cut, name.size()));
+  }
+  return name + counts;
 }
 
 }  // namespace
