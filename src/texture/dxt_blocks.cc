@@ -13,6 +13,7 @@ namespace {
 const unsigned DXT1_BLOCK_BYTES = 8;
 const unsigned DXT35_BLOCK_BYTES = 16;
 const unsigned char CUT_OUT_ALPHA = 128;  // DXT1: below it a texel is transparent
+// DXT5: where stb's alpha misses a texel by more, squish makes the alpha.
 const int ALPHA_ERROR_FOR_SQUISH = 4;
 
 struct Block {
@@ -87,15 +88,16 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
       // extremes: exact for one alpha throughout and close on smooth ramps.
       // squish tries both modes, which counts where a block mixes fully
       // transparent or opaque texels with others; it is asked only where
-      // stb's alpha is off by more than a step, as it costs three times as
-      // much.
+      // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
+      // it costs three times as much.
       stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
-      if (worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) compressAlphaHalf(block, format, out);
+      if (worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
+        compressAlphaHalf(block, format, out);
+      }
       break;
     case DxtFormat::Dxt3:
-      // squish makes the alpha half: stb has no DXT3 alpha, and squish's
-      // DXT5 alpha tries both of its modes where stb tries one. stb makes
-      // the colour half, within half a dB of squish's cluster fit at a
+      // squish makes the alpha half, as stb has no DXT3 alpha; stb makes the
+      // colour half, within half a dB of squish's cluster fit at a
       // thirtieth of the time.
       compressAlphaHalf(block, format, out);
       stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
