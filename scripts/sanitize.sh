@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The robustness run: the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the scene fuzzer and the image fuzzer for FUZZ_SECONDS (default 60) each, from the
-# committed corpora.
+# committed corpora, and every image input they kept replayed under valgrind, which sees
+# the reads inside DevIL that no sanitizer instruments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
 
-bash scripts/ensure-packages.sh clang-14 libclang-rt-14-dev
+bash scripts/ensure-packages.sh clang-14 libclang-rt-14-dev valgrind
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVSC2DDS_FUZZ=ON >/dev/null
@@ -45,3 +46,9 @@ fuzz() {
 fuzz scene 4096 fuzz/corpus fuzz/regressions
 # DevIL is not instrumented: a hang inside it shows as a timeout, a crash as a signal.
 fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096
+
+echo "== the image inputs under valgrind"
+mkdir -p "$scratch/kept"
+find "$scratch/image" -maxdepth 1 -type f ! -name 'crash-*' -exec cp {} "$scratch/kept/" \;
+valgrind -q --error-exitcode=1 build/vsc2dds_image_replay \
+  fuzz/image-corpus fuzz/regressions/images "$scratch/kept"

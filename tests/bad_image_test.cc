@@ -57,22 +57,30 @@ std::string tgaRle(const std::string& folder) {
   return bytes;
 }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
-std::string bmpWithPalette(const std::string& folder) {
-  // 2x2, 8-bit, a palette of two entries used by indices 0 and 1.
-  (void)folder;
+// An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
+// blue), the texels given by `data`, compressed as RLE8 or not.
+std::string paletteBmp(std::uint32_t width, bool rle, const std::string& data) {
   std::string bytes = "BM" + std::string(12, '\0');
   std::string info(40, '\0');
   putLittleEndian(info, 0, 40);
-  putLittleEndian(info, 4, 2);
+  putLittleEndian(info, 4, width);
   putLittleEndian(info, 8, 2);
   putLittleEndian(info, 12, 1, 2);
   putLittleEndian(info, 14, 8, 2);
+  putLittleEndian(info, 16, rle ? 1 : 0);
   putLittleEndian(info, 32, 2);  // colours used
   bytes += info + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
   putLittleEndian(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
-  bytes += std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8);
+  bytes += data;
   putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
   return bytes;
+}
+std::string bmpWithPalette(const std::string&) {
+  return paletteBmp(2, false, std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8));
+}
+// Each row a run of four, ended by end-of-line, the last by end-of-bitmap.
+std::string bmpRle(const std::string&) {
+  return paletteBmp(4, true, std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8));
 }
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
 
@@ -103,6 +111,13 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 0); return b; }},
     {"DdsWidthTwoToThe31", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 16, 0x80000000u); return b; }},
+    {"DdsLinearSizeBelowItsLevel", "bad.dds",
+     [](const std::string& f) {
+       std::string b = dds(f);
+       putLittleEndian(b, 8, 0x81007);  // LINEARSIZE: the decoder reads this many bytes
+       putLittleEndian(b, 20, 16 * 4);
+       return b;
+     }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
     {"DdsUnknownFourCC", "bad.dds",
@@ -125,6 +140,12 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x7FFFFFFF); return b; }},
     {"BmpDataPastTheEnd", "bad.bmp",
      [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 10, 0x10000000); return b; }},
+    {"BmpRleRowEndedEarly", "bad.bmp",
+     [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 2; return b; }},
+    {"BmpRleSkip", "bad.bmp",
+     [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
+    {"BmpRleRunPastTheRow", "bad.bmp",
+     [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
     {"BmpIndexPastThePalette", "bad.bmp",
      [](const std::string& f) { std::string b = bmpWithPalette(f); b[b.size() - 7] = 5; return b; }},
     {"PcxBadWindow", "bad.pcx",
@@ -169,7 +190,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
     const char* fileName;
     std::string (*make)(const std::string& folder);
   } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"a.tga", tgaRle},
-               {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"a.pcx", pcx},
+               {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"a.pcx", pcx},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {
     writeFileBytes(path(file.fileName), file.make(folder_));

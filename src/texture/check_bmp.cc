@@ -12,10 +12,6 @@ const std::size_t DATA_OFFSET_AT = 10;
 const std::size_t INFO_AT = 14;
 const std::uint32_t CORE_HEADER_SIZE = 12;  // OS/2: 16-bit sides, 3-byte palette entries
 const std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
-// RLE runs cover at most 255 texels per two bytes; the bound allows the
-// skips and early ends that encoders use on empty areas as well.
-const std::uint64_t MAX_RLE_TEXELS_PER_BYTE = 256;
-const std::uint64_t RLE_TEXEL_SLACK = 1 << 20;
 
 struct Info {
   std::uint32_t headerSize = 0;
@@ -78,9 +74,11 @@ bool indicesBelow(const unsigned char* texels, std::uint64_t count, std::uint32_
   return true;
 }
 
-// Walks the RLE8 or RLE4 runs from `at` to `end`: every run and every skip
-// stays inside the image, and the data ends with its end-of-bitmap escape
-// or with its last row.
+// Walks the RLE8 or RLE4 runs from `at` to `end`: the runs fill every row
+// exactly, one row after the other, so that the data ends with the last row
+// or with its end-of-bitmap escape there. DevIL leaves texels that no run
+// covers (skips, rows ended early) as the memory held them, and then looks
+// them up in the palette.
 bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, const Info& info,
                 std::uint64_t entries) {
   const bool nibbles = info.compression == BI_RLE4;
@@ -99,16 +97,13 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
       continue;
     }
     if (value == 0) {  // end of line
+      if (x != info.width) return false;
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap
-      return true;
-    } else if (value == 2) {  // skip right and down
-      if (end - at < 2) return false;
-      x += bytes[at];
-      y += bytes[at + 1];
-      at += 2;
-      if (x > info.width || y > info.height) return false;
+      return y + 1 == info.height && x == info.width;
+    } else if (value == 2) {  // a skip, which leaves texels unset
+      return false;
     } else {  // `value` texels stored as they are, padded to 16 bits
       const std::size_t stored = nibbles ? (value + 1) / 2 : value;
       const std::size_t padded = stored + (stored & 1);
@@ -158,10 +153,7 @@ bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
     }
   }
   if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
-    if (std::uint64_t(info.width) * info.height >
-        MAX_RLE_TEXELS_PER_BYTE * (size - dataOffset) + RLE_TEXEL_SLACK) {
-      return false;
-    }
+    // Runs of at most 255 texels in two bytes: memory follows the bytes.
     return rleRunsFit(bytes, dataOffset, size, info, entries);
   }
   const std::uint64_t rowBytes = (std::uint64_t(info.width) * info.bitCount + 31) / 32 * 4;

@@ -103,11 +103,14 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   Storage storage;
   if (formatFlags & DDPF_FOURCC) {
     if (!blockStorage(code, storage)) return false;
-    // The decoder takes the top level's size from this field when set.
-    if (pitch != 0 && pitch != levelBytes(storage, width, height, 1)) return false;
   } else if (!uncompressedStorage(view, formatFlags, storage)) {
     return false;
   }
+  // The decoder reads the top level's bytes by the linear size when the
+  // field is set and flagged so (for block formats whenever it is set),
+  // and decodes as many as the level needs: the two must agree.
+  const bool sizeCounts = (flags & DDSD_LINEARSIZE) != 0 || storage.blockBytes > 0;
+  if (sizeCounts && pitch != 0 && pitch != levelBytes(storage, width, height, 1)) return false;
 
   // The decoder reads as many levels as the header names, flags or not.
   layout.levels = std::max<std::uint32_t>(1, mipmapCount);

@@ -33,6 +33,7 @@ const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
 const std::uint32_t PIXEL_FORMAT_SIZE = 32;
 
 const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
+const std::uint32_t DDSD_LINEARSIZE = 0x80000;
 const std::uint32_t DDSD_DEPTH = 0x800000;
 const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
 const std::uint32_t DDPF_ALPHA = 0x2;

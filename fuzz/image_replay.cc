@@ -1,0 +1,39 @@
+// Replays image fuzz inputs outside libFuzzer, so that valgrind can watch DevIL, whose reads no sanitizer sees.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "image_run.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER...\n", argv[0]);
+    return 2;
+  }
+  int inputs = 0, problems = 0;
+  for (int argument = 1; argument < argc; ++argument) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(argv[argument], error)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                             std::istreambuf_iterator<char>());
+      const std::string problem = convertImageInMemory(bytes.data(), bytes.size());
+      if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), problem.c_str());
+        ++problems;
+      }
+      ++inputs;
+    }
+    if (error) {
+      std::fprintf(stderr, "%s: %s\n", argv[argument], error.message().c_str());
+      return 2;
+    }
+  }
+  std::printf("%d inputs replayed, %d problems\n", inputs, problems);
+  return problems == 0 ? 0 : 1;
+}
