@@ -10,18 +10,23 @@
 #include "image_run.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER...\n", argv[0]);
+  // With --names each input's path goes to standard error before it runs,
+  // so that what valgrind reports follows the name of the input that did it.
+  const bool names = argc > 1 && std::string(argv[1]) == "--names";
+  const int first = names ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--names] FOLDER...\n", argv[0]);
     return 2;
   }
   int inputs = 0, problems = 0;
-  for (int argument = 1; argument < argc; ++argument) {
+  for (int argument = first; argument < argc; ++argument) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(argv[argument], error)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream file(entry.path(), std::ios::binary);
       const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                              std::istreambuf_iterator<char>());
+      if (names) std::fprintf(stderr, "input %s\n", entry.path().c_str());
       const std::string problem = convertImageInMemory(bytes.data(), bytes.size());
       if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), problem.c_str());

@@ -50,5 +50,13 @@ fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limi
 echo "== the image inputs under valgrind"
 mkdir -p "$scratch/kept"
 find "$scratch/image" -maxdepth 1 -type f ! -name 'crash-*' -exec cp {} "$scratch/kept/" \;
-valgrind -q --error-exitcode=1 build/vsc2dds_image_replay \
-  fuzz/image-corpus fuzz/regressions/images "$scratch/kept"
+if ! valgrind -q --error-exitcode=1 build/vsc2dds_image_replay --names \
+    fuzz/image-corpus fuzz/regressions/images "$scratch/kept" 2>"$scratch/valgrind.log"; then
+  # Each report follows the name of the input that caused it.
+  grep -B1 -E '^==[0-9]+== [A-Z]' "$scratch/valgrind.log" | grep -E '^input ' | sort -u >&2 || true
+  grep -v -E '^input ' "$scratch/valgrind.log" | head -40 >&2
+  echo "valgrind saw a fault in an image input; the inputs are in $scratch/kept" >&2
+  trap - EXIT
+  exit 1
+fi
+echo "valgrind: no fault in the kept image inputs"

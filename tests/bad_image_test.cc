@@ -118,6 +118,15 @@ const BadImage CASES[] = {
        putLittleEndian(b, 20, 16 * 4);
        return b;
      }},
+    {"DdsPremultipliedDxt2", "bad.dds",
+     [](const std::string& f) {
+       std::string b = dds(f);
+       putLittleEndian(b, 20, 0);   // no linear size
+       putLittleEndian(b, 28, 1);   // the top level alone
+       putLittleEndian(b, 80, 4);   // a FourCC
+       b.replace(84, 4, "DXT2");
+       return b.substr(0, 128) + std::string(16 * 16, '\x55');  // its 16 blocks
+     }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
     {"DdsUnknownFourCC", "bad.dds",

@@ -19,11 +19,12 @@ struct Storage {
 bool blockStorage(std::uint32_t code, Storage& storage) {
   if (code == fourCC("DXT1")) {
     storage.blockBytes = 8;
-  } else if (code == fourCC("DXT2") || code == fourCC("DXT3") || code == fourCC("DXT4") ||
-             code == fourCC("DXT5")) {
+  } else if (code == fourCC("DXT3") || code == fourCC("DXT5")) {
     storage.blockBytes = 16;
   } else {
-    return false;  // formats no check has been written for
+    // DXT2 and DXT4 (premultiplied alpha) come out of DevIL with texels it
+    // never set; other formats have no check.
+    return false;
   }
   return true;
 }

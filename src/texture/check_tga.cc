@@ -28,8 +28,9 @@ bool fieldsAgree(const Header& header) {
       // A map that starts past index 0 is read differently by decoders.
       return header.mapType == 1 && header.bits == 8 && header.mapLength > 0 &&
              header.mapLength <= 256 && header.mapFirst == 0 &&
-             (header.mapEntryBits == 15 || header.mapEntryBits == 16 ||
-              header.mapEntryBits == 24 || header.mapEntryBits == 32);
+             // DevIL leaves texels unset behind a map of 16-bit entries.
+             (header.mapEntryBits == 15 || header.mapEntryBits == 24 ||
+              header.mapEntryBits == 32);
     case 2:  // true colour
       return header.mapType <= 1 && (header.bits == 15 || header.bits == 16 ||
                                      header.bits == 24 || header.bits == 32);
