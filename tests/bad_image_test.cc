@@ -127,6 +127,20 @@ const BadImage CASES[] = {
        b.replace(84, 4, "DXT2");
        return b.substr(0, 128) + std::string(16 * 16, '\x55');  // its 16 blocks
      }},
+    {"DdsBlocksWithARowPitch", "bad.dds",
+     [](const std::string& f) {
+       std::string b = dds(f);
+       putLittleEndian(b, 8, 0x100F);  // PITCH: read row by row, with no bits per texel
+       putLittleEndian(b, 20, 256);
+       putLittleEndian(b, 28, 1);
+       putLittleEndian(b, 80, 4);
+       b.replace(84, 4, "DXT3");
+       return b.substr(0, 128) + std::string(16 * 16, '\x55');
+     }},
+    {"DdsAlphaWithoutColour", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 0x3); return b; }},
+    {"DdsOverlappingMasks", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
     {"DdsUnknownFourCC", "bad.dds",

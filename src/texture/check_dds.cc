@@ -33,6 +33,17 @@ bool maskFits(std::uint32_t mask, std::uint32_t bitCount) {
   return bitCount == 32 || (mask >> bitCount) == 0;
 }
 
+// One run of set bits, or none.
+bool maskIsContiguous(std::uint32_t mask) {
+  if (mask == 0) return true;
+  while ((mask & 1) == 0) mask >>= 1;
+  return (mask & (mask + 1)) == 0;
+}
+
+// The uncompressed layouts DevIL decodes as they are written: RGB and
+// luminance, each with or without alpha, in masks of one run of bits that do
+// not overlap. Other pixel-format flags, alpha alone among them, make DevIL
+// read texels of another size than the file holds.
 bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& storage) {
   std::uint32_t bitCount = 0, red = 0, green = 0, blue = 0, alpha = 0;
   if (!view.le32(BIT_COUNT_AT, bitCount) || !view.le32(RED_MASK_AT, red) ||
@@ -41,20 +52,22 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
     return false;
   }
   if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
-  if (!maskFits(red, bitCount) || !maskFits(green, bitCount) || !maskFits(blue, bitCount) ||
-      !maskFits(alpha, bitCount)) {
-    return false;
-  }
-  if (flags & DDPF_RGB) {
+  const bool withAlpha = (flags & DDPF_ALPHAPIXELS) != 0;
+  const std::uint32_t kind = flags & ~DDPF_ALPHAPIXELS;
+  if (kind == DDPF_RGB) {
     if (red == 0 || green == 0 || blue == 0) return false;
-  } else if (flags & DDPF_LUMINANCE) {
-    if (red == 0) return false;
-  } else if (flags & DDPF_ALPHA) {
-    if (alpha == 0) return false;
+  } else if (kind == DDPF_LUMINANCE) {
+    if (red == 0 || green != 0 || blue != 0) return false;
   } else {
     return false;
   }
-  if ((flags & DDPF_ALPHAPIXELS) && alpha == 0) return false;
+  if (withAlpha != (alpha != 0)) return false;
+  const std::uint32_t masks[] = {red, green, blue, alpha};
+  std::uint32_t seen = 0;
+  for (const std::uint32_t mask : masks) {
+    if (!maskFits(mask, bitCount) || !maskIsContiguous(mask) || (seen & mask) != 0) return false;
+    seen |= mask;
+  }
   storage.texelBytes = bitCount / 8;
   return true;
 }
@@ -112,6 +125,12 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   // and decodes as many as the level needs: the two must agree.
   const bool sizeCounts = (flags & DDSD_LINEARSIZE) != 0 || storage.blockBytes > 0;
   if (sizeCounts && pitch != 0 && pitch != levelBytes(storage, width, height, 1)) return false;
+  // A block format whose field is flagged as a row pitch alone is read row
+  // by row with the bit count, which block formats leave at 0.
+  if (storage.blockBytes > 0 && pitch != 0 && (flags & DDSD_PITCH) != 0 &&
+      (flags & DDSD_LINEARSIZE) == 0) {
+    return false;
+  }
 
   // The decoder reads as many levels as the header names, flags or not.
   layout.levels = std::max<std::uint32_t>(1, mipmapCount);

@@ -32,6 +32,7 @@ const std::size_t CAPS2_AT = 112;
 const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
 const std::uint32_t PIXEL_FORMAT_SIZE = 32;
 
+const std::uint32_t DDSD_PITCH = 0x8;
 const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 const std::uint32_t DDSD_LINEARSIZE = 0x80000;
 const std::uint32_t DDSD_DEPTH = 0x800000;
