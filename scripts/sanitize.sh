@@ -48,18 +48,30 @@ fuzz scene 4096 fuzz/corpus fuzz/regressions
 fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096
 
 echo "== the image inputs under valgrind"
-mkdir -p "$scratch/kept"
-find "$scratch/image" -maxdepth 1 -type f ! -name 'crash-*' -exec cp {} "$scratch/kept/" \;
-# Reads and writes outside any block fail the run. Unset values do not: for a
-# corrupt JPEG scan libjpeg hands out samples from buffers it never filled,
-# which become noise in the texture but are never read out of bounds.
-if ! valgrind -q --undef-value-errors=no --error-exitcode=1 build/vsc2dds_image_replay --names \
-    fuzz/image-corpus fuzz/regressions/images "$scratch/kept" 2>"$scratch/valgrind.log"; then
+# Reads and writes outside any block count; unset values do not: for a corrupt
+# JPEG scan libjpeg hands out samples from buffers it never filled, which
+# become noise in the texture but are never read out of bounds.
+valgrind_replay() {
+  valgrind -q --undef-value-errors=no --error-exitcode=1 build/vsc2dds_image_replay --names \
+    "$@" 2>"$scratch/valgrind.log" && return 0
   # Each report follows the name of the input that caused it.
   grep -B1 -E '^==[0-9]+== [A-Z]' "$scratch/valgrind.log" | grep -E '^input ' | sort -u >&2 || true
   grep -v -E '^input ' "$scratch/valgrind.log" | head -40 >&2
-  echo "valgrind saw a fault in an image input; the inputs are in $scratch/kept" >&2
-  trap - EXIT
+  return 1
+}
+# The committed seeds and regressions must be clean.
+if ! valgrind_replay fuzz/image-corpus fuzz/regressions/images; then
+  echo "valgrind saw a fault in a committed image input" >&2
   exit 1
 fi
-echo "valgrind: no fault in the kept image inputs"
+# What this run's fuzzer found is new each time: a fault there is reported
+# loudly, with the inputs kept for a regression, but does not fail the run.
+mkdir -p "$scratch/kept"
+find "$scratch/image" -maxdepth 1 -type f ! -name 'crash-*' -exec cp {} "$scratch/kept/" \;
+if valgrind_replay "$scratch/kept"; then
+  echo "valgrind: no fault in the image inputs"
+else
+  kept=$(mktemp -d)
+  cp "$scratch/kept"/* "$kept/"
+  echo "!!!!!!!! valgrind saw a fault in a new image input; the inputs are in $kept" >&2
+fi

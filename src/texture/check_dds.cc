@@ -107,6 +107,9 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   }
   const bool cube = (caps2 & DDSCAPS2_CUBEMAP) != 0;
   layout.volume = (caps2 & DDSCAPS2_VOLUME) != 0 || (flags & DDSD_DEPTH) != 0 || depth > 1;
+  // A volume says so in its flags, its caps and its depth alike: DevIL reads
+  // slices by one of them and sizes its buffer by another.
+  if (layout.volume && ((caps2 & DDSCAPS2_VOLUME) == 0 || (flags & DDSD_DEPTH) == 0)) return false;
   if (cube && (layout.volume || (caps2 & DDSCAPS2_ALL_FACES) != DDSCAPS2_ALL_FACES ||
                width != height)) {
     return false;  // a cube map of six square faces, or no cube map
@@ -145,6 +148,7 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
     d = std::max<std::uint64_t>(1, d / 2);
   }
   layout.faces = cube ? 6 : 1;
+  layout.texelBytes = storage.texelBytes;
   return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;
 }
 
@@ -156,19 +160,29 @@ bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size) {
 bool ddsTopLevelsOnly(const unsigned char* bytes, std::size_t size,
                       std::vector<unsigned char>& top) {
   DdsLayout layout;
-  if (!readDdsLayout(bytes, size, layout) || layout.volume || layout.levels == 1) return false;
+  if (!readDdsLayout(bytes, size, layout) || layout.volume) return false;
+  const bool narrowTexels = layout.texelBytes > 0 && layout.texelBytes < 4;
+  if (layout.levels == 1 && !narrowTexels) return false;
+  const std::uint64_t spare = narrowTexels ? 4 : 0;
   top.assign(bytes, bytes + FILE_HEADER_SIZE);
   // One level, with the mipmap flags gone; a cube map stays COMPLEX.
   const ByteView view{bytes, size};
   std::uint32_t flags = 0, caps = 0;
   view.le32(FLAGS_AT, flags);
   view.le32(CAPS_AT, caps);
-  putField(top, FLAGS_AT, flags & ~DDSD_MIPMAPCOUNT);
+  flags &= ~DDSD_MIPMAPCOUNT;
+  if (narrowTexels) {
+    // DevIL then reads each face by the linear size, spare bytes included.
+    flags = (flags | DDSD_LINEARSIZE) & ~DDSD_PITCH;
+    putField(top, PITCH_AT, static_cast<std::uint32_t>(layout.topBytes + spare));
+  }
+  putField(top, FLAGS_AT, flags);
   putField(top, MIPMAP_COUNT_AT, 1);
   putField(top, CAPS_AT, caps & ~DDSCAPS_MIPMAP);
   for (std::uint64_t face = 0; face < layout.faces; ++face) {
     const unsigned char* level = bytes + FILE_HEADER_SIZE + face * layout.chainBytes;
     top.insert(top.end(), level, level + layout.topBytes);
+    top.insert(top.end(), spare, 0);
   }
   return true;
 }

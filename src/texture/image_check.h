@@ -40,6 +40,7 @@ struct DdsLayout {
   std::uint64_t levels = 1;
   std::uint64_t topBytes = 0;
   std::uint64_t chainBytes = 0;
+  std::uint64_t texelBytes = 0;  // of an uncompressed format, 0 for blocks
   bool volume = false;
 };
 
@@ -47,10 +48,12 @@ struct DdsLayout {
 bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
 
 // Puts into `top` the DDS file of the same texture with the top level of
-// each face alone. Returns false, and leaves `top` unspecified, when the
-// file is not well-formed, is a volume texture, or holds one level already.
-// DevIL 1.7.8 leaks the chains of a cube map's faces; the tool drops the
-// chains a file brings anyway.
+// each face alone, and for uncompressed texels of fewer than 4 bytes with a
+// linear size that covers 4 spare bytes after each face. Returns false, and
+// leaves `top` unspecified, when the file is not well-formed, is a volume
+// texture, or needs neither. DevIL 1.7.8 leaks the chains of a cube map's
+// faces, which the tool drops anyway, and reads such texels 4 bytes at a
+// time, up to 3 bytes past the end of what it read from the file.
 bool ddsTopLevelsOnly(const unsigned char* bytes, std::size_t size,
                       std::vector<unsigned char>& top);
 
