@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
       std::ifstream file(entry.path(), std::ios::binary);
       const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                              std::istreambuf_iterator<char>());
+      // An input that cannot be read would pass as an empty one.
+      if (!file.is_open() || file.bad()) {
+        std::fprintf(stderr, "%s: cannot be read\n", entry.path().c_str());
+        return 2;
+      }
       if (names) std::fprintf(stderr, "input %s\n", entry.path().c_str());
       const std::string problem = convertImageInMemory(bytes.data(), bytes.size());
       if (!problem.empty()) {

@@ -46,6 +46,13 @@ bool holdsCutOutTexels(const Block& block) {
   return false;
 }
 
+bool alphaVaries(const Block& block) {
+  for (int i = 1; i < 16; ++i) {
+    if (block.texels[i * 4 + 3] != block.texels[3]) return true;
+  }
+  return false;
+}
+
 // The largest difference between an alpha of the block and the alpha that
 // DXT5 block `encoded` decodes to there, by libsquish's decoder.
 int worstAlphaError(const Block& block, const unsigned char* encoded) {
@@ -91,7 +98,9 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
       // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
       // it costs three times as much.
       stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
-      if (worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
+      // One alpha throughout, as in opaque images, stb encodes exactly:
+      // no decode is needed to know it.
+      if (alphaVaries(block) && worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
         compressAlphaHalf(block, format, out);
       }
       break;
