@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   ilGenImages(1, &image);
   ilBindImage(image);
   std::vector<MipChain> faces;
-  if (!ilLoadImage(argv[1]) || readTopLevels(image, faces) != FacesRead::Read) {
+  if (!ilLoadImage(argv[1]) || !readTopLevels(image, faces)) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }

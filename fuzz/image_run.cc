@@ -5,7 +5,9 @@
 
 #include <IL/il.h>
 
-#include "texture/dds_file.h"
+#include "check/dds_layout.h"
+#include "dds/dds_file.h"
+#include "dds/dds_format.h"
 #include "texture/devil_faces.h"
 #include "texture/load_image.h"
 #include "texture/mipmaps.h"
@@ -16,7 +18,7 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
                          std::size_t size, bool mipmaps, DxtFormat format) {
   if (!loadCheckedBytes(name, bytes, size)) return "";
   std::vector<MipChain> faces;
-  if (readTopLevels(image, faces) != FacesRead::Read) return "";
+  if (!readTopLevels(image, faces)) return "";
   if (mipmaps) {
     for (MipChain& face : faces) {
       if (!buildMipChain(face)) return "";
@@ -24,11 +26,17 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   }
   std::vector<unsigned char> dds;
   if (!encodeDds(faces, format, dds)) return "a loaded image gave no DDS file";
-  std::size_t expected = DDS_HEADER_SIZE;
-  for (const RgbaImage& level : faces[0]) {
-    expected += faces.size() * dxtLevelSize(level.width, level.height, format);
+  // The file the tool wrote must pass the check that its own inputs pass,
+  // hold what it was given and nothing after it.
+  DdsLayout layout;
+  if (!readDdsLayout(dds.data(), dds.size(), layout)) return "the DDS file fails the DDS check";
+  if (layout.faces != faces.size() || layout.levels != faces[0].size()) {
+    return "the DDS file holds other faces or levels than were encoded";
   }
-  return dds.size() == expected ? "" : "the DDS file has the wrong size";
+  if (dds::FILE_HEADER_SIZE + layout.faces * layout.chainBytes != dds.size()) {
+    return "the DDS file has bytes after its last level";
+  }
+  return "";
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST_F(TextureTest, TheChainOfADdsInputIsDroppedOrBuiltAnewFromItsTop) {
   }
 }
 
+// Volumes are refused by the check, before DevIL parses their slices.
 TEST_F(TextureTest, AVolumeTextureIsRefusedAndLeftAsItWas) {
   ImageLevel slices = solidLevel(8, 8, 10, 20, 30);
   const ImageLevel second = solidLevel(8, 8, 200, 20, 30);
@@ -201,7 +202,7 @@ TEST_F(TextureTest, AVolumeTextureIsRefusedAndLeftAsItWas) {
 
   const ToolRun run = runTool(folder_, {"fog.dds", "wall.png"}, "n\ny\n");
   EXPECT_EQ(run.out,
-            "File 'fog.dds' could not be converted!\n"
+            "File 'fog.dds' could not be loaded!\n"
             "File 'wall.png' successfully converted\n"
             "Press Enter to Exit!\n");
   EXPECT_FALSE(contains(run.err, "fog.dds\nCreate Mipmaps?"));

@@ -10,11 +10,11 @@
 #include "common/console.h"
 #include "common/path_name.h"
 #include "common/replace_file.h"
-#include "texture/dds_file.h"
+#include "dds/dds_file.h"
 #include "texture/devil_faces.h"
 #include "texture/load_image.h"
 #include "texture/mipmaps.h"
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 namespace {
 
@@ -68,11 +68,7 @@ std::string convertBoundImage(ILuint image, const std::string& path) {
   // Only the top level of each face is kept: a chain the file brought is
   // either dropped or built anew from the top.
   std::vector<MipChain> faces;
-  switch (readTopLevels(image, faces)) {
-    case FacesRead::Read: break;
-    case FacesRead::Unreadable: return "File '" + path + "' could not be loaded!";
-    case FacesRead::Volume: return "File '" + path + "' could not be converted!";
-  }
+  if (!readTopLevels(image, faces)) return "File '" + path + "' could not be loaded!";
   const std::string caption = fileNamePart(path);
   switch (askUser("Create Mipmaps?", caption, PromptIcon::Question,
                   PromptButtons::YesNo)) {

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "dds/dds_format.h"
+
 namespace {
 
-const ILint CUBE_EXTRA_FACES = 5;  // DevIL counts the faces after the first
+// DevIL counts the faces after the first.
+const ILint CUBE_EXTRA_FACES = static_cast<ILint>(dds::CUBE_FACES) - 1;
 
 bool isRgba8() {
   return ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
@@ -38,37 +41,37 @@ bool copyTopLevel(RgbaImage& level) {
   return true;
 }
 
-FacesRead readFaces(ILuint image, std::vector<MipChain>& faces) {
+bool readFaces(ILuint image, std::vector<MipChain>& faces) {
   ilBindImage(image);
   const ILint extraFaces = ilGetInteger(IL_NUM_FACES);
-  if (extraFaces != 0 && extraFaces != CUBE_EXTRA_FACES) return FacesRead::Unreadable;
+  if (extraFaces != 0 && extraFaces != CUBE_EXTRA_FACES) return false;
   faces.assign(static_cast<std::size_t>(extraFaces) + 1, MipChain(1));
   for (ILint face = 0; face <= extraFaces; ++face) {
     // Selecting a face starts from the image itself, not from the face
     // selected before.
     ilBindImage(image);
-    if (!ilActiveFace(static_cast<ILuint>(face))) return FacesRead::Unreadable;
-    if (ilGetInteger(IL_IMAGE_DEPTH) > 1) return FacesRead::Volume;
-    if (!isRgba8() && !ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) return FacesRead::Unreadable;
+    if (!ilActiveFace(static_cast<ILuint>(face))) return false;
+    if (ilGetInteger(IL_IMAGE_DEPTH) > 1) return false;  // the check lets no volume through
+    if (!isRgba8() && !ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) return false;
     RgbaImage& level = faces[static_cast<std::size_t>(face)][0];
-    if (!copyTopLevel(level)) return FacesRead::Unreadable;
+    if (!copyTopLevel(level)) return false;
     if (level.width != faces[0][0].width || level.height != faces[0][0].height) {
-      return FacesRead::Unreadable;
+      return false;
     }
   }
-  return FacesRead::Read;
+  return true;
 }
 
 }  // namespace
 
-FacesRead readTopLevels(ILuint image, std::vector<MipChain>& faces) {
-  FacesRead result = FacesRead::Unreadable;
+bool readTopLevels(ILuint image, std::vector<MipChain>& faces) {
+  bool read = false;
   try {
-    result = readFaces(image, faces);
+    read = readFaces(image, faces);
   } catch (const std::bad_alloc&) {
-    result = FacesRead::Unreadable;
+    read = false;
   }
   ilBindImage(image);
-  if (result != FacesRead::Read) faces.clear();
-  return result;
+  if (!read) faces.clear();
+  return read;
 }

@@ -8,17 +8,13 @@
 
 #include "texture/rgba_image.h"
 
-enum class FacesRead {
-  Read,        // every face is in `faces`
-  Unreadable,  // DevIL could not convert the texels, or the faces do not match
-  Volume,      // a volume texture (depth above 1), which the tool does not write
-};
-
 // Takes the top level of every face of DevIL image `image`, one face or the
 // six of a cube map, into `faces` as one-level chains of 8-bit RGBA with the
 // top row first, whatever type and orientation DevIL loaded (16-bit and
 // floating-point texels, palettes). Levels below the top are not read. The
-// image is converted in place and left bound.
-FacesRead readTopLevels(ILuint image, std::vector<MipChain>& faces);
+// image is converted in place and left bound. Returns false, with `faces`
+// empty, when DevIL cannot convert the texels, the faces do not match, the
+// image has depth or memory runs out.
+bool readTopLevels(ILuint image, std::vector<MipChain>& faces);
 
 #endif  // VSC2DDS_TEXTURE_DEVIL_FACES_H_

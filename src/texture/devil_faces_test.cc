@@ -30,7 +30,7 @@ std::vector<MipChain> facesOf(ILenum format, ILenum type, ILubyte channels, Samp
   EXPECT_TRUE(ilTexImage(2, 2, 1, channels, format, type, samples.data()));
   ilRegisterOrigin(origin);
   std::vector<MipChain> faces;
-  EXPECT_EQ(readTopLevels(image, faces), FacesRead::Read);
+  EXPECT_TRUE(readTopLevels(image, faces));
   ilDeleteImage(image);
   return faces;
 }

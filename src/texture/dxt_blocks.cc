@@ -8,10 +8,10 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "dds/dds_format.h"
+
 namespace {
 
-const unsigned DXT1_BLOCK_BYTES = 8;
-const unsigned DXT35_BLOCK_BYTES = 16;
 const unsigned char CUT_OUT_ALPHA = 128;  // DXT1: below it a texel is transparent
 // DXT5: where stb's alpha misses a texel by more, squish makes the alpha.
 const int ALPHA_ERROR_FOR_SQUISH = 4;
@@ -117,12 +117,13 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
 }  // namespace
 
 std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
-  const std::size_t blocks = std::size_t((width + 3) / 4) * ((height + 3) / 4);
-  return blocks * (format == DxtFormat::Dxt1 ? DXT1_BLOCK_BYTES : DXT35_BLOCK_BYTES);
+  return static_cast<std::size_t>(dds::blockLevelBytes(
+      width, height, format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES));
 }
 
 void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks) {
-  const unsigned blockBytes = format == DxtFormat::Dxt1 ? DXT1_BLOCK_BYTES : DXT35_BLOCK_BYTES;
+  const std::size_t blockBytes =
+      format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES;
   Block block;
   for (unsigned by = 0; by < (level.height + 3) / 4; ++by) {
     for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {

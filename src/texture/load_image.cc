@@ -8,7 +8,8 @@
 
 #include <IL/il.h>
 
-#include "texture/image_check.h"
+#include "check/image_check.h"
+#include "dds/dds_for_devil.h"
 
 namespace {
 

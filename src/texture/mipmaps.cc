@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "dds/dds_format.h"
+
 namespace {
 
 // The source texels that target texel `t` of `targetSize` covers along one
@@ -109,8 +111,8 @@ bool buildMipChain(MipChain& chain) {
     while (chain.back().width > 1 || chain.back().height > 1) {
       const RgbaImage& above = chain.back();
       RgbaImage level;
-      level.width = std::max(1u, above.width / 2);
-      level.height = std::max(1u, above.height / 2);
+      level.width = dds::nextLevelSide(above.width);
+      level.height = dds::nextLevelSide(above.height);
       level.texels.resize(std::size_t(level.width) * level.height * 4);
       filterLevel(above.texels.data(), above.width, above.height,
                   level.texels.data(), level.width, level.height);

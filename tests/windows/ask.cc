@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -1,6 +1,6 @@
 // The JPEG check: every marker segment within the file, one sound frame header, a scan, and the end-of-image marker.
-#include "texture/byte_view.h"
-#include "texture/image_check.h"
+#include "check/byte_view.h"
+#include "check/image_check.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Bounded little- and big-endian reads from a file held in memory, for the image checks.
-#ifndef VSC2DDS_TEXTURE_BYTE_VIEW_H_
-#define VSC2DDS_TEXTURE_BYTE_VIEW_H_
+#ifndef VSC2DDS_CHECK_BYTE_VIEW_H_
+#define VSC2DDS_CHECK_BYTE_VIEW_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -43,4 +43,4 @@ struct ByteView {
   }
 };
 
-#endif  // VSC2DDS_TEXTURE_BYTE_VIEW_H_
+#endif  // VSC2DDS_CHECK_BYTE_VIEW_H_

@@ -1,11 +1,11 @@
 // DDS files written by the tool itself: the header DevIL writes, then the blocks of every level of every face.
-#include "texture/dds_file.h"
+#include "dds/dds_file.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
 
-#include "texture/dds_format.h"
+#include "dds/dds_format.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ using namespace dds;
 // Header flags, as DevIL sets them: CAPS, HEIGHT, WIDTH, PIXELFORMAT,
 // MIPMAPCOUNT and LINEARSIZE, whether or not the file holds mipmaps.
 const std::uint32_t DDSD_FLAGS = 0x000A1007;
-const std::size_t CUBE_FACES = 6;
 
 std::uint32_t fourCCOf(DxtFormat format) {
   switch (format) {
@@ -32,8 +31,8 @@ bool facesFitOneShape(const std::vector<MipChain>& faces) {
   const MipChain& first = faces.front();
   if (first.empty() || first[0].width == 0 || first[0].height == 0) return false;
   for (std::size_t i = 1; i < first.size(); ++i) {
-    if (first[i].width != std::max(1u, first[i - 1].width / 2) ||
-        first[i].height != std::max(1u, first[i - 1].height / 2)) {
+    if (first[i].width != nextLevelSide(first[i - 1].width) ||
+        first[i].height != nextLevelSide(first[i - 1].height)) {
       return false;
     }
   }
@@ -53,7 +52,7 @@ bool facesFitOneShape(const std::vector<MipChain>& faces) {
 
 std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
                                      unsigned levels, DxtFormat format, bool cube) {
-  std::vector<unsigned char> header(DDS_HEADER_SIZE, 0);
+  std::vector<unsigned char> header(FILE_HEADER_SIZE, 0);
   putField(header, MAGIC_AT, fourCC("DDS "));
   putField(header, SIZE_AT, HEADER_SIZE);
   putField(header, FLAGS_AT, DDSD_FLAGS);
@@ -77,7 +76,7 @@ bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
                std::vector<unsigned char>& dds) {
   if (!facesFitOneShape(faces)) return false;
   const MipChain& first = faces.front();
-  std::size_t size = DDS_HEADER_SIZE;
+  std::size_t size = FILE_HEADER_SIZE;
   for (const RgbaImage& level : first) {
     size += faces.size() * dxtLevelSize(level.width, level.height, format);
   }
@@ -88,7 +87,7 @@ bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
   } catch (const std::bad_alloc&) {
     return false;
   }
-  unsigned char* out = dds.data() + DDS_HEADER_SIZE;
+  unsigned char* out = dds.data() + FILE_HEADER_SIZE;
   for (const MipChain& face : faces) {
     for (const RgbaImage& level : face) {
       compressDxtLevel(level, format, out);

@@ -1,5 +1,5 @@
 // Tests of the DDS writer: DevIL's own header, the exact size, and files DevIL loads back as written.
-#include "texture/dds_file.h"
+#include "dds/dds_file.h"
 
 #include <string>
 #include <vector>
@@ -8,11 +8,14 @@
 #include <IL/ilu.h>
 #include <gtest/gtest.h>
 
+#include "dds/dds_format.h"
 #include "devil_leaks.h"
 #include "test_images.h"
 #include "texture/mipmaps.h"
 
 namespace {
+
+const std::size_t HEADER_BYTES = dds::FILE_HEADER_SIZE;
 
 const std::size_t CAPS_AT = 108;  // caps and caps2, the fields a cube map adds to
 const std::size_t CAPS_END = 116;
@@ -102,9 +105,9 @@ TEST(DdsFileTest, HeadersAndSizesAreDevILsAndDevILLoadsTheFilesBack) {
         ASSERT_EQ(faces[0].size(), devil.levels) << what;
         std::vector<unsigned char> dds;
         ASSERT_TRUE(encodeDds(faces, format.format, dds)) << what;
-        ASSERT_GE(devil.bytes.size(), DDS_HEADER_SIZE) << what;
-        EXPECT_EQ(std::vector<unsigned char>(dds.begin(), dds.begin() + DDS_HEADER_SIZE),
-                  std::vector<unsigned char>(devil.bytes.begin(), devil.bytes.begin() + DDS_HEADER_SIZE))
+        ASSERT_GE(devil.bytes.size(), HEADER_BYTES) << what;
+        EXPECT_EQ(std::vector<unsigned char>(dds.begin(), dds.begin() + HEADER_BYTES),
+                  std::vector<unsigned char>(devil.bytes.begin(), devil.bytes.begin() + HEADER_BYTES))
             << what;
         EXPECT_EQ(dds.size(), devil.bytes.size()) << what;
 
@@ -129,7 +132,7 @@ TEST(DdsFileTest, ACubeMapHoldsSixFacesBehindDevILsHeaderWithTheCubeCaps) {
     const DevilDds devil = devilDds(faces[0][0], IL_DXT5, mipmaps);
     std::vector<unsigned char> dds;
     ASSERT_TRUE(encodeDds(faces, DxtFormat::Dxt5, dds)) << mipmaps;
-    for (std::size_t i = 0; i < DDS_HEADER_SIZE; ++i) {
+    for (std::size_t i = 0; i < HEADER_BYTES; ++i) {
       if (i >= CAPS_AT && i < CAPS_END) continue;
       EXPECT_EQ(dds[i], devil.bytes[i]) << "byte " << i << (mipmaps ? " with mipmaps" : "");
     }
@@ -138,7 +141,7 @@ TEST(DdsFileTest, ACubeMapHoldsSixFacesBehindDevILsHeaderWithTheCubeCaps) {
     const unsigned char mipmap = mipmaps ? 0x40 : 0x00;
     const std::vector<unsigned char> expected = {0x08, 0x10, mipmap, 0, 0x00, 0xFE, 0, 0};
     EXPECT_EQ(caps, expected);
-    EXPECT_EQ(dds.size(), DDS_HEADER_SIZE + 6 * (devil.bytes.size() - DDS_HEADER_SIZE));
+    EXPECT_EQ(dds.size(), HEADER_BYTES + 6 * (devil.bytes.size() - HEADER_BYTES));
     const Loaded loaded = loadBack(dds);
     EXPECT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.faces, 6);

@@ -3,8 +3,8 @@
 
 #include <zlib.h>
 
-#include "texture/byte_view.h"
-#include "texture/image_check.h"
+#include "check/byte_view.h"
+#include "check/image_check.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "texture/byte_view.h"
-#include "texture/image_check.h"
+#include "check/byte_view.h"
+#include "check/image_check.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // User prompts: the message box styles and return codes, and the terminal dialogue.
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 #include <cctype>
 

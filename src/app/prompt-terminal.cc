@@ -1,5 +1,5 @@
 // User prompts where no message boxes exist: the question is asked on the terminal.
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 PromptResult askUser(std::string text, std::string caption, PromptIcon icon,
                      PromptButtons buttons) {

@@ -1,5 +1,5 @@
 // User prompts on Windows: each question is a message box without an owner window.
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Image files checked before DevIL parses them: the type of a file, and the check that goes with it.
-#include "texture/image_check.h"
+#include "check/image_check.h"
 
 #include <cctype>
 #include <cstring>

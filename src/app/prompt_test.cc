@@ -1,5 +1,5 @@
 // Tests of the prompt mappings and the terminal dialogue.
-#include "texture/prompt.h"
+#include "app/prompt.h"
 
 #include <string>
 

@@ -1,15 +1,13 @@
 // DDS files written by the tool itself: the header DevIL writes, then the blocks of every level of every face.
-#ifndef VSC2DDS_TEXTURE_DDS_FILE_H_
-#define VSC2DDS_TEXTURE_DDS_FILE_H_
+#ifndef VSC2DDS_DDS_DDS_FILE_H_
+#define VSC2DDS_DDS_DDS_FILE_H_
 
 #include <vector>
 
 #include "texture/dxt_blocks.h"
 #include "texture/rgba_image.h"
 
-const unsigned DDS_HEADER_SIZE = 128;  // the "DDS " magic and the 124-byte header
-
-// Returns the 128 header bytes of a `width` x `height` texture of `levels`
+// Returns the dds::FILE_HEADER_SIZE header bytes of a `width` x `height` texture of `levels`
 // levels per face in `format`: those DevIL writes for such an image, with the
 // cube-map caps added when `cube` is true.
 std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
@@ -23,4 +21,4 @@ std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
 bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
                std::vector<unsigned char>& dds);
 
-#endif  // VSC2DDS_TEXTURE_DDS_FILE_H_
+#endif  // VSC2DDS_DDS_DDS_FILE_H_

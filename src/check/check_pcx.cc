@@ -1,8 +1,8 @@
 // The PCX check: header fields and window, the RLE data for every plane of every row, and the palette at the end.
 #include <cstdint>
 
-#include "texture/byte_view.h"
-#include "texture/image_check.h"
+#include "check/byte_view.h"
+#include "check/image_check.h"
 
 namespace {
 

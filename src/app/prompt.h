@@ -1,6 +1,6 @@
 // User prompts: modal questions with an icon and a set of buttons, answered by one button.
-#ifndef VSC2DDS_TEXTURE_PROMPT_H_
-#define VSC2DDS_TEXTURE_PROMPT_H_
+#ifndef VSC2DDS_APP_PROMPT_H_
+#define VSC2DDS_APP_PROMPT_H_
 
 #include <cstdio>
 #include <string>
@@ -71,4 +71,4 @@ PromptResult askOnTerminal(FILE* in, FILE* out, const std::string& text,
                            const std::string& caption, PromptIcon icon,
                            PromptButtons buttons);
 
-#endif  // VSC2DDS_TEXTURE_PROMPT_H_
+#endif  // VSC2DDS_APP_PROMPT_H_

@@ -1,6 +1,6 @@
 // The DDS file format's fields and flags, as the writer sets them and the check reads them.
-#ifndef VSC2DDS_TEXTURE_DDS_FORMAT_H_
-#define VSC2DDS_TEXTURE_DDS_FORMAT_H_
+#ifndef VSC2DDS_DDS_DDS_FORMAT_H_
+#define VSC2DDS_DDS_DDS_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 namespace dds {
 
 // Field offsets from the start of the file, whose first 4 bytes are "DDS ".
-const std::size_t FILE_HEADER_SIZE = 128;
+const std::size_t FILE_HEADER_SIZE = 128;  // the magic and the 124-byte header
 const std::size_t MAGIC_AT = 0;
 const std::size_t SIZE_AT = 4;
 const std::size_t FLAGS_AT = 8;
@@ -48,6 +48,23 @@ const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
 const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;  // +X, -X, +Y, -Y, +Z, -Z
 const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
 
+// A cube map's faces, stored in the order +X, -X, +Y, -Y, +Z, -Z.
+const std::size_t CUBE_FACES = 6;
+
+// The side of the next level down: half the side above, rounded down, or 1.
+inline unsigned nextLevelSide(unsigned side) { return side > 1 ? side / 2 : 1; }
+
+// The bytes of one block of 4x4 texels.
+const std::uint64_t DXT1_BLOCK_BYTES = 8;
+const std::uint64_t DXT35_BLOCK_BYTES = 16;  // DXT3 and DXT5: alpha, then colour
+
+// Returns the bytes of a `width` x `height` level stored in blocks of 4x4
+// texels of `blockBytes` each, partial blocks counted whole.
+inline std::uint64_t blockLevelBytes(std::uint64_t width, std::uint64_t height,
+                                     std::uint64_t blockBytes) {
+  return (width + 3) / 4 * ((height + 3) / 4) * blockBytes;
+}
+
 // The little-endian value of a four-character code such as "DXT1".
 inline std::uint32_t fourCC(const char code[5]) {
   return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
@@ -61,4 +78,4 @@ inline void putField(std::vector<unsigned char>& bytes, std::size_t at, std::uin
 
 }  // namespace dds
 
-#endif  // VSC2DDS_TEXTURE_DDS_FORMAT_H_
+#endif  // VSC2DDS_DDS_DDS_FORMAT_H_

@@ -1,8 +1,8 @@
 // The TGA check: header fields, the colour map, and texels or RLE packets within the file and the image.
 #include <cstdint>
 
-#include "texture/byte_view.h"
-#include "texture/image_check.h"
+#include "check/byte_view.h"
+#include "check/image_check.h"
 
 namespace {
 
