@@ -28,13 +28,13 @@ int main(int argc, char** argv) {
                                              std::istreambuf_iterator<char>());
       // An input that cannot be read would pass as an empty one.
       if (!file.is_open() || file.bad()) {
-        std::fprintf(stderr, "%s: cannot be read\n", entry.path().c_str());
+        std::fprintf(stderr, "%s: cannot be read\n", entry.path().string().c_str());
         return 2;
       }
-      if (names) std::fprintf(stderr, "input %s\n", entry.path().c_str());
+      if (names) std::fprintf(stderr, "input %s\n", entry.path().string().c_str());
       const std::string problem = convertImageInMemory(bytes.data(), bytes.size());
       if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", entry.path().c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: %s\n", entry.path().string().c_str(), problem.c_str());
         ++problems;
       }
       ++inputs;

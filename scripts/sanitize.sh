@@ -60,7 +60,8 @@ valgrind_replay() {
   return 1
 }
 # The committed seeds and regressions must be clean.
-if ! valgrind_replay fuzz/image-corpus fuzz/regressions/images; then
+if ! valgrind_replay fuzz/image-corpus fuzz/regressions/images/accepted \
+    fuzz/regressions/images/refused; then
   echo "valgrind saw a fault in a committed image input" >&2
   exit 1
 fi

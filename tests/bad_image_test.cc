@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "dds_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
@@ -176,6 +177,15 @@ const BadImage CASES[] = {
     {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
     {"JpegCutShort", "bad.jpg",
      [](const std::string& f) { const std::string b = soundFile(f, "a.jpg", 40, 30); return b.substr(0, b.size() / 2); }},
+    {"JpegCmyk", "bad.jpg",
+     [](const std::string&) { return readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg"); }},
+    {"DdsVolume", "bad.dds",
+     [](const std::string&) {
+       ImageLevel slices = solidLevel(4, 4, 10, 20, 30);
+       const std::vector<unsigned char> second = slices.rgba;
+       slices.rgba.insert(slices.rgba.end(), second.begin(), second.end());
+       return uncompressedDds({{slices}}, 2);
+     }},
     {"NoKnownFormat", "bad.gif", [](const std::string&) { return std::string("GIF89a and more"); }},
 };
 
@@ -186,6 +196,11 @@ class BadImageTest : public ScratchTest, public ::testing::WithParamInterface<Ba
 TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
   const BadImage& image = GetParam();
   const std::string bytes = image.damage(folder_);
+  // The check itself refuses it, whatever DevIL would make of it.
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  EXPECT_FALSE(imageIsWellFormed(imageTypeOf(image.fileName, data, bytes.size()), data,
+                                 bytes.size()))
+      << image.name << " passes the check";
   writeFileBytes(path(image.fileName), bytes);
   writeTestImage(path("good.png"), 8, 8);
 

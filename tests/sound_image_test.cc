@@ -59,6 +59,13 @@ std::vector<std::string> realImages() {
 }  // namespace
 
 TEST(SoundImageTest, RealImagesLoadIntoTheTexelsOfDevILsOwnLoader) {
+  for (const char* folder :
+       {"/usr/lib/python3/dist-packages/skimage/data", "/usr/share/games/neverball/textures"}) {
+    if (!std::filesystem::is_directory(folder)) {
+      GTEST_SKIP() << folder << " is missing: the real images come from the Debian packages "
+                   << "python3-skimage and neverball-data (bash scripts/setup.sh installs them)";
+    }
+  }
   const std::vector<std::string> paths = realImages();
   ASSERT_GT(paths.size(), 100u) << "install python3-skimage and neverball-data";
   for (const std::string& path : paths) {

@@ -4,13 +4,14 @@
 
 #include "check/byte_view.h"
 #include "check/image_check.h"
+#include "check/masks.h"
 
 namespace {
 
 const std::size_t FILE_HEADER_SIZE = 14;
 const std::size_t DATA_OFFSET_AT = 10;
 const std::size_t INFO_AT = 14;
-const std::uint32_t CORE_HEADER_SIZE = 12;  // OS/2: 16-bit sides, 3-byte palette entries
+const std::uint32_t CORE_HEADER_SIZE = 12;  // OS/2
 const std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
 struct Info {
@@ -25,11 +26,9 @@ struct Info {
 bool readInfo(const ByteView& view, Info& info) {
   if (!view.le32(INFO_AT, info.headerSize)) return false;
   std::uint32_t planes = 0;
-  if (info.headerSize == CORE_HEADER_SIZE) {
-    return view.le16(INFO_AT + 4, info.width) && view.le16(INFO_AT + 6, info.height) &&
-           view.le16(INFO_AT + 8, planes) && view.le16(INFO_AT + 10, info.bitCount) &&
-           planes == 1;
-  }
+  // OS/2's 12-byte header: DevIL 1.7.8 reads no 24-bit one and misreads
+  // the palettes of the others.
+  if (info.headerSize == CORE_HEADER_SIZE) return false;
   if (info.headerSize != 40 && info.headerSize != 52 && info.headerSize != 56 &&
       info.headerSize != 108 && info.headerSize != 124) {
     return false;
@@ -53,10 +52,10 @@ bool bitsAndCompressionAgree(const Info& info) {
     case BI_RGB:
       return info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8 ||
              info.bitCount == 16 || info.bitCount == 24 || info.bitCount == 32;
-    case BI_RLE8: return info.bitCount == 8 && info.headerSize != CORE_HEADER_SIZE;
-    case BI_RLE4: return info.bitCount == 4 && info.headerSize != CORE_HEADER_SIZE;
+    case BI_RLE8: return info.bitCount == 8;
+    case BI_RLE4: return info.bitCount == 4;
     case BI_BITFIELDS:
-      return (info.bitCount == 16 || info.bitCount == 32) && info.headerSize != CORE_HEADER_SIZE;
+      return info.bitCount == 16 || info.bitCount == 32;
     default: return false;
   }
 }
@@ -139,17 +138,24 @@ bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
     const std::uint64_t most = std::uint64_t(1) << info.bitCount;
     if (info.coloursUsed > most) return false;
     entries = info.coloursUsed != 0 ? info.coloursUsed : most;
-    tableBytes = entries * (info.headerSize == CORE_HEADER_SIZE ? 3 : 4);
+    tableBytes = entries * 4;
   } else if (info.compression == BI_BITFIELDS && info.headerSize == 40) {
     tableBytes = 12;
   }
   const std::uint64_t tableEnd = INFO_AT + std::uint64_t(info.headerSize) + tableBytes;
   if (tableEnd > size || dataOffset < INFO_AT + info.headerSize || dataOffset > size) return false;
   if (info.compression == BI_BITFIELDS) {
-    // The red, green and blue masks: none may be empty.
-    for (std::size_t i = 0; i < 3; ++i) {
-      std::uint32_t mask = 0;
-      if (!view.le32(INFO_AT + 40 + 4 * i, mask) || mask == 0) return false;
+    // The red, green and blue masks, none empty, and alpha in the longer
+    // headers: each one run of bits, none sharing a bit.
+    TexelMasks masks;
+    if (!view.le32(INFO_AT + 40, masks.red) || !view.le32(INFO_AT + 44, masks.green) ||
+        !view.le32(INFO_AT + 48, masks.blue) ||
+        (info.headerSize >= 56 && !view.le32(INFO_AT + 52, masks.alpha))) {
+      return false;
+    }
+    if (masks.red == 0 || masks.green == 0 || masks.blue == 0 ||
+        !masksAreSound(masks, info.bitCount)) {
+      return false;
     }
   }
   if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {

@@ -4,6 +4,7 @@
 #include "check/byte_view.h"
 #include "check/dds_layout.h"
 #include "check/image_check.h"
+#include "check/masks.h"
 #include "dds/dds_format.h"
 
 namespace {
@@ -15,6 +16,7 @@ using namespace dds;
 struct Storage {
   std::uint64_t blockBytes = 0;  // 8 or 16 for block formats, else 0
   std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
+  TexelMasks masks;              // of uncompressed formats
 };
 
 bool blockStorage(std::uint32_t code, Storage& storage) {
@@ -30,21 +32,10 @@ bool blockStorage(std::uint32_t code, Storage& storage) {
   return true;
 }
 
-bool maskFits(std::uint32_t mask, std::uint32_t bitCount) {
-  return bitCount == 32 || (mask >> bitCount) == 0;
-}
-
-// One run of set bits, or none.
-bool maskIsContiguous(std::uint32_t mask) {
-  if (mask == 0) return true;
-  while ((mask & 1) == 0) mask >>= 1;
-  return (mask & (mask + 1)) == 0;
-}
-
-// The uncompressed layouts DevIL decodes as they are written: RGB and
-// luminance, each with or without alpha, in masks of one run of bits that do
-// not overlap. Other pixel-format flags, alpha alone among them, make DevIL
-// read texels of another size than the file holds.
+// The uncompressed layouts the tool decodes for DevIL: RGB and luminance,
+// each with or without alpha, in masks of one run of bits that do not
+// overlap. Other pixel-format flags, alpha alone among them, have no
+// meaning that every reader agrees on.
 bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& storage) {
   std::uint32_t bitCount = 0, red = 0, green = 0, blue = 0, alpha = 0;
   if (!view.le32(BIT_COUNT_AT, bitCount) || !view.le32(RED_MASK_AT, red) ||
@@ -63,12 +54,8 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
     return false;
   }
   if (withAlpha != (alpha != 0)) return false;
-  const std::uint32_t masks[] = {red, green, blue, alpha};
-  std::uint32_t seen = 0;
-  for (const std::uint32_t mask : masks) {
-    if (!maskFits(mask, bitCount) || !maskIsContiguous(mask) || (seen & mask) != 0) return false;
-    seen |= mask;
-  }
+  storage.masks = {red, green, blue, alpha};
+  if (!masksAreSound(storage.masks, bitCount)) return false;
   storage.texelBytes = bitCount / 8;
   return true;
 }
@@ -167,6 +154,7 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   }
   if (!pitchFits(header, storage) || !readChain(header, storage, layout)) return false;
   layout.texelBytes = storage.texelBytes;
+  layout.masks = storage.masks;
   return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;
 }
 

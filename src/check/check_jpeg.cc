@@ -25,8 +25,10 @@ bool frameIsSound(const ByteView& view, std::size_t at, std::uint32_t length, st
   }
   // Height 0 defers the height to a later marker, which DevIL's decoder
   // would have to find after allocating; 8-bit samples are all it decodes.
+  // Grey and YCbCr alone: DevIL hands CMYK's four samples on as RGBA and
+  // two-component files on as texels no layout describes.
   if (precision != 8 || height == 0 || width == 0 || height > MAX_TEXTURE_SIDE ||
-      width > MAX_TEXTURE_SIDE || components < 1 || components > 4 ||
+      width > MAX_TEXTURE_SIDE || (components != 1 && components != 3) ||
       length != 8 + 3 * components) {
     return false;
   }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "check/masks.h"
+
 // What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
 // a chain of `levels` taking `chainBytes`, the top level `topBytes` of them.
 struct DdsLayout {
@@ -13,6 +15,7 @@ struct DdsLayout {
   std::uint64_t topBytes = 0;
   std::uint64_t chainBytes = 0;
   std::uint64_t texelBytes = 0;  // of an uncompressed format, 0 for blocks
+  TexelMasks masks;              // of an uncompressed format
 };
 
 // Reads the layout of a DDS file; returns false where ddsIsWellFormed does.

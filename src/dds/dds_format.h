@@ -32,7 +32,11 @@ const std::size_t CAPS2_AT = 112;
 const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
 const std::uint32_t PIXEL_FORMAT_SIZE = 32;
 
+const std::uint32_t DDSD_CAPS = 0x1;
+const std::uint32_t DDSD_HEIGHT = 0x2;
+const std::uint32_t DDSD_WIDTH = 0x4;
 const std::uint32_t DDSD_PITCH = 0x8;
+const std::uint32_t DDSD_PIXELFORMAT = 0x1000;
 const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 const std::uint32_t DDSD_LINEARSIZE = 0x80000;
 const std::uint32_t DDSD_DEPTH = 0x800000;

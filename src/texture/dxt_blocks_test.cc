@@ -83,9 +83,10 @@ TEST(DxtBlocksTest, Dxt3AndDxt5ColourBlocksUseTheFourColourModeOnly) {
           usesIndexThree |= (blocks[at + 4 + i] >> (2 * texel) & 3) == 3;
         }
       }
-      // With colour0 <= colour1 a decoder in three-colour mode would show
-      // index 3 as black.
-      EXPECT_TRUE(colour0 > colour1 || !usesIndexThree)
+      // With colour0 < colour1 a decoder is in three-colour mode: index 2
+      // is the midpoint and index 3 black. Equal endpoints make every index
+      // but 3 the one colour.
+      EXPECT_TRUE(colour0 > colour1 || (colour0 == colour1 && !usesIndexThree))
           << "format " << int(format) << ", block " << at / 16;
     }
   }

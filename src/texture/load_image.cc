@@ -10,6 +10,7 @@
 
 #include "check/image_check.h"
 #include "dds/dds_for_devil.h"
+#include "texture/rewrite_for_devil.h"
 
 namespace {
 
@@ -54,22 +55,36 @@ ILenum devilTypeOf(ImageType type) {
   return IL_TYPE_UNKNOWN;
 }
 
+// Returns the type of the file DevIL is to read in place of a checked one,
+// put into `out`, or ImageType::Unknown when DevIL reads it as it is.
+ImageType rewriteForDevil(ImageType type, const unsigned char* bytes, std::size_t size,
+                          std::vector<unsigned char>& out) {
+  switch (type) {
+    case ImageType::Dds: return ddsForDevil(bytes, size, out) ? ImageType::Dds : ImageType::Unknown;
+    case ImageType::Tga: return tgaForDevil(bytes, size, out);
+    case ImageType::Bmp: return bmpForDevil(bytes, size, out);
+    default: return ImageType::Unknown;
+  }
+}
+
 }  // namespace
 
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size) {
   if (size > std::numeric_limits<ILuint>::max()) return false;
-  const ImageType type = imageTypeOf(path, bytes, size);
+  ImageType type = imageTypeOf(path, bytes, size);
   if (!imageIsWellFormed(type, bytes, size)) return false;
-  // The levels below the top are dropped before DevIL decodes them.
-  std::vector<unsigned char> top;
+  std::vector<unsigned char> rewritten;
   try {
-    if (type == ImageType::Dds && ddsTopLevelsOnly(bytes, size, top)) {
-      bytes = top.data();
-      size = top.size();
+    const ImageType rewrittenType = rewriteForDevil(type, bytes, size, rewritten);
+    if (rewrittenType != ImageType::Unknown) {
+      type = rewrittenType;
+      bytes = rewritten.data();
+      size = rewritten.size();
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (size > std::numeric_limits<ILuint>::max()) return false;
   return ilLoadL(devilTypeOf(type), bytes, static_cast<ILuint>(size)) != IL_FALSE;
 }
 

@@ -1,0 +1,507 @@
+// A table of every layout the image checks accept, each a small file of known texels that must load as exactly those texels.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include "check/image_check.h"
+#include "scratch.h"
+#include "texture/devil_faces.h"
+#include "texture/load_image.h"
+
+namespace {
+
+// The texels of every fixture: 3x2, the top row white, black, red, the
+// bottom row green, blue and a sixth texel that each layout fills in its
+// own way (half alpha where it has alpha, else a grey of half its range).
+struct Rgba {
+  unsigned r, g, b, a;
+};
+const Rgba W{255, 255, 255, 255}, K{0, 0, 0, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255},
+    B{0, 0, 255, 255};
+const unsigned WIDTH = 3, HEIGHT = 2;
+
+struct Layout {
+  std::string name;
+  std::string fileName;
+  std::string bytes;
+  std::vector<Rgba> expected;  // rows from the top; none when the check must refuse it
+};
+
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+
+void put(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
+  if (bytes.size() < at + size) bytes.resize(at + size, '\0');
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+void append(std::string& bytes, std::uint64_t value, int size) { put(bytes, bytes.size(), value, size); }
+
+// A channel of `mask` set to `value` out of its range (0 to its maximum).
+std::uint64_t field(std::uint64_t mask, std::uint64_t value) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  return (value << shift) & mask;
+}
+std::uint64_t maxOf(std::uint64_t mask) {
+  if (mask == 0) return 0;
+  while ((mask & 1) == 0) mask >>= 1;
+  return mask;
+}
+
+// ---- DDS: 3x2 uncompressed, the texels as masks give them.
+struct Masks {
+  std::uint32_t r, g, b, a;
+};
+std::string ddsHeader(std::uint32_t formatFlags, unsigned bits, const Masks& m) {
+  std::string h;
+  put(h, 0, 0x20534444, 4);  // "DDS "
+  put(h, 4, 124, 4);
+  put(h, 8, 0x100F, 4);  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT
+  put(h, 12, HEIGHT, 4);
+  put(h, 16, WIDTH, 4);
+  put(h, 20, WIDTH * bits / 8, 4);
+  put(h, 76, 32, 4);
+  put(h, 80, formatFlags, 4);
+  put(h, 88, bits, 4);
+  put(h, 92, m.r, 4);
+  put(h, 96, m.g, 4);
+  put(h, 100, m.b, 4);
+  put(h, 104, m.a, 4);
+  put(h, 108, 0x1000, 4);
+  put(h, 127, 0, 1);
+  return h;
+}
+// Each texel of the fixture as fractions of full range: 1 full, 0 none,
+// 2 half (the range's maximum divided by 2, rounded up).
+std::uint64_t level(std::uint64_t mask, int which) {
+  const std::uint64_t max = maxOf(mask);
+  return which == 1 ? max : which == 2 ? (max + 1) / 2 : 0;
+}
+const int RGB_PATTERN[6][3] = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 2, 2}};
+std::string rgbDds(unsigned bits, const Masks& m) {
+  std::string bytes = ddsHeader(m.a ? 0x41 : 0x40, bits, m);
+  for (int t = 0; t < 6; ++t) {
+    const bool half = t == 5;
+    std::uint64_t texel = field(m.r, level(m.r, RGB_PATTERN[t][0])) |
+                          field(m.g, level(m.g, RGB_PATTERN[t][1])) |
+                          field(m.b, level(m.b, RGB_PATTERN[t][2]));
+    if (m.a) {
+      // With alpha the sixth texel is white at half alpha.
+      if (half) texel = field(m.r, maxOf(m.r)) | field(m.g, maxOf(m.g)) | field(m.b, maxOf(m.b));
+      texel |= field(m.a, half ? maxOf(m.a) / 2 + (maxOf(m.a) > 1 ? 1 : 0) : maxOf(m.a));
+    }
+    append(bytes, texel, bits / 8);
+  }
+  return bytes;
+}
+// Luminance: white, black, white, black, white and a half grey, or with
+// alpha a white at half alpha.
+std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
+  std::string bytes = ddsHeader(a ? 0x20001 : 0x20000, bits, {l, 0, 0, a});
+  const int pattern[6] = {1, 0, 1, 0, 1, 2};
+  for (int t = 0; t < 6; ++t) {
+    std::uint64_t texel = field(l, level(l, t == 5 && a ? 1 : pattern[t]));
+    if (a) texel |= field(a, t == 5 ? (maxOf(a) + 1) / 2 : maxOf(a));
+    append(bytes, texel, bits / 8);
+  }
+  return bytes;
+}
+std::vector<Rgba> rgbExpected(Rgba sixth) { return {W, K, R, G, B, sixth}; }
+std::vector<Rgba> greyExpected(Rgba sixth) { return {W, K, W, K, W, sixth}; }
+
+// ---- TGA: 3x2; `bits` per texel, type 2 (true colour), 3 (grey) or 1
+// (mapped), RLE adding 8.
+std::string tgaHeader(unsigned type, unsigned bits, bool topLeft, unsigned mapLength,
+                      unsigned mapBits, unsigned alphaBits) {
+  std::string h;
+  put(h, 0, 0, 1);
+  put(h, 1, mapLength ? 1 : 0, 1);
+  put(h, 2, type, 1);
+  put(h, 3, 0, 2);
+  put(h, 5, mapLength, 2);
+  put(h, 7, mapLength ? mapBits : 0, 1);
+  put(h, 12, WIDTH, 2);
+  put(h, 14, HEIGHT, 2);
+  put(h, 16, bits, 1);
+  put(h, 17, alphaBits | (topLeft ? 0x20 : 0), 1);
+  return h;
+}
+// One texel as stored at `bits`: BGR(A) at 24 and 32, A1R5G5B5 at 15 and 16.
+std::uint64_t tgaTexel(const Rgba& c, unsigned bits) {
+  if (bits >= 24) return c.b | c.g << 8 | c.r << 16 | std::uint64_t(c.a) << 24;
+  return (c.b >> 3) | (c.g >> 3) << 5 | (c.r >> 3) << 10 | (c.a >= 128 ? 0x8000 : 0);
+}
+// The six stored texels, rows in file order.
+std::vector<Rgba> storedOrder(const std::vector<Rgba>& texels, bool topLeft) {
+  if (topLeft) return texels;
+  return {texels[3], texels[4], texels[5], texels[0], texels[1], texels[2]};
+}
+std::string trueColourTga(unsigned bits, bool topLeft, const Rgba& sixth, unsigned mapLength = 0,
+                          bool rle = false) {
+  const unsigned alphaBits = bits == 32 ? 8 : bits == 16 ? 1 : 0;
+  std::string bytes = tgaHeader(rle ? 10 : 2, bits, topLeft, mapLength, 24, alphaBits);
+  for (unsigned i = 0; i < mapLength; ++i) append(bytes, 0x102030 * (i + 1), 3);  // never used
+  const std::vector<Rgba> stored = storedOrder({W, K, R, G, B, sixth}, topLeft);
+  for (const Rgba& c : stored) {
+    if (rle) append(bytes, 0, 1);  // a raw packet of one texel each
+    append(bytes, tgaTexel(c, bits), (bits + 7) / 8);
+  }
+  return bytes;
+}
+std::string greyTga(bool topLeft, unsigned mapLength = 0, bool rle = false) {
+  std::string bytes = tgaHeader(rle ? 11 : 3, 8, topLeft, mapLength, 24, 0);
+  for (unsigned i = 0; i < mapLength; ++i) append(bytes, 0x102030 * (i + 1), 3);
+  const unsigned top[3] = {255, 0, 128}, bottom[3] = {64, 200, 1};
+  if (rle) {
+    // Each row one raw packet of three.
+    for (const unsigned* row : topLeft ? std::vector<const unsigned*>{top, bottom}
+                                       : std::vector<const unsigned*>{bottom, top}) {
+      append(bytes, 2, 1);
+      for (int i = 0; i < 3; ++i) append(bytes, row[i], 1);
+    }
+    return bytes;
+  }
+  for (const unsigned* row : topLeft ? std::vector<const unsigned*>{top, bottom}
+                                     : std::vector<const unsigned*>{bottom, top}) {
+    for (int i = 0; i < 3; ++i) append(bytes, row[i], 1);
+  }
+  return bytes;
+}
+const std::vector<Rgba> GREY_TGA = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255},
+                                    {64, 64, 64, 255},    {200, 200, 200, 255}, {1, 1, 1, 255}};
+// Mapped: the map holds the six colours in reverse, the indices pick them.
+std::string mappedTga(unsigned mapBits, bool rle, const Rgba& sixth) {
+  const std::vector<Rgba> colours = {sixth, B, G, R, K, W};
+  std::string bytes = tgaHeader(rle ? 9 : 1, 8, false, 6, mapBits, mapBits == 32 ? 8 : 0);
+  for (const Rgba& c : colours) append(bytes, tgaTexel(c, mapBits), (mapBits + 7) / 8);
+  const unsigned indices[6] = {2, 1, 0, 5, 4, 3};  // bottom row first: G B sixth, W K R
+  if (rle) {
+    append(bytes, 2, 1);  // each row a raw packet of three
+    for (int i = 0; i < 3; ++i) append(bytes, indices[i], 1);
+    append(bytes, 2, 1);
+    for (int i = 3; i < 6; ++i) append(bytes, indices[i], 1);
+    return bytes;
+  }
+  for (unsigned index : indices) append(bytes, index, 1);
+  return bytes;
+}
+
+// ---- BMP: 3x2, rows padded to 4 bytes, bottom row first unless `topDown`.
+std::string bmpFile(unsigned infoSize, unsigned bits, unsigned compression, bool topDown,
+                    const std::vector<std::uint32_t>& palette, const Masks& masks,
+                    const std::string& data) {
+  std::string info;
+  put(info, 0, infoSize, 4);
+  if (infoSize == 12) {
+    put(info, 4, WIDTH, 2);
+    put(info, 6, HEIGHT, 2);
+    put(info, 8, 1, 2);
+    put(info, 10, bits, 2);
+  } else {
+    put(info, 4, WIDTH, 4);
+    put(info, 8, topDown ? std::uint32_t(-std::int32_t(HEIGHT)) : HEIGHT, 4);
+    put(info, 12, 1, 2);
+    put(info, 14, bits, 2);
+    put(info, 16, compression, 4);
+    put(info, 20, data.size(), 4);
+    put(info, 32, palette.size(), 4);
+    put(info, infoSize - 1, 0, 1);
+    if (infoSize >= 52 || compression == 3) {
+      // V4 and V5 hold the masks in the header; a 40-byte header follows it with them.
+      if (infoSize >= 52) {
+        put(info, 40, masks.r, 4);
+        put(info, 44, masks.g, 4);
+        put(info, 48, masks.b, 4);
+        if (infoSize >= 56) put(info, 52, masks.a, 4);
+      }
+    }
+  }
+  std::string bytes = "BM";
+  put(bytes, 2, 0, 12);
+  bytes.resize(14);
+  bytes += info;
+  if (infoSize == 40 && compression == 3) {
+    append(bytes, masks.r, 4);
+    append(bytes, masks.g, 4);
+    append(bytes, masks.b, 4);
+  }
+  for (std::uint32_t entry : palette) append(bytes, entry, infoSize == 12 ? 3 : 4);
+  put(bytes, 10, bytes.size(), 4);
+  bytes += data;
+  put(bytes, 2, bytes.size(), 4);
+  return bytes;
+}
+// Rows of texels stored through `store` (which appends one texel), padded.
+std::string bmpRows(const std::vector<Rgba>& texels, bool topDown, unsigned bits,
+                    std::uint64_t (*store)(const Rgba&)) {
+  std::string data;
+  for (int row : topDown ? std::vector<int>{0, 1} : std::vector<int>{1, 0}) {
+    const std::size_t start = data.size();
+    for (unsigned x = 0; x < WIDTH; ++x) append(data, store(texels[row * WIDTH + x]), bits / 8);
+    while ((data.size() - start) % 4) data += '\0';
+  }
+  return data;
+}
+std::uint64_t bgr(const Rgba& c) { return c.b | c.g << 8 | c.r << 16; }
+std::uint64_t bgra(const Rgba& c) { return bgr(c) | std::uint64_t(c.a) << 24; }
+std::uint64_t x1r5g5b5(const Rgba& c) { return (c.b >> 3) | (c.g >> 3) << 5 | (c.r >> 3) << 10; }
+std::uint64_t r5g6b5(const Rgba& c) { return (c.b >> 3) | (c.g >> 2) << 5 | (c.r >> 3) << 11; }
+const Rgba GREY{128, 128, 128, 255};
+// Paletted: indices into {W, K, R, G, B, GREY}.
+const std::vector<std::uint32_t> PALETTE = {0xFFFFFF, 0, 0xFF0000, 0xFF00, 0xFF, 0x808080};
+std::vector<std::uint32_t> palette16() {
+  std::vector<std::uint32_t> p = PALETTE;
+  p.resize(16, 0x123456);
+  return p;
+}
+std::string paletteRows(unsigned bits, bool rle) {
+  // Bottom row: G B GREY (3 4 5); top row: W K R (0 1 2).
+  const unsigned rows[2][3] = {{3, 4, 5}, {0, 1, 2}};
+  std::string data;
+  for (const auto& row : rows) {
+    if (rle) {
+      // Absolute runs need at least 3 texels: one of 3, then the line's end.
+      append(data, 0, 1);
+      append(data, 3, 1);
+      if (bits == 8) {
+        for (unsigned i : row) append(data, i, 1);
+        append(data, 0, 1);  // absolute runs are padded to a 16-bit boundary
+      } else {
+        append(data, row[0] << 4 | row[1], 1);
+        append(data, row[2] << 4, 1);
+      }
+      append(data, 0, 2);  // end of line
+      continue;
+    }
+    const std::size_t start = data.size();
+    if (bits == 8) {
+      for (unsigned i : row) append(data, i, 1);
+    } else if (bits == 4) {
+      append(data, row[0] << 4 | row[1], 1);
+      append(data, row[2] << 4, 1);
+    }
+    while ((data.size() - start) % 4) data += '\0';
+  }
+  if (rle) {
+    data.resize(data.size() - 2);
+    append(data, 0x0100, 2);  // end of bitmap in place of the last line's end
+  }
+  return data;
+}
+// 1-bit: black and white, with a palette of those two.
+std::string monoBmp() {
+  std::string data;
+  // Bottom row: K W K (0 1 0), top row W K W (1 0 1), each padded to 4 bytes.
+  append(data, 0x40, 4);
+  append(data, 0xA0, 4);
+  return bmpFile(40, 1, 0, false, {0, 0xFFFFFF}, {}, data);
+}
+
+// ---- PCX: 3x2, each plane of each row RLE-encoded, lines of 4 bytes.
+std::string pcxFile(unsigned bits, unsigned planes, const std::vector<std::string>& lines,
+                    const std::string& headerPalette, const std::string& endPalette) {
+  std::string bytes;
+  put(bytes, 0, 0x0A, 1);
+  put(bytes, 1, 5, 1);
+  put(bytes, 2, 1, 1);
+  put(bytes, 3, bits, 1);
+  put(bytes, 8, WIDTH - 1, 2);
+  put(bytes, 10, HEIGHT - 1, 2);
+  bytes.resize(128, '\0');
+  for (std::size_t i = 0; i < headerPalette.size(); ++i) bytes[16 + i] = headerPalette[i];
+  put(bytes, 65, planes, 1);
+  put(bytes, 66, 4, 2);
+  put(bytes, 68, 1, 2);
+  for (const std::string& line : lines) {
+    for (unsigned char c : line) {
+      if (c >= 0xC0) append(bytes, 0xC1, 1);
+      append(bytes, c, 1);
+    }
+  }
+  if (!endPalette.empty()) bytes += '\x0C' + endPalette;
+  return bytes;
+}
+std::string line4(unsigned a, unsigned b, unsigned c, unsigned d = 0) {
+  return std::string{char(a), char(b), char(c), char(d)};
+}
+std::string palettedPcx() {
+  std::string palette;
+  for (std::uint32_t entry : PALETTE) {
+    palette += char(entry >> 16);
+    palette += char(entry >> 8);
+    palette += char(entry);
+  }
+  palette.resize(768, '\0');
+  return pcxFile(8, 1, {line4(0, 1, 2), line4(3, 4, 5)}, "", palette);
+}
+std::string rgbPcx(unsigned planes) {
+  // Each row: the red plane, the green plane, the blue plane (, alpha).
+  const std::vector<Rgba> texels = {W, K, R, G, B, {255, 255, 255, 128}};
+  std::vector<std::string> lines;
+  for (int row = 0; row < 2; ++row) {
+    for (unsigned p = 0; p < planes; ++p) {
+      unsigned v[3];
+      for (int x = 0; x < 3; ++x) {
+        const Rgba& c = texels[row * 3 + x];
+        v[x] = p == 0 ? c.r : p == 1 ? c.g : p == 2 ? c.b : c.a;
+      }
+      lines.push_back(line4(v[0], v[1], v[2]));
+    }
+  }
+  return pcxFile(8, planes, lines, "", "");
+}
+std::string monoPcx() {
+  // Top row W K W (1 0 1), bottom K W K (0 1 0).
+  return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, "", "");
+}
+
+const Rgba HALF_WHITE{255, 255, 255, 128};
+
+std::vector<Layout> layouts() {
+  const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
+  return {
+      // DDS, every kind of mask set: 8-bit channels, narrow and wide ones.
+      {"DdsA8R8G8B8", "t.dds", rgbDds(32, {R8, G8, B8, A8}), rgbExpected(HALF_WHITE)},
+      {"DdsX8R8G8B8", "t.dds", rgbDds(32, {R8, G8, B8, 0}), rgbExpected({128, 128, 128, 255})},
+      {"DdsA8B8G8R8", "t.dds", rgbDds(32, {B8, G8, R8, A8}), rgbExpected(HALF_WHITE)},
+      {"DdsR8G8B8", "t.dds", rgbDds(24, {R8, G8, B8, 0}), rgbExpected({128, 128, 128, 255})},
+      // A 5-bit half is 16 of 31: 16 * 255 / 31 = 131.6; 6-bit 32 of 63: 129.5.
+      {"DdsR5G6B5", "t.dds", rgbDds(16, {0xF800, 0x7E0, 0x1F, 0}), rgbExpected({132, 130, 132, 255})},
+      {"DdsX1R5G5B5", "t.dds", rgbDds(16, {0x7C00, 0x3E0, 0x1F, 0}), rgbExpected({132, 132, 132, 255})},
+      // One bit of alpha has no half: the sixth texel is transparent white.
+      {"DdsA1R5G5B5", "t.dds", rgbDds(16, {0x7C00, 0x3E0, 0x1F, 0x8000}), rgbExpected({255, 255, 255, 0})},
+      // 8 of 15: 136.
+      {"DdsA4R4G4B4", "t.dds", rgbDds(16, {0xF00, 0xF0, 0xF, 0xF000}), rgbExpected({255, 255, 255, 136})},
+      {"DdsX4R4G4B4", "t.dds", rgbDds(16, {0xF00, 0xF0, 0xF, 0}), rgbExpected({136, 136, 136, 255})},
+      // 4 of 7: 145.7; 2 of 3: 170.
+      {"DdsR3G3B2", "t.dds", rgbDds(8, {0xE0, 0x1C, 0x3, 0}), rgbExpected({146, 146, 170, 255})},
+      {"DdsA8R3G3B2", "t.dds", rgbDds(16, {0xE0, 0x1C, 0x3, 0xFF00}), rgbExpected(HALF_WHITE)},
+      // Two bits of alpha: 2 of 3 is 170.
+      {"DdsA2R10G10B10", "t.dds", rgbDds(32, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}),
+       rgbExpected({255, 255, 255, 170})},
+      {"DdsA2B10G10R10", "t.dds", rgbDds(32, {0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000}),
+       rgbExpected({255, 255, 255, 170})},
+      {"DdsL8", "t.dds", luminanceDds(8, 0xFF, 0), greyExpected({128, 128, 128, 255})},
+      {"DdsL16", "t.dds", luminanceDds(16, 0xFFFF, 0), greyExpected({128, 128, 128, 255})},
+      {"DdsA8L8", "t.dds", luminanceDds(16, 0xFF, 0xFF00), greyExpected(HALF_WHITE)},
+      {"DdsA4L4", "t.dds", luminanceDds(8, 0x0F, 0xF0), greyExpected({255, 255, 255, 136})},
+
+      // TGA: true colour at every depth and both origins, grey, mapped, RLE,
+      // and maps that true colour and grey carry without using them.
+      {"Tga24LowerLeft", "t.tga", trueColourTga(24, false, GREY), rgbExpected(GREY)},
+      {"Tga24TopLeft", "t.tga", trueColourTga(24, true, GREY), rgbExpected(GREY)},
+      {"Tga32", "t.tga", trueColourTga(32, false, HALF_WHITE), rgbExpected(HALF_WHITE)},
+      {"Tga32TopLeft", "t.tga", trueColourTga(32, true, HALF_WHITE), rgbExpected(HALF_WHITE)},
+      // 5 bits: the grey 128 is stored as 16 of 31.
+      {"Tga16", "t.tga", trueColourTga(16, false, {255, 255, 255, 0}),
+       rgbExpected({255, 255, 255, 0})},
+      {"Tga15", "t.tga", trueColourTga(15, false, GREY), rgbExpected({132, 132, 132, 255})},
+      {"Tga24Rle", "t.tga", trueColourTga(24, false, GREY, 0, true), rgbExpected(GREY)},
+      {"Tga24WithAMap", "t.tga", trueColourTga(24, false, GREY, 3), rgbExpected(GREY)},
+      {"Tga24RleWithAMap", "t.tga", trueColourTga(24, false, GREY, 3, true), rgbExpected(GREY)},
+      {"TgaGrey", "t.tga", greyTga(false), GREY_TGA},
+      {"TgaGreyTopLeft", "t.tga", greyTga(true), GREY_TGA},
+      {"TgaGreyRle", "t.tga", greyTga(false, 0, true), GREY_TGA},
+      {"TgaGreyWithAMap", "t.tga", greyTga(false, 2), GREY_TGA},
+      {"TgaMapOf24", "t.tga", mappedTga(24, false, GREY), rgbExpected(GREY)},
+      {"TgaMapOf32", "t.tga", mappedTga(32, false, HALF_WHITE), rgbExpected(HALF_WHITE)},
+      {"TgaMapOf15", "t.tga", mappedTga(15, false, GREY), rgbExpected({132, 132, 132, 255})},
+      {"TgaMapOf24Rle", "t.tga", mappedTga(24, true, GREY), rgbExpected(GREY)},
+
+      // BMP: every bit depth, bit fields, RLE, the header versions, top-down rows.
+      {"Bmp24", "t.bmp", bmpFile(40, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+       rgbExpected(GREY)},
+      {"Bmp24TopDown", "t.bmp", bmpFile(40, 24, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 24, bgr)),
+       rgbExpected(GREY)},
+      // The fourth byte of a plain 32-bit BMP is unused: every texel opaque.
+      {"Bmp32", "t.bmp", bmpFile(40, 32, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 32, bgr)),
+       rgbExpected(GREY)},
+      {"Bmp16", "t.bmp", bmpFile(40, 16, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 16, x1r5g5b5)),
+       rgbExpected({132, 132, 132, 255})},
+      {"Bmp16Bitfields565", "t.bmp",
+       bmpFile(40, 16, 3, false, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), false, 16, r5g6b5)),
+       rgbExpected({132, 130, 132, 255})},
+      {"Bmp32BitfieldsV4", "t.bmp",
+       bmpFile(108, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
+       rgbExpected(HALF_WHITE)},
+      {"Bmp32BitfieldsV5", "t.bmp",
+       bmpFile(124, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
+       rgbExpected(HALF_WHITE)},
+      {"Bmp24V5", "t.bmp", bmpFile(124, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+       rgbExpected(GREY)},
+      {"Bmp8", "t.bmp", bmpFile(40, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
+      {"Bmp8Rle", "t.bmp", bmpFile(40, 8, 1, false, PALETTE, {}, paletteRows(8, true)), rgbExpected(GREY)},
+      {"Bmp4", "t.bmp", bmpFile(40, 4, 0, false, PALETTE, {}, paletteRows(4, false)), rgbExpected(GREY)},
+      {"Bmp4Rle", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true)), rgbExpected(GREY)},
+      {"Bmp1", "t.bmp", monoBmp(), {W, K, W, K, W, K}},
+
+
+      // PCX: a palette, RGB and RGBA planes, monochrome.
+      {"Pcx8", "t.pcx", palettedPcx(), rgbExpected(GREY)},
+      {"Pcx24", "t.pcx", rgbPcx(3), rgbExpected({255, 255, 255, 255})},
+      {"Pcx32", "t.pcx", rgbPcx(4), rgbExpected(HALF_WHITE)},
+
+      // Layouts that DevIL cannot read right, refused by the check.
+      {"Bmp24Os2", "t.bmp", bmpFile(12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)), {}},
+      {"Bmp8Os2", "t.bmp", bmpFile(12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), {}},
+      {"Pcx1", "t.pcx", monoPcx(), {}},
+  };
+}
+
+class AcceptedImageTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(AcceptedImageTest, LoadsAsExactlyItsTexelsOrIsRefused) {
+  const Layout& layout = GetParam();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(layout.bytes.data());
+  const bool accepted = imageIsWellFormed(imageTypeOf(layout.fileName, bytes, layout.bytes.size()),
+                                          bytes, layout.bytes.size());
+  if (layout.expected.empty()) {
+    EXPECT_FALSE(accepted) << layout.name << " passes the check";
+    return;
+  }
+  ASSERT_TRUE(accepted) << layout.name << " is refused by its check";
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  std::vector<MipChain> faces;
+  const bool loaded = loadCheckedBytes(layout.fileName, bytes, layout.bytes.size()) &&
+                      readTopLevels(image, faces);
+  ilDeleteImage(image);
+  ASSERT_TRUE(loaded) << layout.name << " does not load";
+  ASSERT_EQ(faces.size(), 1u) << layout.name;
+  const RgbaImage& top = faces[0][0];
+  ASSERT_EQ(top.width, WIDTH) << layout.name;
+  ASSERT_EQ(top.height, HEIGHT) << layout.name;
+  for (std::size_t i = 0; i < layout.expected.size(); ++i) {
+    const Rgba& want = layout.expected[i];
+    const unsigned char* got = &top.texels[i * 4];
+    EXPECT_EQ((std::vector<unsigned>{got[0], got[1], got[2], got[3]}),
+              (std::vector<unsigned>{want.r, want.g, want.b, want.a}))
+        << layout.name << ", texel " << i % WIDTH << "," << i / WIDTH;
+  }
+}
+
+// With VSC2DDS_WRITE_SEEDS set to a folder, writes every accepted layout
+// there as a seed of the image fuzzer (fuzz/image-corpus/): its first byte
+// picks the name that the fixture needs, mipmaps and a format.
+TEST(AcceptedImageSeeds, WrittenWhereAsked) {
+  const char* folder = std::getenv("VSC2DDS_WRITE_SEEDS");
+  if (folder == nullptr) GTEST_SKIP() << "VSC2DDS_WRITE_SEEDS names no folder";
+  unsigned index = 0;
+  for (const Layout& layout : layouts()) {
+    if (layout.expected.empty()) continue;
+    const unsigned name = layout.fileName == "t.tga" ? 1 : layout.fileName == "t.pcx" ? 2 : 0;
+    const char first = static_cast<char>(name | 4 | (index++ % 3) << 3);
+    writeFileBytes(std::string(folder) + "/layout-" + layout.name, first + layout.bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AcceptedImageTest, ::testing::ValuesIn(layouts()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
