@@ -354,6 +354,27 @@ std::string rgbPcx(unsigned planes) {
   }
   return pcxFile(8, planes, lines, "", "");
 }
+// 16 colours in four planes of one bit: the header's palette holds the
+// six colours, each texel's index is its bits from plane 0 up.
+std::string sixteenColourPcx() {
+  std::string palette;
+  for (std::uint32_t entry : PALETTE) {
+    palette += char(entry >> 16);
+    palette += char(entry >> 8);
+    palette += char(entry);
+  }
+  palette.resize(48, '\0');
+  const unsigned rows[2][3] = {{0, 1, 2}, {3, 4, 5}};
+  std::vector<std::string> lines;
+  for (const auto& row : rows) {
+    for (unsigned plane = 0; plane < 4; ++plane) {
+      unsigned bits = 0;
+      for (int x = 0; x < 3; ++x) bits |= ((row[x] >> plane) & 1) << (7 - x);
+      lines.push_back(line4(bits, 0, 0));
+    }
+  }
+  return pcxFile(1, 4, lines, palette, "");
+}
 std::string monoPcx() {
   // Top row W K W (1 0 1), bottom K W K (0 1 0).
   return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, "", "");
@@ -449,6 +470,7 @@ std::vector<Layout> layouts() {
       {"Bmp24Os2", "t.bmp", bmpFile(12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)), {}},
       {"Bmp8Os2", "t.bmp", bmpFile(12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), {}},
       {"Pcx1", "t.pcx", monoPcx(), {}},
+      {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},
   };
 }
 

@@ -31,10 +31,13 @@ bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size) {
   if (xMax < xMin || yMax < yMin) return false;  // the window
   const std::uint64_t width = xMax - xMin + 1, height = yMax - yMin + 1;
   if (width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE) return false;
-  // The layouts DevIL decodes right: 8-bit with a palette, and RGB or RGBA
-  // planes. It gives 1-bit monochrome rows after the first wrong texels.
+  // The layouts DevIL decodes right: 8-bit with a palette, RGB or RGBA
+  // planes, and 16 colours in four planes of one bit. It gives 1-bit
+  // monochrome rows after the first wrong texels.
   const bool paletted = bits == 8 && planes == 1;
-  if (!paletted && !(bits == 8 && (planes == 3 || planes == 4))) return false;
+  if (!paletted && !(bits == 8 && (planes == 3 || planes == 4)) && !(bits == 1 && planes == 4)) {
+    return false;
+  }
   if (lineBytes < (width * bits + 7) / 8 || lineBytes % 2 != 0) return false;
 
   std::size_t end = size;
