@@ -10,7 +10,7 @@
 #include "dds/dds_format.h"
 #include "texture/devil_faces.h"
 #include "texture/load_image.h"
-#include "texture/mipmaps.h"
+#include "texture/mip_chains.h"
 
 namespace {
 
@@ -19,13 +19,11 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   if (!loadCheckedBytes(name, bytes, size)) return "";
   std::vector<MipChain> faces;
   if (!readTopLevels(image, faces)) return "";
-  if (mipmaps) {
-    for (MipChain& face : faces) {
-      if (!buildMipChain(face)) return "";
-    }
-  }
+  if (mipmaps && !buildMipChains(faces, format)) return "";
   std::vector<unsigned char> dds;
-  if (!encodeDds(faces, format, dds)) return "a loaded image gave no DDS file";
+  if (!encodeDds(faces, format, dds, mipmaps && isCutOut(faces, format))) {
+    return "a loaded image gave no DDS file";
+  }
   // The file the tool wrote must pass the check that its own inputs pass,
   // hold what it was given and nothing after it.
   DdsLayout layout;

@@ -1,11 +1,15 @@
 // End-to-end tests of texture conversion through the real executable with real DevIL images.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "dds/dds_file.h"
 #include "dds_writer.h"
 #include "png_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_images.h"
+#include "texture/mipmaps.h"
 
 namespace {
 
@@ -241,4 +245,46 @@ TEST_F(TextureTest, A16BitPngGetsTheFilteredChain) {
     mean /= width * height;
     EXPECT_NEAR(levels.back().rgba[c], mean, 5) << "channel " << c;
   }
+}
+
+// The bundled fence, a cut-out: at DXT1 with mipmaps every level lets as
+// many texels through the alpha test as the top level does (the box filter
+// alone let none through from 32x32 down).
+TEST_F(TextureTest, AFenceKeepsItsCoverageAtEveryLevel) {
+  std::filesystem::copy_file(VSC2DDS_SOURCE_DIR "/examples/fence.png", path("fence.png"));
+  const ToolRun run = runTool(folder_, {"fence.png"}, "y\ny\n");
+  ASSERT_EQ(run.out, "File 'fence.png' successfully converted\nPress Enter to Exit!\n");
+  const std::vector<ImageLevel> levels = loadImageLevels(path("fence.dds"));
+  ASSERT_EQ(levels.size(), 8u);
+  auto coverage = [](const ImageLevel& level) {
+    std::size_t shown = 0;
+    for (std::size_t i = 3; i < level.rgba.size(); i += 4) shown += level.rgba[i] >= 128;
+    return double(shown) / double(level.rgba.size() / 4);
+  };
+  const double top = coverage(levels[0]);
+  EXPECT_NEAR(top, 0.278, 0.001);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    const double texels = double(levels[i].width) * levels[i].height;
+    EXPECT_LE(std::fabs(coverage(levels[i]) - top), std::max(0.02, 1.0 / texels))
+        << "level " << i << " of " << levels[i].width << "x" << levels[i].height;
+  }
+}
+
+// Smooth alpha at DXT5 is blended, not tested: the file holds the plain
+// box chain's blocks.
+TEST_F(TextureTest, SmoothAlphaAtDxt5KeepsThePlainChain) {
+  RgbaImage top;
+  top.width = top.height = 32;
+  for (unsigned i = 0; i < 32 * 32; ++i) {
+    top.texels.insert(top.texels.end(), {static_cast<unsigned char>(i), 100, 200,
+                                         static_cast<unsigned char>(i % 32 * 8)});
+  }
+  writeRgbaImage(path("glow.png"), 32, 32, top.texels);
+  const ToolRun run = runTool(folder_, {"glow.png"}, "y\nc\n");
+  ASSERT_EQ(run.out, "File 'glow.png' successfully converted\nPress Enter to Exit!\n");
+  MipChain chain{top};
+  ASSERT_TRUE(buildMipChain(chain));
+  std::vector<unsigned char> expected;
+  ASSERT_TRUE(encodeDds({chain}, DxtFormat::Dxt5, expected));
+  EXPECT_EQ(readFileBytes(path("glow.dds")), std::string(expected.begin(), expected.end()));
 }

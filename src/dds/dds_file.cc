@@ -73,7 +73,7 @@ std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
 }
 
 bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
-               std::vector<unsigned char>& dds) {
+               std::vector<unsigned char>& dds, bool alphaTest) {
   if (!facesFitOneShape(faces)) return false;
   const MipChain& first = faces.front();
   std::size_t size = FILE_HEADER_SIZE;
@@ -90,7 +90,7 @@ bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
   unsigned char* out = dds.data() + FILE_HEADER_SIZE;
   for (const MipChain& face : faces) {
     for (const RgbaImage& level : face) {
-      compressDxtLevel(level, format, out);
+      compressDxtLevel(level, format, out, alphaTest);
       out += dxtLevelSize(level.width, level.height, format);
     }
   }

@@ -16,9 +16,10 @@ std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
 // Encodes a texture of one face, or of six faces as a cube map (in the order
 // +X, -X, +Y, -Y, +Z, -Z), as the bytes of a DDS file in `dds`: the header,
 // then for each face its levels from the top, each compressed by
-// compressDxtLevel. Every face must hold the same chain of sizes. Returns
-// false when the faces do not fit that shape or memory runs out.
+// compressDxtLevel (with `alphaTest` for a cut-out). Every face must hold
+// the same chain of sizes. Returns false when the faces do not fit that
+// shape or memory runs out.
 bool encodeDds(const std::vector<MipChain>& faces, DxtFormat format,
-               std::vector<unsigned char>& dds);
+               std::vector<unsigned char>& dds, bool alphaTest = false);
 
 #endif  // VSC2DDS_DDS_DDS_FILE_H_

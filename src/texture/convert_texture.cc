@@ -13,7 +13,7 @@
 #include "dds/dds_file.h"
 #include "texture/devil_faces.h"
 #include "texture/load_image.h"
-#include "texture/mipmaps.h"
+#include "texture/mip_chains.h"
 #include "app/prompt.h"
 
 namespace {
@@ -49,15 +49,8 @@ DxtFormat dxtFormatFor(PromptResult answer) {
 bool saveDds(const std::vector<MipChain>& faces, DxtFormat format,
              const std::string& target) {
   std::vector<unsigned char> dds;
-  return encodeDds(faces, format, dds) &&
+  return encodeDds(faces, format, dds, faces.front().size() > 1 && isCutOut(faces, format)) &&
          writeFileReplacing(target, dds.data(), dds.size());
-}
-
-bool buildMipChains(std::vector<MipChain>& faces) {
-  for (MipChain& face : faces) {
-    if (!buildMipChain(face)) return false;
-  }
-  return true;
 }
 
 // Runs the conversion on the bound image and returns its console line.
@@ -70,20 +63,19 @@ std::string convertBoundImage(ILuint image, const std::string& path) {
   std::vector<MipChain> faces;
   if (!readTopLevels(image, faces)) return "File '" + path + "' could not be loaded!";
   const std::string caption = fileNamePart(path);
-  switch (askUser("Create Mipmaps?", caption, PromptIcon::Question,
-                  PromptButtons::YesNo)) {
-    case PromptResult::Yes:
-      if (!buildMipChains(faces)) {
-        return "Mipmaps for file '" + path + "' could not be created!";
-      }
-      break;
-    case PromptResult::No: break;
-    default: return "Converting file '" + path + "' aborted.";
+  const PromptResult mipmaps =
+      askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
+  if (mipmaps != PromptResult::Yes && mipmaps != PromptResult::No) {
+    return "Converting file '" + path + "' aborted.";
   }
-  const PromptResult compression =
-      askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question,
-              PromptButtons::YesNoCancel);
-  if (!saveDds(faces, dxtFormatFor(compression), ddsName(path))) {
+  const DxtFormat format = dxtFormatFor(
+      askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question, PromptButtons::YesNoCancel));
+  // The chain is built once the format is known: a cut-out's levels keep
+  // its alpha-test coverage.
+  if (mipmaps == PromptResult::Yes && !buildMipChains(faces, format)) {
+    return "Mipmaps for file '" + path + "' could not be created!";
+  }
+  if (!saveDds(faces, format, ddsName(path))) {
     return "File '" + path + "' could not be converted!";
   }
   return "File '" + path + "' successfully converted";

@@ -2,6 +2,7 @@
 #include "texture/dxt_blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,7 +80,54 @@ void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out)
   std::memcpy(out, whole, 8);
 }
 
-void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
+// True when DXT5 block `encoded` decodes every texel of the block inside
+// the level on the same side of the alpha test's reference as it was.
+bool keepsAlphaTest(const Block& block, const unsigned char* encoded) {
+  unsigned char decoded[16 * 4];
+  squish::Decompress(decoded, encoded, squish::kDxt5);
+  for (int i = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) &&
+        (decoded[i * 4 + 3] >= CUT_OUT_ALPHA) != (block.texels[i * 4 + 3] >= CUT_OUT_ALPHA)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the alpha half of a DXT5 block in the eight-value mode between the
+// block's extremes, each texel taking the closest value on its own side of
+// the reference: both extremes are values, so each side has one.
+void compressAlphaTestHalf(const Block& block, unsigned char* out) {
+  int high = 0, low = 255;
+  for (int i = 0; i < 16; ++i) {
+    if (!(block.mask >> i & 1)) continue;
+    high = std::max(high, int(block.texels[i * 4 + 3]));
+    low = std::min(low, int(block.texels[i * 4 + 3]));
+  }
+  if (high == low) {
+    high = std::min(255, low + 1);
+    low = high - 1;
+  }
+  int values[8] = {high, low};
+  for (int k = 1; k < 7; ++k) values[k + 1] = ((7 - k) * high + k * low) / 7;
+  std::uint64_t indices = 0;
+  for (int i = 0; i < 16; ++i) {
+    const int alpha = block.texels[i * 4 + 3];
+    int best = alpha >= CUT_OUT_ALPHA ? 0 : 1;
+    for (int v = 0; v < 8; ++v) {
+      if ((values[v] >= CUT_OUT_ALPHA) == (alpha >= CUT_OUT_ALPHA) &&
+          std::abs(values[v] - alpha) < std::abs(values[best] - alpha)) {
+        best = v;
+      }
+    }
+    indices |= std::uint64_t(best) << (3 * i);
+  }
+  out[0] = static_cast<unsigned char>(high);
+  out[1] = static_cast<unsigned char>(low);
+  for (int b = 0; b < 6; ++b) out[2 + b] = static_cast<unsigned char>(indices >> (8 * b));
+}
+
+void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigned char* out) {
   switch (format) {
     case DxtFormat::Dxt1:
       // stb has no three-colour mode, which transparent texels need.
@@ -103,6 +151,11 @@ void compressBlock(const Block& block, DxtFormat format, unsigned char* out) {
       if (alphaVaries(block) && worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
         compressAlphaHalf(block, format, out);
       }
+      // A cut-out's texels keep their side of the test, whatever that costs
+      // the alpha in between.
+      if (alphaTest && alphaVaries(block) && !keepsAlphaTest(block, out)) {
+        compressAlphaTestHalf(block, out);
+      }
       break;
     case DxtFormat::Dxt3:
       // squish makes the alpha half, as stb has no DXT3 alpha; stb makes the
@@ -121,14 +174,15 @@ std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
       width, height, format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES));
 }
 
-void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks) {
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
+                      bool alphaTest) {
   const std::size_t blockBytes =
       format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES;
   Block block;
   for (unsigned by = 0; by < (level.height + 3) / 4; ++by) {
     for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
       gatherBlock(level, bx, by, block);
-      compressBlock(block, format, blocks);
+      compressBlock(block, format, alphaTest, blocks);
     }
   }
 }

@@ -17,7 +17,10 @@ std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format);
 // top, each row from the left. At DXT1 every texel with alpha below 128
 // decodes fully transparent and every other texel opaque; DXT3 and DXT5
 // colour blocks use the four-colour mode only. Texels that a partial block
-// covers outside the level do not count.
-void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks);
+// covers outside the level do not count. With `alphaTest`, for a cut-out,
+// every texel also decodes on the side of alpha 128 that it lies on (DXT1
+// and DXT3 keep it anyway; DXT5 blocks that would not are made again).
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
+                      bool alphaTest = false);
 
 #endif  // VSC2DDS_TEXTURE_DXT_BLOCKS_H_

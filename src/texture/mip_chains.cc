@@ -1,0 +1,122 @@
+// The mipmap chains of a texture's faces, with the alpha-test coverage of cut-outs kept level by level.
+#include "texture/mip_chains.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "texture/mipmaps.h"
+
+namespace {
+
+// How many texels of `level` have each alpha.
+std::array<std::uint64_t, 256> alphaHistogram(const RgbaImage& level) {
+  std::array<std::uint64_t, 256> counts{};
+  for (std::size_t i = 3; i < level.texels.size(); i += 4) ++counts[level.texels[i]];
+  return counts;
+}
+
+// The order in which texels of one alpha are let through an alpha test
+// when only some of them may be: an ordered dither, so that they spread
+// evenly over the level (an 8x8 Bayer matrix within 8x8 cells, and the same
+// matrix over the cells).
+unsigned ditherRank(unsigned x, unsigned y) {
+  auto bayer = [](unsigned bx, unsigned by) {
+    unsigned rank = 0;
+    for (unsigned bit = 0; bit < 3; ++bit) {
+      const unsigned xb = (bx >> bit) & 1, yb = (by >> bit) & 1;
+      rank |= ((xb ^ yb) << (2 * (2 - bit) + 1)) | (yb << (2 * (2 - bit)));
+    }
+    return rank;
+  };
+  return bayer(x % 8, y % 8) * 64 + bayer(x / 8 % 8, y / 8 % 8);
+}
+
+// Scales the alpha of `level` so that exactly `shown` of its texels reach
+// ALPHA_TEST_REFERENCE, as closely as texels of alpha 0 allow: the
+// threshold is the highest alpha with at least `shown` texels at or above
+// it, found by bisection, and of the texels at the threshold itself only
+// as many as `shown` still needs reach the reference, in dither order; the
+// others stay just below it.
+void scaleAlphaTo(RgbaImage& level, std::uint64_t shown) {
+  const std::array<std::uint64_t, 256> counts = alphaHistogram(level);
+  std::array<std::uint64_t, 257> atOrAbove{};  // atOrAbove[t]: texels of alpha >= t
+  for (int alpha = 255; alpha >= 0; --alpha) atOrAbove[alpha] = atOrAbove[alpha + 1] + counts[alpha];
+  if (atOrAbove[ALPHA_TEST_REFERENCE] == shown) return;
+  unsigned low = 1, high = 255;
+  while (low < high) {
+    const unsigned middle = (low + high + 1) / 2;
+    if (atOrAbove[middle] >= shown) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  const unsigned threshold = low;
+  unsigned char scaled[256];
+  for (unsigned alpha = 0; alpha < 256; ++alpha) {
+    // alpha * REFERENCE / threshold, rounded: the threshold reaches the
+    // reference, every alpha below it stays below.
+    const unsigned value = (alpha * ALPHA_TEST_REFERENCE + threshold / 2) / threshold;
+    scaled[alpha] = static_cast<unsigned char>(value > 255 ? 255 : value);
+  }
+  const std::uint64_t needed =
+      shown > atOrAbove[threshold + 1] ? shown - atOrAbove[threshold + 1] : 0;
+  std::vector<std::pair<unsigned, std::size_t>> marginal;  // (dither rank, texel)
+  if (needed < counts[threshold]) marginal.reserve(counts[threshold]);
+  for (std::size_t i = 3, texel = 0; i < level.texels.size(); i += 4, ++texel) {
+    if (needed < counts[threshold] && level.texels[i] == threshold) {
+      marginal.emplace_back(ditherRank(texel % level.width, texel / level.width), texel);
+    }
+    level.texels[i] = scaled[level.texels[i]];
+  }
+  if (marginal.empty()) return;
+  std::nth_element(marginal.begin(), marginal.begin() + needed, marginal.end());
+  for (std::size_t i = needed; i < marginal.size(); ++i) {
+    level.texels[marginal[i].second * 4 + 3] = ALPHA_TEST_REFERENCE - 1;
+  }
+}
+
+}  // namespace
+
+double alphaCoverage(const RgbaImage& level) {
+  const std::size_t texels = level.texels.size() / 4;
+  if (texels == 0) return 0;
+  std::size_t shown = 0;
+  for (std::size_t i = 3; i < level.texels.size(); i += 4) shown += level.texels[i] >= ALPHA_TEST_REFERENCE;
+  return double(shown) / double(texels);
+}
+
+bool isCutOut(const std::vector<MipChain>& faces, DxtFormat format) {
+  if (format == DxtFormat::Dxt1) return true;
+  for (const MipChain& face : faces) {
+    const std::vector<unsigned char>& texels = face.front().texels;
+    for (std::size_t i = 3; i < texels.size(); i += 4) {
+      if (texels[i] != 0 && texels[i] != 255) return false;
+    }
+  }
+  return true;
+}
+
+void keepAlphaCoverage(MipChain& chain) {
+  const double target = alphaCoverage(chain.front());
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const std::uint64_t texels = chain[i].texels.size() / 4;
+    scaleAlphaTo(chain[i], static_cast<std::uint64_t>(std::llround(target * double(texels))));
+  }
+}
+
+bool buildMipChains(std::vector<MipChain>& faces, DxtFormat format) {
+  const bool cutOut = isCutOut(faces, format);
+  for (MipChain& face : faces) {
+    if (!buildMipChain(face)) {
+      for (MipChain& built : faces) built.resize(1);
+      return false;
+    }
+    if (cutOut) keepAlphaCoverage(face);
+  }
+  return true;
+}
