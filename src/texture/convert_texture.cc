@@ -53,15 +53,24 @@ bool saveDds(const std::vector<MipChain>& faces, DxtFormat format,
          writeFileReplacing(target, dds.data(), dds.size());
 }
 
-// Runs the conversion on the bound image and returns its console line.
-std::string convertBoundImage(ILuint image, const std::string& path) {
-  if (!loadCheckedImage(path)) {
-    return "File '" + path + "' could not be loaded!";
-  }
-  // Only the top level of each face is kept: a chain the file brought is
-  // either dropped or built anew from the top.
+// Loads the image at `path` into a DevIL image of its own and takes the top
+// level of each face from it: a chain the file brought is either dropped or
+// built anew from the top. The DevIL image is deleted before this returns,
+// so that the texels are never held by DevIL and the tool at once longer
+// than the copy takes. Returns false when the image does not load.
+bool loadFaces(const std::string& path, std::vector<MipChain>& faces) {
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  const bool loaded = loadCheckedImage(path) && readTopLevels(image, faces);
+  ilDeleteImage(image);
+  return loaded;
+}
+
+// Runs the conversion and returns its console line.
+std::string convertImage(const std::string& path) {
   std::vector<MipChain> faces;
-  if (!readTopLevels(image, faces)) return "File '" + path + "' could not be loaded!";
+  if (!loadFaces(path, faces)) return "File '" + path + "' could not be loaded!";
   const std::string caption = fileNamePart(path);
   const PromptResult mipmaps =
       askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
@@ -85,10 +94,5 @@ std::string convertBoundImage(ILuint image, const std::string& path) {
 
 void convertTexture(std::string path) {
   setUpDevIL();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  const std::string line = convertBoundImage(image, path);
-  ilDeleteImage(image);
-  printLine(line);
+  printLine(convertImage(path));
 }
