@@ -14,6 +14,8 @@
 #include "texture/devil_faces.h"
 #include "texture/dxt_blocks.h"
 #include "texture/load_image.h"
+#include "dds/dds_format.h"
+#include "texture/encode_texture.h"
 #include "texture/mip_chains.h"
 #include "texture/mipmaps.h"
 
@@ -53,15 +55,17 @@ bool devilCoverage(const char* path, DxtFormat format, const std::string& dds,
   return true;
 }
 
-// The tool's blocks of `chain`, decoded by libsquish.
-std::vector<double> decodedCoverage(const MipChain& chain, DxtFormat format, bool alphaTest) {
+// The levels of a DDS file of one face, the sizes of `chain`, decoded by
+// libsquish.
+std::vector<double> decodedCoverage(const std::vector<unsigned char>& dds, const MipChain& chain,
+                                    DxtFormat format) {
   std::vector<double> coverage;
   const int flags = format == DxtFormat::Dxt1 ? squish::kDxt1 : squish::kDxt5;
+  const unsigned char* blocks = dds.data() + dds::FILE_HEADER_SIZE;
   for (const RgbaImage& level : chain) {
-    std::vector<unsigned char> blocks(dxtLevelSize(level.width, level.height, format));
-    compressDxtLevel(level, format, blocks.data(), alphaTest);
     std::vector<unsigned char> rgba(level.texels.size());
-    squish::DecompressImage(rgba.data(), int(level.width), int(level.height), blocks.data(), flags);
+    squish::DecompressImage(rgba.data(), int(level.width), int(level.height), blocks, flags);
+    blocks += dxtLevelSize(level.width, level.height, format);
     coverage.push_back(coverageOf(rgba));
   }
   return coverage;
@@ -80,11 +84,7 @@ void printRow(const char* image, const char* format, const char* contender,
   std::printf("\tdrift %.3f\n", drift);
 }
 
-bool writeDds(const std::string& path, const MipChain& chain, DxtFormat format, bool alphaTest) {
-  std::vector<unsigned char> dds;
-  return encodeDds({chain}, format, dds, alphaTest) &&
-         writeFileReplacing(path, dds.data(), dds.size());
-}
+
 
 }  // namespace
 
@@ -110,20 +110,23 @@ int main(int argc, char** argv) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  std::vector<MipChain> box, kept;
+  std::vector<MipChain> box;
   if (!loadCheckedImage(argv[1]) || !readTopLevels(image, box) || box.size() != 1) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }
-  kept = box;
-  if (!buildMipChain(box[0]) || !buildMipChains(kept, format)) return 1;
+  // The tool's own encoding, and the plain box chain's blocks beside it.
+  std::vector<unsigned char> kept, plain;
+  if (encodeTexture({viewOf(box[0][0])}, true, format, kept) != Encoded::Done ||
+      !buildMipChain(box[0]) || !encodeDds(box, format, plain)) {
+    return 1;
+  }
   const std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
   printRow(name.c_str(), argv[2], "DevIL alone", devil, box[0]);
-  const bool cutOut = isCutOut(kept, format);
-  printRow(name.c_str(), argv[2], "box filter", decodedCoverage(box[0], format, false), box[0]);
-  printRow(name.c_str(), argv[2], "vsc2dds", decodedCoverage(kept[0], format, cutOut), box[0]);
-  if (!writeDds(prefix + "-box.dds", box[0], format, false) ||
-      !writeDds(prefix + "-kept.dds", kept[0], format, cutOut)) {
+  printRow(name.c_str(), argv[2], "box filter", decodedCoverage(plain, box[0], format), box[0]);
+  printRow(name.c_str(), argv[2], "vsc2dds", decodedCoverage(kept, box[0], format), box[0]);
+  if (!writeFileReplacing(prefix + "-box.dds", plain.data(), plain.size()) ||
+      !writeFileReplacing(prefix + "-kept.dds", kept.data(), kept.size())) {
     std::fprintf(stderr, "%s: cannot write %s-*.dds\n", argv[0], argv[3]);
     return 1;
   }

@@ -1,6 +1,7 @@
 // One fuzz input through the whole image conversion in memory: the check, DevIL's load, the faces, mipmaps, blocks and DDS bytes.
 #include "image_run.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <IL/il.h>
@@ -10,25 +11,29 @@
 #include "dds/dds_format.h"
 #include "texture/devil_faces.h"
 #include "texture/load_image.h"
-#include "texture/mip_chains.h"
+#include "texture/encode_texture.h"
 
 namespace {
 
 std::string convertBound(ILuint image, const std::string& name, const std::uint8_t* bytes,
                          std::size_t size, bool mipmaps, DxtFormat format) {
-  if (!loadCheckedBytes(name, bytes, size)) return "";
-  std::vector<MipChain> faces;
-  if (!readTopLevels(image, faces)) return "";
-  if (mipmaps && !buildMipChains(faces, format)) return "";
+  std::vector<LevelView> faces;
+  if (!loadCheckedBytes(name, bytes, size) || !viewTopLevels(image, faces)) return "";
   std::vector<unsigned char> dds;
-  if (!encodeDds(faces, format, dds, mipmaps && isCutOut(faces, format))) {
-    return "a loaded image gave no DDS file";
+  switch (encodeTexture(faces, mipmaps, format, dds)) {
+    case Encoded::Done: break;
+    case Encoded::MipmapsFailed: return "";  // memory ran out
+    case Encoded::Failed: return "a loaded image gave no DDS file";
+  }
+  unsigned levels = 1;
+  for (unsigned side = std::max(faces[0].width, faces[0].height); mipmaps && side > 1; side /= 2) {
+    ++levels;
   }
   // The file the tool wrote must pass the check that its own inputs pass,
   // hold what it was given and nothing after it.
   DdsLayout layout;
   if (!readDdsLayout(dds.data(), dds.size(), layout)) return "the DDS file fails the DDS check";
-  if (layout.faces != faces.size() || layout.levels != faces[0].size()) {
+  if (layout.faces != faces.size() || layout.levels != levels) {
     return "the DDS file holds other faces or levels than were encoded";
   }
   if (dds::FILE_HEADER_SIZE + layout.faces * layout.chainBytes != dds.size()) {

@@ -35,7 +35,7 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
 void put(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
   if (bytes.size() < at + size) bytes.resize(at + size, '\0');
-  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(i < 8 ? value >> (8 * i) : 0);
 }
 void append(std::string& bytes, std::uint64_t value, int size) { put(bytes, bytes.size(), value, size); }
 

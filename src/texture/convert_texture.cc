@@ -10,10 +10,9 @@
 #include "common/console.h"
 #include "common/path_name.h"
 #include "common/replace_file.h"
-#include "dds/dds_file.h"
 #include "texture/devil_faces.h"
+#include "texture/encode_texture.h"
 #include "texture/load_image.h"
-#include "texture/mip_chains.h"
 #include "app/prompt.h"
 
 namespace {
@@ -44,47 +43,39 @@ DxtFormat dxtFormatFor(PromptResult answer) {
   }
 }
 
-// Encodes the faces and puts the DDS file in place of the target. The old
-// target, which may be the input itself, stays until the new one is whole.
-bool saveDds(const std::vector<MipChain>& faces, DxtFormat format,
-             const std::string& target) {
-  std::vector<unsigned char> dds;
-  return encodeDds(faces, format, dds, faces.front().size() > 1 && isCutOut(faces, format)) &&
-         writeFileReplacing(target, dds.data(), dds.size());
-}
-
-// Loads the image at `path` into a DevIL image of its own and takes the top
-// level of each face from it: a chain the file brought is either dropped or
-// built anew from the top. The DevIL image is deleted before this returns,
-// so that the texels are never held by DevIL and the tool at once longer
-// than the copy takes. Returns false when the image does not load.
-bool loadFaces(const std::string& path, std::vector<MipChain>& faces) {
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  const bool loaded = loadCheckedImage(path) && readTopLevels(image, faces);
-  ilDeleteImage(image);
-  return loaded;
-}
-
-// Runs the conversion and returns its console line.
-std::string convertImage(const std::string& path) {
-  std::vector<MipChain> faces;
-  if (!loadFaces(path, faces)) return "File '" + path + "' could not be loaded!";
+// Runs the conversion on the bound DevIL image, `image`, and returns its
+// console line. The texels are read where DevIL holds them, and DevIL's
+// image goes as soon as the DDS file is encoded, before it is written:
+// `image` is then 0.
+std::string convertBoundImage(ILuint& image, const std::string& path) {
+  // Only the top level of each face is seen: a chain the file brought is
+  // either dropped or built anew from the top.
+  std::vector<LevelView> faces;
+  if (!loadCheckedImage(path) || !viewTopLevels(image, faces)) {
+    return "File '" + path + "' could not be loaded!";
+  }
   const std::string caption = fileNamePart(path);
   const PromptResult mipmaps =
       askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
   if (mipmaps != PromptResult::Yes && mipmaps != PromptResult::No) {
     return "Converting file '" + path + "' aborted.";
   }
-  const DxtFormat format = dxtFormatFor(
-      askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question, PromptButtons::YesNoCancel));
   // The chain is built once the format is known: a cut-out's levels keep
   // its alpha-test coverage.
-  if (mipmaps == PromptResult::Yes && !buildMipChains(faces, format)) {
-    return "Mipmaps for file '" + path + "' could not be created!";
+  const DxtFormat format = dxtFormatFor(
+      askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question, PromptButtons::YesNoCancel));
+  std::vector<unsigned char> dds;
+  switch (encodeTexture(faces, mipmaps == PromptResult::Yes, format, dds)) {
+    case Encoded::Done: break;
+    case Encoded::MipmapsFailed: return "Mipmaps for file '" + path + "' could not be created!";
+    case Encoded::Failed: return "File '" + path + "' could not be converted!";
   }
-  if (!saveDds(faces, format, ddsName(path))) {
+  faces.clear();
+  ilDeleteImage(image);
+  image = 0;
+  // The old target, which may be the input itself, stays until the new
+  // one is whole.
+  if (!writeFileReplacing(ddsName(path), dds.data(), dds.size())) {
     return "File '" + path + "' could not be converted!";
   }
   return "File '" + path + "' successfully converted";
@@ -94,5 +85,10 @@ std::string convertImage(const std::string& path) {
 
 void convertTexture(std::string path) {
   setUpDevIL();
-  printLine(convertImage(path));
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  const std::string line = convertBoundImage(image, path);
+  if (image != 0) ilDeleteImage(image);
+  printLine(line);
 }

@@ -1,4 +1,4 @@
-// The faces of a loaded DevIL image taken into the tool's memory as 8-bit RGBA.
+// The faces of a loaded DevIL image, seen in DevIL's memory or taken into the tool's as 8-bit RGBA.
 #ifndef VSC2DDS_TEXTURE_DEVIL_FACES_H_
 #define VSC2DDS_TEXTURE_DEVIL_FACES_H_
 
@@ -6,15 +6,22 @@
 
 #include <IL/il.h>
 
+#include "texture/level_view.h"
 #include "texture/rgba_image.h"
 
-// Takes the top level of every face of DevIL image `image`, one face or the
-// six of a cube map, into `faces` as one-level chains of 8-bit RGBA with the
-// top row first, whatever type and orientation DevIL loaded (16-bit and
-// floating-point texels, palettes). Levels below the top are not read. The
-// image is converted in place and left bound. Returns false, with `faces`
-// empty, when DevIL cannot convert the texels, the faces do not match, the
-// image has depth or memory runs out.
+// Puts into `faces` a view of the top level of every face of DevIL image
+// `image`, one face or the six of a cube map, in DevIL's own memory: 8-bit
+// RGB, BGR, RGBA or BGRA as DevIL loaded it, every other type and layout
+// (16-bit and floating-point texels, palettes, luminance) converted in
+// place to 8-bit RGBA first. Levels below the top are not read. The views
+// hold while the image is neither changed nor deleted; it is left bound.
+// Returns false, with `faces` empty, when DevIL cannot convert the texels,
+// the faces do not match or the image has depth.
+bool viewTopLevels(ILuint image, std::vector<LevelView>& faces);
+
+// Does the same and copies each top level into `faces` as a one-level
+// chain of 8-bit RGBA with the top row first; false also when memory runs
+// out.
 bool readTopLevels(ILuint image, std::vector<MipChain>& faces);
 
 #endif  // VSC2DDS_TEXTURE_DEVIL_FACES_H_

@@ -1,4 +1,4 @@
-// The mipmap chains of a texture's faces, with the alpha-test coverage of cut-outs kept level by level.
+// Mipmap chains of cut-outs: each level keeps the top level's alpha-test coverage.
 #include "texture/mip_chains.h"
 
 #include <algorithm>
@@ -82,41 +82,40 @@ void scaleAlphaTo(RgbaImage& level, std::uint64_t shown) {
 
 }  // namespace
 
-double alphaCoverage(const RgbaImage& level) {
-  const std::size_t texels = level.texels.size() / 4;
-  if (texels == 0) return 0;
-  std::size_t shown = 0;
-  for (std::size_t i = 3; i < level.texels.size(); i += 4) shown += level.texels[i] >= ALPHA_TEST_REFERENCE;
-  return double(shown) / double(texels);
+double alphaCoverage(const LevelView& level) {
+  const std::size_t texels = std::size_t(level.width) * level.height;
+  bool binary = false;
+  return texels == 0 ? 0 : double(countAlphaAtLeast(level, ALPHA_TEST_REFERENCE, binary)) / double(texels);
 }
 
-bool isCutOut(const std::vector<MipChain>& faces, DxtFormat format) {
+bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format) {
   if (format == DxtFormat::Dxt1) return true;
-  for (const MipChain& face : faces) {
-    const std::vector<unsigned char>& texels = face.front().texels;
-    for (std::size_t i = 3; i < texels.size(); i += 4) {
-      if (texels[i] != 0 && texels[i] != 255) return false;
-    }
+  for (const LevelView& top : tops) {
+    bool binary = false;
+    countAlphaAtLeast(top, ALPHA_TEST_REFERENCE, binary);
+    if (!binary) return false;
   }
   return true;
 }
 
-void keepAlphaCoverage(MipChain& chain) {
-  const double target = alphaCoverage(chain.front());
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    const std::uint64_t texels = chain[i].texels.size() / 4;
-    scaleAlphaTo(chain[i], static_cast<std::uint64_t>(std::llround(target * double(texels))));
-  }
+void keepAlphaCoverage(RgbaImage& level, double coverage) {
+  const std::uint64_t texels = level.texels.size() / 4;
+  scaleAlphaTo(level, static_cast<std::uint64_t>(std::llround(coverage * double(texels))));
 }
 
 bool buildMipChains(std::vector<MipChain>& faces, DxtFormat format) {
-  const bool cutOut = isCutOut(faces, format);
-  for (MipChain& face : faces) {
+  std::vector<LevelView> tops;
+  for (const MipChain& face : faces) tops.push_back(viewOf(face.front()));
+  const bool cutOut = isCutOut(tops, format);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    MipChain& face = faces[i];
     if (!buildMipChain(face)) {
       for (MipChain& built : faces) built.resize(1);
       return false;
     }
-    if (cutOut) keepAlphaCoverage(face);
+    if (!cutOut) continue;
+    const double coverage = alphaCoverage(viewOf(face.front()));
+    for (std::size_t level = 1; level < face.size(); ++level) keepAlphaCoverage(face[level], coverage);
   }
   return true;
 }

@@ -48,10 +48,10 @@ MipChain plainChain(const RgbaImage& top) {
 // Every level within 0.02 of the top level's coverage, or within one
 // texel's share where the level is too small for that.
 void expectCoverageKept(const MipChain& chain, const std::string& what) {
-  const double top = alphaCoverage(chain.front());
+  const double top = alphaCoverage(viewOf(chain.front()));
   for (std::size_t i = 1; i < chain.size(); ++i) {
     const double texels = double(chain[i].width) * chain[i].height;
-    EXPECT_LE(std::fabs(alphaCoverage(chain[i]) - top), std::fmax(0.02, 1.0 / texels))
+    EXPECT_LE(std::fabs(alphaCoverage(viewOf(chain[i])) - top), std::fmax(0.02, 1.0 / texels))
         << what << ", level " << i << " of " << chain[i].width << "x" << chain[i].height;
   }
 }
@@ -59,8 +59,8 @@ void expectCoverageKept(const MipChain& chain, const std::string& what) {
 }  // namespace
 
 TEST(MipChainsTest, WhichTexturesAreCutOuts) {
-  const std::vector<MipChain> binary{{disc(16, 5, 255, 0)}}, smooth{{ramp(16)}},
-      opaque{{disc(16, 5, 255, 255)}};
+  const RgbaImage binaryTop = disc(16, 5, 255, 0), smoothTop = ramp(16);
+  const std::vector<LevelView> binary{viewOf(binaryTop)}, smooth{viewOf(smoothTop)};
   EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt1));
   EXPECT_TRUE(isCutOut(smooth, DxtFormat::Dxt1));
   EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt3));

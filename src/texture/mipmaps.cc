@@ -9,20 +9,6 @@
 
 namespace {
 
-// The source texels that target texel `t` of `targetSize` covers along one
-// axis, out of `sourceSize`: a pair, and for the last target texel also the
-// texel that halving an odd size would drop, so that none is lost.
-struct Span {
-  unsigned first;
-  unsigned count;
-};
-
-Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize) {
-  const unsigned first = std::min(2 * t, sourceSize - 1);
-  const unsigned last = t + 1 == targetSize ? sourceSize - 1 : std::min(2 * t + 1, sourceSize - 1);
-  return {first, last - first + 1};
-}
-
 unsigned char roundedQuotient(unsigned numerator, unsigned denominator) {
   return static_cast<unsigned char>((2 * numerator + denominator) / (2 * denominator));
 }
@@ -92,6 +78,12 @@ unsigned pairCount(unsigned sourceSize, unsigned targetSize) {
 }
 
 }  // namespace
+
+Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize) {
+  const unsigned first = std::min(2 * t, sourceSize - 1);
+  const unsigned last = t + 1 == targetSize ? sourceSize - 1 : std::min(2 * t + 1, sourceSize - 1);
+  return {first, last - first + 1};
+}
 
 void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,

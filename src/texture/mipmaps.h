@@ -4,6 +4,17 @@
 
 #include "texture/rgba_image.h"
 
+// The source texels that target texel `t` of `targetSize` covers along one
+// axis, out of `sourceSize`: a pair, one where the source has a side of 1,
+// and for the last target texel of an odd source also the texel that
+// halving would drop, so that none is lost. filterLevel of just the rows of
+// a target row's span, into a target one row high, gives that row.
+struct Span {
+  unsigned first;
+  unsigned count;
+};
+Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize);
+
 // Computes the next level, `targetWidth` x `targetHeight` texels, from a
 // `sourceWidth` x `sourceHeight` one, both 8-bit RGBA rows without padding;
 // each target side is half the source side, rounded down, or 1. Each target
