@@ -1,6 +1,8 @@
 // Mip montage: the levels of DDS files side by side, one row per file, over a checkerboard that shows transparency.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <IL/il.h>
@@ -38,19 +40,41 @@ bool loadLevels(const char* path, std::vector<Level>& levels) {
 
 }  // namespace
 
+// With --alpha-test a texel shows where its alpha is at least 128, as an
+// alpha test draws a cut-out, rather than blended; --levels FIRST LAST
+// keeps those levels alone.
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s MONTAGE.png DDS...\n", argv[0]);
+  bool alphaTest = false;
+  std::size_t firstLevel = 0, lastLevel = ~std::size_t(0);
+  int at = 1;
+  for (; at < argc && argv[at][0] == '-'; ++at) {
+    if (std::strcmp(argv[at], "--alpha-test") == 0) {
+      alphaTest = true;
+    } else if (std::strcmp(argv[at], "--levels") == 0 && at + 2 < argc) {
+      firstLevel = std::strtoul(argv[at + 1], nullptr, 10);
+      lastLevel = std::strtoul(argv[at + 2], nullptr, 10);
+      at += 2;
+    } else {
+      break;
+    }
+  }
+  if (argc - at < 2) {
+    std::fprintf(stderr, "usage: %s [--alpha-test] [--levels FIRST LAST] MONTAGE.png DDS...\n",
+                 argv[0]);
     return 2;
   }
+  const char* montagePath = argv[at];
   ilInit();
   std::vector<std::vector<Level>> rows;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = at + 1; i < argc; ++i) {
     rows.emplace_back();
     if (!loadLevels(argv[i], rows.back())) {
       std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[i]);
       return 1;
     }
+    std::vector<Level>& levels = rows.back();
+    if (!levels.empty() && levels.size() - 1 > lastLevel) levels.resize(lastLevel + 1);
+    levels.erase(levels.begin(), levels.begin() + std::min(firstLevel, levels.size()));
   }
   std::size_t columns = 0;
   for (const auto& row : rows) columns = std::max(columns, row.size());
@@ -69,9 +93,10 @@ int main(int argc, char** argv) {
           unsigned char* out =
               &montage[(std::size_t(GAP + r * (CELL + GAP) + y) * width +
                         GAP + c * (CELL + GAP) + x) * 4];
+          const unsigned alpha = alphaTest ? (texel[3] >= 128 ? 255 : 0) : texel[3];
           for (int k = 0; k < 3; ++k) {
             out[k] = static_cast<unsigned char>(
-                (texel[k] * texel[3] + checker * (255 - texel[3]) + 127) / 255);
+                (texel[k] * alpha + checker * (255 - alpha) + 127) / 255);
           }
           out[3] = 255;
         }
@@ -83,9 +108,9 @@ int main(int argc, char** argv) {
   ilBindImage(image);
   ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, montage.data());
   ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-  std::remove(argv[1]);
-  if (!ilSaveImage(argv[1])) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+  std::remove(montagePath);
+  if (!ilSaveImage(montagePath)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], montagePath);
     return 1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws docs/mipmaps.png: the mip chains of the bundled wall and fence, DevIL alone above vsc2dds.
+# Draws docs/mipmaps.png (the mip chains of the bundled wall and fence, DevIL alone above
+# vsc2dds) and docs/coverage.png (the fence as an alpha test draws its small levels).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
@@ -14,3 +15,10 @@ done
 build/vsc2dds_mip_montage docs/mipmaps.png \
   "$work/wall-devil.dds" "$work/wall.dds" "$work/fence-devil.dds" "$work/fence.dds"
 echo "wrote docs/mipmaps.png"
+
+# docs/coverage.png: the fence's levels 2 to 5 at DXT1 as an alpha test draws
+# them: DevIL alone, the plain box filter, and vsc2dds's chain.
+build/vsc2dds_coverage examples/fence.png DXT1 "$work/fence-DXT1" >/dev/null
+build/vsc2dds_mip_montage --alpha-test --levels 2 5 docs/coverage.png \
+  "$work/fence-DXT1-devil.dds" "$work/fence-DXT1-box.dds" "$work/fence-DXT1-kept.dds"
+echo "wrote docs/coverage.png"

@@ -25,8 +25,9 @@ from PIL import Image
 BUILD = "build-bench"
 
 
-def measure(command, stdin=b"", cwd=None):
-    """Runs a command (a list, or a shell string) and returns (seconds, peak KiB).
+def measure_all(command, stdin=b"", cwd=None):
+    """Runs a command (a list, or a shell string) and returns
+    (wall seconds, peak KiB, user seconds, system seconds).
 
     /usr/bin/time reports the peak: a child forked from this Python process
     would count the interpreter's own memory as its peak.
@@ -35,13 +36,19 @@ def measure(command, stdin=b"", cwd=None):
         command = ["sh", "-c", command]
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
-                                   input=stdin, cwd=cwd, stdout=subprocess.DEVNULL,
+        completed = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", report.name] +
+                                   command, input=stdin, cwd=cwd, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         seconds = time.perf_counter() - start
         if completed.returncode != 0:
             sys.exit(f"failed ({completed.returncode}): {' '.join(command)}")
-        return seconds, int(report.read().split()[-1])
+        peak, user, system = report.read().split()[-3:]
+        return seconds, int(peak), float(user), float(system)
+
+
+def measure(command, stdin=b"", cwd=None):
+    """Runs a command and returns (seconds, peak KiB)."""
+    return measure_all(command, stdin, cwd)[:2]
 
 
 def alternate(contenders, runs):
@@ -148,6 +155,80 @@ WITH_ALPHA = [NEVERBALL + name for name in ("goal-1024.png", "sign-warning.png",
 ENCODERS = ("DevIL", "vsc2dds", "libsquish cluster fit")
 
 
+# Cut-outs drawn with an alpha test: the bundled fence, and billboards, signs
+# and interface art from neverball-data; the binary ones also at DXT5.
+NEVERBALL_ROOT = "/usr/share/games/neverball/"
+CUT_OUTS = ["examples/fence.png"] + [NEVERBALL_ROOT + name for name in (
+    "png/buildings1.png", "png/city1.png", "png/v-mountains1.png", "png/volcano1.png",
+    "textures/mtrl/sign-warning.png", "textures/mtrl/words.png", "gui/cursor.png",
+    "textures/mtrl/sign-end.png", "textures/mtrl/dot-grey.png")]
+BINARY_CUT_OUTS = ["examples/fence.png", NEVERBALL_ROOT + "textures/mtrl/sign-end.png",
+                   NEVERBALL_ROOT + "textures/mtrl/dot-grey.png"]
+
+
+def coverage_rows(work, images):
+    """Alpha-test coverage level by level: rows of
+    (image, format, contender, [coverage per level], drift over levels of 8x8 and more)."""
+    probe = os.path.abspath(f"{BUILD}/vsc2dds_coverage")
+    rows = []
+    for path, dxt in images:
+        prefix = os.path.join(work, os.path.basename(path) + "-" + dxt)
+        for line in subprocess.check_output([probe, path, dxt, prefix], text=True).splitlines():
+            fields = line.split("\t")
+            rows.append((fields[0], fields[1], fields[2], [float(c) for c in fields[3:-1]],
+                         float(fields[-1].split()[-1])))
+    return rows
+
+
+def big_photo(size):
+    """python3-skimage's astronaut scaled to `size` x `size`, as RGB."""
+    return Image.open(SKIMAGE + "astronaut.png").convert("RGB").resize((size, size),
+                                                                     Image.BICUBIC)
+
+
+def big_synthetic(size):
+    """The photo-like waves of photo(), with alpha, made with numpy for large sizes."""
+    import numpy
+    y, x = numpy.mgrid[0:size, 0:size].astype(numpy.float32)
+    u, v = x / 23.0, y / 17.0
+    channels = [128 + 100 * numpy.sin(u) * numpy.cos(v) + 20 * numpy.sin(x / 3.0),
+                128 + 90 * numpy.sin(u * 0.7 + v),
+                150 - 60 * numpy.cos(u - v * 0.6) + 15 * numpy.cos(y / 2.5),
+                255 - (120 * (0.5 + 0.5 * numpy.sin(u / 3 + v / 5))).astype(numpy.int32)]
+    texels = numpy.clip(numpy.stack(channels, -1), 0, 255).astype(numpy.uint8)
+    return Image.fromarray(texels, "RGBA")
+
+
+def big_rows(work, sizes):
+    """DXT5 with mipmaps at large sizes, the tool beside DevIL alone: rows of
+    (image, size, contender, wall s, user s, system s, peak MiB), medians."""
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
+    rows = []
+    for size, runs in sizes:
+        for kind, make in (("photograph", big_photo), ("synthetic RGBA", big_synthetic)):
+            print(f"big: {kind} {size}x{size}", flush=True)
+            path = os.path.join(work, f"big-{size}.png")
+            make(size).save(path, compress_level=1)
+            contenders = {
+                "vsc2dds": lambda: measure_all([tool, path], stdin=b"y\nc\n\n"),
+                "DevIL alone": lambda: measure_all([alone, path, path + "-devil.dds", "DXT5", "1"]),
+            }
+            results = {name: [] for name in contenders}
+            for _ in range(runs):
+                for name, run in contenders.items():
+                    results[name].append(run())
+            for name, samples in results.items():
+                rows.append((kind, size, name, statistics.median(s[0] for s in samples),
+                             statistics.median(s[2] for s in samples),
+                             statistics.median(s[3] for s in samples),
+                             statistics.median(s[1] for s in samples) / 1024))
+            for leftover in (path, path + "-devil.dds", os.path.join(work, f"big-{size}.dds")):
+                if os.path.exists(leftover):
+                    os.remove(leftover)
+    return rows
+
+
 def block_rows(images, formats):
     """Top-level quality and time of each encoder: rows of
     (image, format, encoder, RGB dB, alpha dB, ms)."""
@@ -191,7 +272,10 @@ def main():
                         help="tiny sizes and one run, to check that the benchmark works")
     parser.add_argument("--out", default="bench/RESULTS.md")
     parser.add_argument("--images", action="store_true",
-                        help="only the images and blocks, which take a few minutes")
+                        help="only the images, blocks and coverage, which take a few minutes")
+    parser.add_argument("--big", action="store_true",
+                        help="also DXT5 with mipmaps at 2048 to 16384 texels a side (about "
+                             "15 minutes more)")
     args = parser.parse_args()
     if args.smoke:
         runs, image_runs = 1, 1
@@ -199,6 +283,8 @@ def main():
         images = [("rgba-64x64", 64, 64, "RGBA"), ("rgb-33x17", 33, 17, "RGB")]
         photographs = []
         opaque, with_alpha = OPAQUE[:1], WITH_ALPHA[:1]
+        cut_outs = [(CUT_OUTS[0], "DXT1")]
+        big_sizes = [(64, 1)]
     else:
         runs, image_runs = 5, 5
         scenes = [("remainder", 100, 16), ("remainder", 100, 64), ("remainder", 100, 256),
@@ -206,6 +292,9 @@ def main():
         images = [("rgba-2048x2048", 2048, 2048, "RGBA"), ("rgb-1023x517", 1023, 517, "RGB")]
         photographs = [("astronaut-2048x2048", SKIMAGE + "astronaut.png", 2048)]
         opaque, with_alpha = OPAQUE, WITH_ALPHA
+        cut_outs = [(path, "DXT1") for path in CUT_OUTS] + \
+                   [(path, "DXT5") for path in BINARY_CUT_OUTS]
+        big_sizes = [(2048, 5), (4096, 5), (8192, 3), (16384, 2)] if args.big else []
 
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
@@ -223,6 +312,9 @@ def main():
             image_results += image_rows(work, name, scaled, image_runs)
         print("blocks of real images", flush=True)
         blocks = block_rows(opaque, ["DXT1"]) + block_rows(with_alpha, ["DXT5", "DXT3"])
+        print("coverage of cut-outs", flush=True)
+        coverage = coverage_rows(work, cut_outs)
+        big = big_rows(work, big_sizes)
     finally:
         shutil.rmtree(work)
 
@@ -276,6 +368,37 @@ def main():
     ]
     for image, dxt, encoder, rgb, alpha, ms in blocks:
         lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} |")
+    lines += [
+        "",
+        "## Alpha-test coverage of cut-outs, with mipmaps",
+        "",
+        "The share of texels whose decoded alpha is at least 128, level by level from the top "
+        "(DevIL alone read back by its own loader, the others decoded by libsquish), and the "
+        "largest drift from the top level's share over the levels of at least 8x8 texels.",
+        "",
+        "| image | format | contender | coverage by level | drift |",
+        "|---|---|---|---|---|",
+    ]
+    for image, dxt, contender, levels, drift in coverage:
+        lines.append(f"| {image} | {dxt} | {contender} | "
+                     f"{' '.join(f'{c:.3f}' for c in levels)} | {drift:.3f} |")
+    if big:
+        lines += [
+            "",
+            "## Large textures, DXT5 with mipmaps",
+            "",
+            "The photograph is python3-skimage's astronaut scaled up (RGB); the synthetic image "
+            "has alpha. Medians; the ratios are vsc2dds's to DevIL alone's.",
+            "",
+            "| image | side | contender | wall s | user s | system s | peak MiB | wall ratio | "
+            "peak ratio |",
+            "|---|---|---|---|---|---|---|---|---|",
+        ]
+        for kind, size, name, wall, user, system, peak in big:
+            alone = next(row for row in big if row[0] == kind and row[1] == size and
+                         row[2] == "DevIL alone")
+            lines.append(f"| {kind} | {size} | {name} | {wall:.2f} | {user:.2f} | {system:.2f} | "
+                         f"{peak:.0f} | {wall / alone[3]:.2f} | {peak / alone[6]:.2f} |")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as out:
         out.write("\n".join(lines) + "\n")
