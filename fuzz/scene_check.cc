@@ -92,7 +92,11 @@ Rewrite rewriteCapturing(const std::string& input, const std::string& output,
   std::fflush(stdout);
   dup2(saved, 1);
   close(saved);
-  rewrite.out = readFile(capture);
+  // Standard output is in text mode: on Windows each line ends in CR LF.
+  for (const char c : readFile(capture)) {
+    if (c == '\n' && !rewrite.out.empty() && rewrite.out.back() == '\r') rewrite.out.pop_back();
+    rewrite.out += c;
+  }
   std::remove(capture.c_str());
   return rewrite;
 }

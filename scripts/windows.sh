@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiled with MinGW-w64, its tests run under Wine, and its
-# questions answered in real message boxes under Xvfb. Skips, loudly, where the
+# The Windows build: its libraries built from their upstream archives with MinGW-w64, vsc2dds.exe
+# linked statically, its tests run under Wine, its questions answered in real message boxes
+# under Xvfb. VSC2DDS_WINDOWS_DEPS names the archives' folder (default ../shared/windows-deps);
+# without it only the parts that need no image library are linked. Skips, loudly, where the
 # packages cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
-          libgtest-dev cmake make
+          libgtest-dev cmake make nasm patch xz-utils
           wine64 xvfb xauth xdotool imagemagick)
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
   echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
@@ -15,26 +17,49 @@ if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
 fi
 
 build=build-win
-# Debian has no DevIL, stb or libsquish for Windows: its Linux headers serve for compiling. On
-# Windows ilut.h also includes ilut_config.h, which only DevIL's own Windows
-# build makes; the settings it holds do not matter to a compile check.
-mkdir -p "$build/devil-headers"
-rm -rf "$build/devil-headers/IL"
-cp -r /usr/include/IL "$build/devil-headers/IL"
-: > "$build/devil-headers/IL/ilut_config.h"
-# The block encoders' headers serve the same way.
-cp /usr/include/stb/stb_dxt.h /usr/include/squish.h "$build/devil-headers/"
+deps=${VSC2DDS_WINDOWS_DEPS:-../shared/windows-deps}
+configure=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+           # The static zlib: the program then needs no zlib1.dll.
+           -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+           -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+if [ -d "$deps" ]; then
+  prefix=$PWD/$build/deps
+  bash scripts/windows-deps.sh "$deps" "$prefix"
+  # stb is headers alone: its DXT encoder is compiled with the tool.
+  cp /usr/include/stb/stb_dxt.h "$prefix/include/"
+  # DevIL's library is libDevIL.a, a name FindDevIL does not look for.
+  # pkg-config sees the Windows libraries' files alone, never Linux's stb.pc.
+  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+  configure+=(-DVSC2DDS_WINDOWS_PREFIX="$prefix" -DVSC2DDS_STATIC_DEVIL=ON
+              -DIL_INCLUDE_DIR="$prefix/include" -DIL_LIBRARIES="$prefix/lib/libDevIL.a"
+              -DILU_LIBRARIES="$prefix/lib/libILU.a" -DILUT_LIBRARIES="$prefix/lib/libILUT.a")
+else
+  echo "!!!!!!!! $deps is missing: no DevIL, libpng, libjpeg or libsquish for Windows." >&2
+  echo "!!!!!!!! vsc2dds.exe and the texture tests are NOT built; only what needs no image" >&2
+  echo "!!!!!!!! library is linked and tested. Set VSC2DDS_WINDOWS_DEPS to the archives' folder." >&2
+  # Debian's Linux headers of DevIL, stb and libsquish serve to compile the rest. On Windows
+  # ilut.h also includes ilut_config.h, which only DevIL's own Windows build makes; the
+  # settings it holds do not matter to a compile check.
+  mkdir -p "$build/devil-headers"
+  rm -rf "$build/devil-headers/IL"
+  cp -r /usr/include/IL "$build/devil-headers/IL"
+  : > "$build/devil-headers/IL/ilut_config.h"
+  cp /usr/include/stb/stb_dxt.h /usr/include/squish.h "$build/devil-headers/"
+  configure+=(-DVSC2DDS_DEVIL_HEADERS="$PWD/$build/devil-headers")
+fi
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVSC2DDS_DEVIL_HEADERS="$PWD/$build/devil-headers" >/dev/null
+cmake -S . -B "$build" "${configure[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # The first start creates the prefix (about 15 s); every test after it reuses it.
 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
+# Xvfb has no window manager: windows Wine leaves to one wait 2 s for it as they close.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 
 echo "== the Windows tests under Wine"
-ctest --test-dir "$build" --output-on-failure
+# The end-to-end tests answer real message boxes, which need a display.
+xvfb-run -a -s "-screen 0 800x600x24" ctest --test-dir "$build" --output-on-failure
 
 echo "== questions in real message boxes"
 xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/message_boxes.sh "$build"

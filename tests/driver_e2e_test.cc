@@ -73,6 +73,7 @@ TEST_F(DriverTest, AnOutputDroppedAgainIsASceneAgainAndRepeatsReplace) {
 }
 
 TEST_F(DriverTest, PathsThatCannotBeReadAreReported) {
+  SKIP_UNLESS_SUPPORTED(unprivilegedOptions(folder_));
   std::filesystem::create_directory(path("folder"));
   std::vector<std::string> arguments = {"folder"};
   std::string expected = "File 'folder' could not be read!\n";

@@ -58,7 +58,7 @@ TEST_F(FaultTest, AKilledRewriteLeavesTheEarlierOutputWhole) {
   };
   const ToolRun run = runTool(folder_, {"hall.vsc.gz"}, "", options);
   ASSERT_TRUE(killed) << "the rewrite ended before it could be killed: " << run.out;
-  EXPECT_EQ(run.status, 128 + SIGKILL);
+  EXPECT_EQ(run.status, KILLED_STATUS);
   EXPECT_EQ(readFileBytes(output), "earlier output");
   // Only the temporary file can be left, never a part under the final name.
   EXPECT_EQ(folderNames(), (std::vector<std::string>{
@@ -78,6 +78,7 @@ TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
   writeFileBytes(path("wall.dds"), "earlier texture");
   const std::filesystem::path bin = folder_ + "-bin";
   const ToolOptions options = unprivilegedOptions(folder_);
+  SKIP_UNLESS_SUPPORTED(options);
   if (options.executable.empty()) {
     std::filesystem::remove_all(bin);
     GTEST_SKIP() << "the user nobody cannot reach " << folder_;
@@ -104,6 +105,9 @@ TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
 TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
 #ifdef VSC2DDS_SANITIZED
   GTEST_SKIP() << "sanitizers change what memory a run takes";
+#endif
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine reports no peak working set of a process that has ended";
 #endif
   writeGzipFile(path("baseline.vsc.gz"), sceneContent(1, {{"M", {"t.tga"}}}, "rest"));
   const long baseline = runTool(folder_, {"baseline.vsc.gz"}, "").peakKiB;
@@ -145,6 +149,7 @@ TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {
   writeFileBytes(path("bomb.vsc.gz.dds.vsc.gz"), "earlier output");
   ToolOptions options;
   options.addressSpaceLimit = 256L << 20;
+  SKIP_UNLESS_SUPPORTED(options);
   const ToolRun run = runTool(folder_, {"bomb.vsc.gz"}, "", options);
   EXPECT_EQ(run.out,
             "Found VintraskScene version 1.\n"

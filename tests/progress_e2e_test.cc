@@ -40,6 +40,9 @@ std::string screenOf(const std::string& received) {
 using ProgressTest = ScratchTest;
 
 TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines) {
+  ToolOptions onTerminal;
+  onTerminal.onTerminal = true;
+  SKIP_UNLESS_SUPPORTED(onTerminal);
   // A material name that takes seconds to copy (its text ends at the zero
   // byte), so that the line shows before the material's texture lines, then
   // a remainder that takes seconds more.

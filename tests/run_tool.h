@@ -1,10 +1,13 @@
-// Test helper: runs the built vsc2dds executable in a folder with piped standard input.
+// Test helper: runs the built vsc2dds executable in a folder and answers its questions.
 #ifndef VSC2DDS_TESTS_RUN_TOOL_H_
 #define VSC2DDS_TESTS_RUN_TOOL_H_
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// The status of a run that killWhen ended: 128 + SIGKILL, as a shell says.
+const int KILLED_STATUS = 128 + 9;
 
 struct ToolRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
@@ -24,7 +27,7 @@ struct ToolOptions {
   // hold for the tool too.
   bool unprivileged = false;
   // Polled while the tool runs; once it returns true the tool is killed
-  // with SIGKILL.
+  // (SIGKILL, or TerminateProcess on Windows) and the status is KILLED_STATUS.
   std::function<bool()> killWhen;
   // Standard output and standard error both go to one pseudo-terminal, as
   // in a terminal window; `out` then holds what the terminal received, in
@@ -36,11 +39,29 @@ struct ToolOptions {
 
 ToolOptions withFileSizeLimit(long bytes);
 
-// Runs vsc2dds with `arguments` in the working folder `folder`, feeding it
-// `input` on standard input, and returns what it printed.
+// Runs vsc2dds with `arguments` in the working folder `folder` and returns
+// what it printed. `input` holds the answers, a line each, as the terminal
+// dialogue takes them: on Linux it is standard input; on Windows the runner
+// answers each message box with the next line that names one of its
+// buttons, ends a box with no such line left as one that failed to appear,
+// adds each box's caption and text to `err` as the terminal would show them,
+// and closes standard input.
+
 ToolRun runTool(const std::string& folder,
                 const std::vector<std::string>& arguments,
                 const std::string& input, const ToolOptions& options = {});
+
+// Returns "" when this platform's runner applies every option of
+// `options`, else what it cannot do (Windows has no file-size or
+// address-space limits, pseudo-terminals or users to switch to).
+std::string unsupportedOptions(const ToolOptions& options);
+
+// Skips the running test, saying why, where `options` cannot be applied.
+#define SKIP_UNLESS_SUPPORTED(options)                                   \
+  do {                                                                   \
+    const std::string unsupported = unsupportedOptions(options);         \
+    if (!unsupported.empty()) GTEST_SKIP() << unsupported;               \
+  } while (false)
 
 // Returns false when `executable` cannot be run as the user nobody in
 // `folder` (either out of its reach); true when not running as root.

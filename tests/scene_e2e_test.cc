@@ -37,6 +37,7 @@ TEST_F(SceneEndToEndTest, AFullDiskKeepsTheEarlierOutputAndLeavesNoPartialFile) 
   // Mesh data hardly compresses, so the output passes the limit early.
   writeGzipFile(path("hall.vsc.gz"), sceneHeader(9) + meshLikeBytes(2000000, 5));
   writeFileBytes(path("hall.vsc.gz.dds.vsc.gz"), "earlier output");
+  SKIP_UNLESS_SUPPORTED(withFileSizeLimit(200000));
   const ToolRun run = runTool(folder_, {"hall.vsc.gz"}, "", withFileSizeLimit(200000));
   EXPECT_EQ(run.out,
             "Found VintraskScene version 9.\n"

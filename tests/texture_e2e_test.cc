@@ -79,7 +79,11 @@ TEST_F(TextureTest, TargetsAreNamedByTheFileNamePart) {
   std::filesystem::create_directory(path("textures.old"));
   writeTestImage(path("textures.old/wall.tga"), 8, 8);
   std::filesystem::rename(path("textures.old/wall.tga"), path("textures.old/wall"));
-  // On Linux a backslash is part of the file name, as a caption must show.
+  // On Linux a backslash is part of the file name, as a caption must show;
+  // on Windows it separates the folder from the file.
+#ifdef _WIN32
+  std::filesystem::create_directory(path("textures"));
+#endif
   writeTestImage(path("textures\\stone.tga"), 8, 8);
   writeTestImage(path("archive.tar.png"), 8, 8);
 
@@ -113,6 +117,7 @@ TEST_F(TextureTest, ADdsInputIsReplacedByItsOwnConversion) {
 }
 
 TEST_F(TextureTest, ATargetThatCannotBeWrittenStaysAsItWas) {
+  SKIP_UNLESS_SUPPORTED(withFileSizeLimit(40000));
   writeTestImage(path("wall.png"), 256, 256);
   writeTestImage(path("door.png"), 16, 16);
   std::filesystem::create_directory(path("door.dds"));

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libsquish, DevIL 1.8.0)
+# statically with MinGW-w64 from their upstream release archives into a prefix.
+# Usage: windows-deps.sh ARCHIVES PREFIX. A prefix built from archives of the same hashes is
+# reused; any other is built anew.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+archives=$(cd "$1" && pwd)
+prefix=$(mkdir -p "$2" && cd "$2" && pwd)
+patches=$PWD/scripts/windows
+
+hashes=$( (cd "$archives" && sha256sum DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz \
+             libpng-1.6.58.tar.xz libsquish-1.15.tar.xz; cat "$patches"/*.patch) | sha256sum)
+if [ -f "$prefix/.hashes" ] && [ "$(cat "$prefix/.hashes")" = "$hashes" ]; then
+  echo "== the Windows libraries: reusing $prefix"
+  exit 0
+fi
+
+rm -rf "$prefix" && mkdir -p "$prefix"
+work=$prefix.work
+rm -rf "$work" && mkdir -p "$work"
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVSC2DDS_WINDOWS_PREFIX="$prefix"
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
+        -DCMAKE_POLICY_VERSION_MINIMUM=3.5
+        # Debian's zlib for MinGW, the static one: the program needs no zlib1.dll.
+        -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+        -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+
+# build NAME ARCHIVE SOURCE-SUBFOLDER CMAKE-OPTIONS...
+build() {
+  local name=$1 archive=$2 folder=$3
+  shift 3
+  echo "== building $name for Windows"
+  tar -xf "$archives/$archive" -C "$work"
+  local source=$work/$folder
+  if [ -f "$patches/$name.patch" ]; then
+    # The first line of a patch says why it is needed.
+    tail -n +2 "$patches/$name.patch" | patch -s -p1 -d "$work/${folder%%/*}"
+  fi
+  cmake -S "$source" -B "$work/$name-build" "${common[@]}" "$@" >"$work/$name.log" 2>&1 ||
+    { tail -30 "$work/$name.log" >&2; exit 1; }
+  cmake --build "$work/$name-build" -j"$(nproc)" >>"$work/$name.log" 2>&1 ||
+    { tail -30 "$work/$name.log" >&2; exit 1; }
+  cmake --install "$work/$name-build" >>"$work/$name.log" 2>&1 ||
+    { tail -30 "$work/$name.log" >&2; exit 1; }
+}
+
+build libpng-1.6.58 libpng-1.6.58.tar.xz libpng-1.6.58 \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -DPNG_EXECUTABLES=OFF
+build libjpeg-turbo-3.1.4 libjpeg-turbo-3.1.4.tar.xz libjpeg-turbo-3.1.4 \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm
+# Debian's libsquish has neither OpenMP's threads nor SSE in the calls the tool makes, and
+# libsquish's CMakeLists never enables SSE on Windows: both take the same floating-point path.
+build libsquish-1.15 libsquish-1.15.tar.xz libsquish-1.15 \
+  -DBUILD_SQUISH_WITH_OPENMP=OFF -DBUILD_SQUISH_WITH_SSE2=OFF
+# As vcpkg builds it, with PNG and JPEG the only libraries beyond DevIL's own formats.
+build devil-1.8.0-static DevIL-1.8.0.tar.xz DevIL-1.8.0/DevIL \
+  -DIL_NO_MNG=ON -DIL_USE_DXTC_NVIDIA=OFF -DIL_USE_DXTC_SQUISH=OFF -DIL_NO_TIF=ON \
+  -DIL_NO_JP2=ON -DIL_NO_EXR=ON -DIL_NO_LCMS=ON
+echo "$hashes" >"$prefix/.hashes"
+rm -rf "$work"
