@@ -28,8 +28,6 @@ if [ -d "$deps" ]; then
   # stb is headers alone: its DXT encoder is compiled with the tool.
   cp /usr/include/stb/stb_dxt.h "$prefix/include/"
   # DevIL's library is libDevIL.a, a name FindDevIL does not look for.
-  # pkg-config sees the Windows libraries' files alone, never Linux's stb.pc.
-  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
   configure+=(-DVSC2DDS_WINDOWS_PREFIX="$prefix" -DVSC2DDS_STATIC_DEVIL=ON
               -DIL_INCLUDE_DIR="$prefix/include" -DIL_LIBRARIES="$prefix/lib/libDevIL.a"
               -DILU_LIBRARIES="$prefix/lib/libILU.a" -DILUT_LIBRARIES="$prefix/lib/libILUT.a")
@@ -63,3 +61,9 @@ xvfb-run -a -s "-screen 0 800x600x24" ctest --test-dir "$build" --output-on-fail
 
 echo "== questions in real message boxes"
 xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/message_boxes.sh "$build"
+
+if [ -x "$build/tests/windows/vsc2dds_drop.exe" ]; then
+  echo "== the files the Windows build writes against the Linux build's"
+  bash scripts/setup.sh >/dev/null   # the Linux build, in build/
+  xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/same_files.sh "$build" build
+fi

@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -148,6 +149,10 @@ struct BoxAnswerer {
   }
 
   void poll() {
+    // A closed box's handle may come back for a later box.
+    for (auto it = answered.begin(); it != answered.end();) {
+      it = IsWindow(*it) ? std::next(it) : answered.erase(it);
+    }
     Search search{this, {}};
     EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
     for (HWND box : search.boxes) {

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The Windows build writes byte for byte the files the Linux build writes: a scene and a table
+# of images, each with three pairs of answers, dropped as a drop passes them (non-ASCII names,
+# spaces, several paths at once). Runs inside an X server (xvfb-run); $1 is the Windows build
+# folder, $2 the Linux one.
+set -euo pipefail
+win=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+mkdir -p "$work/inputs"
+cd "$work/inputs"
+
+# The inputs: the bundled examples and one file of every kind a drop brings.
+cp "$top/examples/hall.vsc.gz" "$top/examples/wall.png" "$top/examples/fence.png" .
+convert -size 32x32 xc:none -fill red -draw "circle 16,16 16,6" -fill '#00ff0080' \
+  -draw "rectangle 0,0 8,8" PNG8:palette.png
+convert -seed 7 -size 96x64 plasma:red-blue -quality 90 photo.jpg
+convert -seed 8 -size 40x24 plasma:green-yellow -alpha set -channel A -evaluate set 60% \
+  +channel -compress None lower-left.tga
+convert -seed 9 -size 33x17 plasma: BMP3:plain.bmp
+convert -seed 10 -size 24x20 plasma: plain.pcx
+convert -size 16x16 gradient:red-blue -depth 16 PNG48:deep.png
+convert -size 1x1 xc:'#336699' one.png
+convert -seed 11 -size 5x3 plasma: small.png
+convert -seed 12 -size 1023x517 plasma: wide.png
+cp wall.png "mauer_größe.png"
+cp fence.png "zaun mit lücken.png"
+# A cube map of six colours and a DDS that brings its own chain, written field by field.
+python3 - <<'EOF'
+import struct
+
+def dds(width, height, faces, levels):
+    header = bytearray(128)
+    header[0:4] = b"DDS "
+    struct.pack_into("<7I", header, 4, 124, 0x2100F if levels > 1 else 0x100F, height, width,
+                     width * 4, 0, levels)
+    struct.pack_into("<2I", header, 76, 32, 0x41)
+    struct.pack_into("<5I", header, 88, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+    caps = 0x1000 | (0x400008 if levels > 1 else 0) | (8 if len(faces) == 6 else 0)
+    struct.pack_into("<2I", header, 108, caps, 0xFE00 if len(faces) == 6 else 0)
+    body = b""
+    for colour in faces:
+        w, h = width, height
+        for level in range(levels):
+            body += bytes(colour) * (w * h)
+            w, h = max(1, w // 2), max(1, h // 2)
+    return bytes(header) + body
+
+colours = [(0, 0, 255, 255), (0, 255, 0, 255), (255, 0, 0, 255), (0, 255, 255, 200),
+           (255, 0, 255, 255), (255, 255, 0, 128)]
+open("sky.dds", "wb").write(dds(16, 16, colours, 1))
+open("chain.dds", "wb").write(dds(32, 16, [(20, 40, 200, 255)], 6))
+EOF
+
+images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.pcx sky.dds
+        chain.dds deep.png one.png small.png wide.png)
+answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
+
+# run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
+run() {
+  local side=$1 folder=$2 reply=$3 status=0
+  shift 3
+  if [ "$side" = linux ]; then
+    (cd "$folder" && printf '%s\n\n' "${reply//;/$'\n'}" | "$linux/vsc2dds" "$@" 2>/dev/null) ||
+      status=$?
+  else
+    (cd "$folder" && /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_drop.exe" \
+       "$win/vsc2dds.exe" "$reply" "$@" 2>/dev/null) || status=$?
+  fi
+  if ((status != 0)); then
+    echo "FAIL: the $side build ended with status $status on $*" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# compare WHAT LINUX-FILE WINDOWS-FILE
+compare() {
+  if cmp -s "$2" "$3"; then
+    echo "ok: $1"
+  else
+    echo "FAIL: $1 differs: $(cmp "$2" "$3" 2>&1 | head -1)"
+    failures=$((failures + 1))
+  fi
+}
+
+for reply in "${answers[@]}"; do
+  for side in linux windows; do
+    rm -rf "$work/$side" && cp -r "$work/inputs" "$work/$side"
+  done
+  for image in "${images[@]}"; do
+    for side in linux windows; do run "$side" "$work/$side" "$reply" "$image" >"$work/$side.out"; done
+    compare "$image ($reply), the console" "$work/linux.out" "$work/windows.out"
+    compare "$image ($reply)" "$work/linux/${image%.*}.dds" "$work/windows/${image%.*}.dds"
+  done
+done
+
+# A scene: the decompressed output is the same (the gzip header's OS byte differs).
+for side in linux windows; do run "$side" "$work/$side" "" hall.vsc.gz >"$work/$side.out"; done
+compare "hall.vsc.gz, the console" "$work/linux.out" "$work/windows.out"
+gzip -dc "$work/linux/hall.vsc.gz.dds.vsc.gz" >"$work/linux.scene"
+gzip -dc "$work/windows/hall.vsc.gz.dds.vsc.gz" >"$work/windows.scene"
+compare "hall.vsc.gz, the rewritten content" "$work/linux.scene" "$work/windows.scene"
+
+# Several paths at once, as a drop of several files passes them: a damaged image, a sound
+# one, names with non-ASCII letters and spaces, a scene, ending with the final prompt.
+printf 'not an image' >"$work/inputs/broken.png"
+for side in linux windows; do
+  rm -rf "$work/$side" && cp -r "$work/inputs" "$work/$side"
+  run "$side" "$work/$side" "y;y;n;c;y;n" broken.png wall.png "mauer_größe.png" \
+    "zaun mit lücken.png" hall.vsc.gz >"$work/$side.out"
+done
+expected="File 'broken.png' could not be loaded!
+File 'wall.png' successfully converted
+File 'mauer_größe.png' successfully converted
+File 'zaun mit lücken.png' successfully converted
+Found VintraskScene version 2.
+Writing to hall.vsc.gz.dds.vsc.gz"
+if [ "$(head -6 "$work/windows.out")" = "$expected" ] && tail -1 "$work/windows.out" |
+     grep -qx 'Press Enter to Exit!'; then
+  echo "ok: one drop of five paths"
+else
+  echo "FAIL: one drop of five paths printed:"
+  cat "$work/windows.out"
+  failures=$((failures + 1))
+fi
+compare "one drop of five paths, the console" "$work/linux.out" "$work/windows.out"
+for image in wall mauer_größe "zaun mit lücken"; do
+  compare "$image.dds of the drop" "$work/linux/$image.dds" "$work/windows/$image.dds"
+done
+
+if ((failures)); then
+  echo "$failures comparison(s) failed"
+  exit 1
+fi
+echo "the Windows build wrote every file the Linux build wrote"
