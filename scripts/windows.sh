@@ -66,4 +66,6 @@ if [ -x "$build/tests/windows/vsc2dds_drop.exe" ]; then
   echo "== the files the Windows build writes against the Linux build's"
   bash scripts/setup.sh >/dev/null   # the Linux build, in build/
   xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/same_files.sh "$build" build
+  echo "== vsc2dds.exe in a console window of its own"
+  xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/console_window.sh "$build" build
 fi

@@ -7,4 +7,8 @@
 
 void prepareConsoleOutput() {}
 
+void writeText(FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 bool standardErrorIsConsole() { return isatty(fileno(stderr)) == 1; }

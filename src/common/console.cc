@@ -6,8 +6,7 @@
 namespace {
 
 void writeLine(FILE* stream, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stream);
-  std::fputc('\n', stream);
+  writeText(stream, line + "\n");
   std::fflush(stream);
 }
 
@@ -18,7 +17,6 @@ void printLine(const std::string& line) { writeLine(stdout, line); }
 void printErrorLine(const std::string& line) { writeLine(stderr, line); }
 
 void showStatus(const std::string& status) {
-  std::fputc('\r', stderr);
-  std::fwrite(status.data(), 1, status.size(), stderr);
+  writeText(stderr, "\r" + status);
   std::fflush(stderr);
 }

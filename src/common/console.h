@@ -2,6 +2,7 @@
 #ifndef VSC2DDS_COMMON_CONSOLE_H_
 #define VSC2DDS_COMMON_CONSOLE_H_
 
+#include <cstdio>
 #include <string>
 
 // Writes `line` byte for byte and a newline to standard output and flushes it,
@@ -21,6 +22,13 @@ void showStatus(const std::string& status);
 // (Windows), where a status line can be drawn and erased; false for pipes
 // and files.
 bool standardErrorIsConsole();
+
+// Writes `text` to `stream` (standard output or standard error): its bytes
+// as they are, or on Windows, where the stream is a console, as the UTF-16
+// text of those UTF-8 bytes, which every console shows whatever C runtime
+// writes (Wine's runtime passes bytes to a console through the ANSI code
+// page). Errors are ignored, as above.
+void writeText(FILE* stream, const std::string& text);
 
 // Sets up the console for the lines above: on Windows, when standard output
 // is a console, its output code page becomes UTF-8, the code page the tool's

@@ -1,0 +1,146 @@
+// Starts vsc2dds.exe in a console window of its own, as a drop does, and reads that window's screen: names, the progress line, the final wait.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::wstring wide(const char* utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &text[0], length);
+  text.resize(text.size() - 1);
+  return text;
+}
+
+std::string narrow(const std::wstring& text) {
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], length, nullptr, nullptr);
+  utf8.resize(utf8.size() - 1);
+  return utf8;
+}
+
+// The whole screen buffer of the console this program is attached to, a
+// line of text for each row with its trailing blanks cut.
+std::wstring screen() {
+  const HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+  std::wstring text;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (output != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output, &info)) {
+    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+      DWORD read = 0;
+      ReadConsoleOutputCharacterW(output, &row[0], info.dwSize.X, COORD{0, y}, &read);
+      std::wstring line = row.substr(0, read);
+      line.erase(line.find_last_not_of(L' ') + 1);
+      text += line + L"\n";
+    }
+  }
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+  while (text.size() > 1 && text[text.size() - 2] == L'\n') text.pop_back();
+  return text;
+}
+
+bool contains(const std::wstring& text, const std::wstring& part) {
+  return text.find(part) != std::wstring::npos;
+}
+
+// Presses Enter in the attached console, as the user does to close it.
+bool pressEnter() {
+  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+  if (input == INVALID_HANDLE_VALUE) return false;
+  INPUT_RECORD keys[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    keys[i].Event.KeyEvent.bKeyDown = i == 0;
+    keys[i].Event.KeyEvent.wRepeatCount = 1;
+    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  const bool pressed = WriteConsoleInputW(input, keys, 2, &written) && written == 2;
+  CloseHandle(input);
+  return pressed;
+}
+
+}  // namespace
+
+// Usage: console_window VSC2DDS.EXE MISSING-NAME SCENE. Prints what it saw and
+// returns 0 when every check held, 1 when one failed, 77 when this system
+// gives a console that cannot be read.
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s VSC2DDS.EXE MISSING-NAME SCENE\n", argv[0]);
+    return 2;
+  }
+  std::wstring commandLine = L"\"" + wide(argv[1]) + L"\" \"" + wide(argv[2]) + L"\" \"" +
+                             wide(argv[3]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                      nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "cannot start %s\n", argv[1]);
+    return 1;
+  }
+  FreeConsole();
+  bool attached = false;
+  for (int tries = 0; tries < 100 && !attached; ++tries) {
+    attached = AttachConsole(process.dwProcessId) != 0;
+    if (!attached) Sleep(50);
+  }
+  if (!attached) {
+    TerminateProcess(process.hProcess, 1);
+    std::fprintf(stderr, "the tool's console cannot be attached to here\n");
+    return 77;
+  }
+  const std::wstring missing = L"File '" + wide(argv[2]) + L"' not found";
+  bool sawName = false, sawProgress = false, sawEnd = false;
+  std::wstring last;
+  for (int ticks = 0; ticks < 1200 && !sawEnd; ++ticks) {  // 60 s at most
+    last = screen();
+    sawName = sawName || contains(last, missing);
+    sawProgress = sawProgress || contains(last, L"% read");
+    sawEnd = contains(last, L"Press Enter to Exit!");
+    Sleep(50);
+  }
+  if (last.empty()) {
+    TerminateProcess(process.hProcess, 1);
+    std::fprintf(stderr, "the tool's console shows nothing that can be read here\n");
+    return 77;
+  }
+  const bool progressGone = !contains(last, L"% read");
+  // The final wait holds the window until a key is pressed.
+  const bool waiting = WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT;
+  const bool pressed = pressEnter();
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  const struct {
+    const char* what;
+    bool held;
+  } checks[] = {
+      {"the missing name reads right", sawName},
+      {"the progress line showed while the scene was written", sawProgress},
+      {"the progress line is gone once the scene ends", progressGone},
+      {"the final prompt came", sawEnd},
+      {"the window waits for a key", waiting},
+      {"Enter reached the console", pressed},
+      {"the tool ended after the key", ended},
+  };
+  int failures = 0;
+  for (const auto& check : checks) {
+    std::printf("%s: %s\n", check.held ? "ok" : "FAIL", check.what);
+    failures += check.held ? 0 : 1;
+  }
+  if (failures) std::printf("the console read at the end:\n%s\n", narrow(last).c_str());
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return failures == 0 ? 0 : 1;
+}
