@@ -187,15 +187,19 @@ def big_photo(size):
 
 
 def big_synthetic(size):
-    """The photo-like waves of photo(), with alpha, made with numpy for large sizes."""
+    """The photo-like waves of photo(), with alpha, made with numpy for large sizes,
+    a band of rows at a time, so that 16384x16384 needs no more than its own 1 GiB."""
     import numpy
-    y, x = numpy.mgrid[0:size, 0:size].astype(numpy.float32)
-    u, v = x / 23.0, y / 17.0
-    channels = [128 + 100 * numpy.sin(u) * numpy.cos(v) + 20 * numpy.sin(x / 3.0),
-                128 + 90 * numpy.sin(u * 0.7 + v),
-                150 - 60 * numpy.cos(u - v * 0.6) + 15 * numpy.cos(y / 2.5),
-                255 - (120 * (0.5 + 0.5 * numpy.sin(u / 3 + v / 5))).astype(numpy.int32)]
-    texels = numpy.clip(numpy.stack(channels, -1), 0, 255).astype(numpy.uint8)
+    texels = numpy.empty((size, size, 4), numpy.uint8)
+    band = 256
+    for top in range(0, size, band):
+        y, x = numpy.mgrid[top:min(size, top + band), 0:size].astype(numpy.float32)
+        u, v = x / 23.0, y / 17.0
+        channels = [128 + 100 * numpy.sin(u) * numpy.cos(v) + 20 * numpy.sin(x / 3.0),
+                    128 + 90 * numpy.sin(u * 0.7 + v),
+                    150 - 60 * numpy.cos(u - v * 0.6) + 15 * numpy.cos(y / 2.5),
+                    255 - (120 * (0.5 + 0.5 * numpy.sin(u / 3 + v / 5))).astype(numpy.int32)]
+        texels[top:top + band] = numpy.clip(numpy.stack(channels, -1), 0, 255)
     return Image.fromarray(texels, "RGBA")
 
 
@@ -276,7 +280,14 @@ def main():
     parser.add_argument("--big", action="store_true",
                         help="also DXT5 with mipmaps at 2048 to 16384 texels a side (about "
                              "15 minutes more)")
+    parser.add_argument("--textures", action="store_true",
+                        help="only the coverage of cut-outs and the large textures, written to "
+                             "bench/RESULTS-textures.md unless --out says otherwise")
     args = parser.parse_args()
+    if args.textures:
+        args.big = True
+        if args.out == "bench/RESULTS.md":
+            args.out = "bench/RESULTS-textures.md"
     if args.smoke:
         runs, image_runs = 1, 1
         scenes = [("remainder", 100, 1), ("table", 2000, 0)]
@@ -298,6 +309,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
+        if args.textures:
+            scenes, images, photographs, opaque, with_alpha = [], [], [], [], []
         scene_results = []
         for shape, materials, megabytes in ([] if args.images else scenes):
             print(f"scene: {shape}, {materials} materials, {megabytes} MB", flush=True)
@@ -311,7 +324,8 @@ def main():
             scaled = Image.open(path).convert("RGBA").resize((size, size), Image.LANCZOS)
             image_results += image_rows(work, name, scaled, image_runs)
         print("blocks of real images", flush=True)
-        blocks = block_rows(opaque, ["DXT1"]) + block_rows(with_alpha, ["DXT5", "DXT3"])
+        blocks = block_rows(opaque, ["DXT1"]) + block_rows(with_alpha, ["DXT5", "DXT3"]) \
+            if opaque else []
         print("coverage of cut-outs", flush=True)
         coverage = coverage_rows(work, cut_outs)
         big = big_rows(work, big_sizes)
@@ -325,49 +339,52 @@ def main():
         f"{'one run' if runs == 1 else f'medians of {runs} runs'} per contender, "
         "alternated run by run. Ratios are to the floor of each group.",
         "",
-        "## Scenes",
-        "",
-        "| scene | materials | MB | contender | seconds | ratio | MB/s | peak MiB |",
-        "|---|---|---|---|---|---|---|---|",
     ]
-    for shape, materials, size, name, seconds, ratio, speed, peak in scene_results:
-        lines.append(f"| {shape} | {materials:,} | {size:.1f} | {name} | {seconds:.3f} | "
-                     f"{ratio:.3f} | {speed:.1f} | {peak:.1f} |")
-    lines += [
-        "",
-        "## Images, with mipmaps",
-        "",
-        "| image | format | contender | seconds | ratio | peak MiB | PSNR of the top level, dB |",
-        "|---|---|---|---|---|---|---|",
-    ]
-    for name, dxt, contender, seconds, ratio, peak, quality in image_results:
-        lines.append(f"| {name} | {dxt} | {contender} | {seconds:.3f} | {ratio:.3f} | "
-                     f"{peak:.1f} | {quality:.2f} |")
-    lines += [
-        "",
-        "## Blocks of real images, top level",
-        "",
-        "Photographs from python3-skimage and textures from neverball-data; opaque ones at "
-        "DXT1, ones with alpha at DXT5 and DXT3. PSNR against the source, decoded by "
-        "libsquish; time of the top level's blocks alone, the best of 3.",
-        "",
-        "| format | encoder | mean RGB dB | mean alpha dB | ms in all | RGB dB to DevIL | "
-        "RGB dB to cluster fit |",
-        "|---|---|---|---|---|---|---|",
-    ]
-    for dxt in ("DXT1", "DXT5", "DXT3"):
-        means = block_means(blocks, dxt)
-        for encoder, (rgb, alpha, ms) in means.items():
-            lines.append(f"| {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} | "
-                         f"{rgb - means['DevIL'][0]:+.2f} | "
-                         f"{rgb - means['libsquish cluster fit'][0]:+.2f} |")
-    lines += [
-        "",
-        "| image | format | encoder | RGB dB | alpha dB | ms |",
-        "|---|---|---|---|---|---|",
-    ]
-    for image, dxt, encoder, rgb, alpha, ms in blocks:
-        lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} |")
+    if not args.textures:
+        lines += [
+            "## Scenes",
+            "",
+            "| scene | materials | MB | contender | seconds | ratio | MB/s | peak MiB |",
+            "|---|---|---|---|---|---|---|---|",
+        ]
+        for shape, materials, size, name, seconds, ratio, speed, peak in scene_results:
+            lines.append(f"| {shape} | {materials:,} | {size:.1f} | {name} | {seconds:.3f} | "
+                         f"{ratio:.3f} | {speed:.1f} | {peak:.1f} |")
+        lines += [
+            "",
+            "## Images, with mipmaps",
+            "",
+            "| image | format | contender | seconds | ratio | peak MiB | PSNR of the top level, dB |",
+            "|---|---|---|---|---|---|---|",
+        ]
+        for name, dxt, contender, seconds, ratio, peak, quality in image_results:
+            lines.append(f"| {name} | {dxt} | {contender} | {seconds:.3f} | {ratio:.3f} | "
+                         f"{peak:.1f} | {quality:.2f} |")
+        lines += [
+            "",
+            "## Blocks of real images, top level",
+            "",
+            "Photographs from python3-skimage and textures from neverball-data; opaque ones at "
+            "DXT1, ones with alpha at DXT5 and DXT3. PSNR against the source, decoded by "
+            "libsquish; time of the top level's blocks alone, the best of 3.",
+            "",
+            "| format | encoder | mean RGB dB | mean alpha dB | ms in all | RGB dB to DevIL | "
+            "RGB dB to cluster fit |",
+            "|---|---|---|---|---|---|---|",
+        ]
+        for dxt in ("DXT1", "DXT5", "DXT3"):
+            means = block_means(blocks, dxt)
+            for encoder, (rgb, alpha, ms) in means.items():
+                lines.append(f"| {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} | "
+                             f"{rgb - means['DevIL'][0]:+.2f} | "
+                             f"{rgb - means['libsquish cluster fit'][0]:+.2f} |")
+        lines += [
+            "",
+            "| image | format | encoder | RGB dB | alpha dB | ms |",
+            "|---|---|---|---|---|---|",
+        ]
+        for image, dxt, encoder, rgb, alpha, ms in blocks:
+            lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} |")
     lines += [
         "",
         "## Alpha-test coverage of cut-outs, with mipmaps",
