@@ -144,6 +144,20 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
+    // What current tools write for BC1 to BC7: a DX10 header after the legacy one.
+    {"DdsDx10Bc1", "bad.dds",
+     [](const std::string& f) {
+       std::string b = dds(f);
+       putLittleEndian(b, 20, 0);
+       putLittleEndian(b, 28, 1);
+       putLittleEndian(b, 80, 4);
+       b.replace(84, 4, "DX10");
+       std::string dx10(20, '\0');
+       putLittleEndian(dx10, 0, 71);  // DXGI_FORMAT_BC1_UNORM
+       putLittleEndian(dx10, 4, 3);   // a 2D texture
+       putLittleEndian(dx10, 12, 1);  // one in the array
+       return b.substr(0, 128) + dx10 + std::string(16 * 8, '\x55');
+     }},
     {"DdsUnknownFourCC", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
     {"DdsCubeMapWithAFaceMissing", "bad.dds",
