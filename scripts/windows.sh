@@ -54,18 +54,28 @@ export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
 # Xvfb has no window manager: windows Wine leaves to one wait 2 s for it as they close.
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+# Wine's desktop process, started above without a display, must be gone before the tests
+# start one under Xvfb: while it lives, every window the tests open has no display. The same
+# holds between two X servers, so each run under one waits for Wine to end.
+/usr/lib/wine/wineserver -w
+under_x() {
+  local status=0
+  xvfb-run -a -s "-screen 0 800x600x24" "$@" || status=$?
+  /usr/lib/wine/wineserver -w
+  return "$status"
+}
 
 echo "== the Windows tests under Wine"
 # The end-to-end tests answer real message boxes, which need a display.
-xvfb-run -a -s "-screen 0 800x600x24" ctest --test-dir "$build" --output-on-failure
+under_x ctest --test-dir "$build" --output-on-failure
 
 echo "== questions in real message boxes"
-xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/message_boxes.sh "$build"
+under_x bash tests/windows/message_boxes.sh "$build"
 
 if [ -x "$build/tests/windows/vsc2dds_drop.exe" ]; then
   echo "== the files the Windows build writes against the Linux build's"
   bash scripts/setup.sh >/dev/null   # the Linux build, in build/
-  xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/same_files.sh "$build" build
+  under_x bash tests/windows/same_files.sh "$build" build
   echo "== vsc2dds.exe in a console window of its own"
-  xvfb-run -a -s "-screen 0 800x600x24" bash tests/windows/console_window.sh "$build" build
+  under_x bash tests/windows/console_window.sh "$build" build
 fi
