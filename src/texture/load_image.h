@@ -6,9 +6,10 @@
 #include <string>
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and lets
-// DevIL load it into the bound image only when imageIsWellFormed holds.
-// Returns false when the file cannot be read, is of no accepted type, fails
-// the check or fails to load.
+// DevIL load it into the bound image only when imageIsWellFormed holds; a
+// layout DevIL would misread reaches it rewritten (ddsForDevil,
+// tgaForDevil, bmpForDevil). Returns false when the file cannot be read, is
+// of no accepted type, fails the check, memory runs out or it fails to load.
 bool loadCheckedImage(const std::string& path);
 
 // Does the same for the `size` bytes at `bytes`, a file named `path`.
