@@ -1,7 +1,6 @@
 // One fuzz input through the whole image conversion in memory: the check, DevIL's load, the faces, mipmaps, blocks and DDS bytes.
 #include "image_run.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <IL/il.h>
@@ -25,10 +24,7 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
     case Encoded::MipmapsFailed: return "";  // memory ran out
     case Encoded::Failed: return "a loaded image gave no DDS file";
   }
-  unsigned levels = 1;
-  for (unsigned side = std::max(faces[0].width, faces[0].height); mipmaps && side > 1; side /= 2) {
-    ++levels;
-  }
+  const unsigned levels = mipmaps ? dds::fullChainLength(faces[0].width, faces[0].height) : 1;
   // The file the tool wrote must pass the check that its own inputs pass,
   // hold what it was given and nothing after it.
   DdsLayout layout;

@@ -65,14 +65,6 @@ std::uint64_t levelBytes(const Storage& storage, std::uint64_t width, std::uint6
   return width * height * storage.texelBytes;
 }
 
-unsigned fullChainLength(std::uint32_t width, std::uint32_t height) {
-  unsigned levels = 1;
-  for (std::uint32_t side = std::max(width, height); side > 1; side = nextLevelSide(side)) {
-    ++levels;
-  }
-  return levels;
-}
-
 // The fields of the 124-byte header that decide the layout.
 struct Header {
   std::uint32_t size = 0, flags = 0, height = 0, width = 0, pitch = 0, depth = 0,
@@ -153,6 +145,8 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
     return false;
   }
   if (!pitchFits(header, storage) || !readChain(header, storage, layout)) return false;
+  layout.width = header.width;
+  layout.height = header.height;
   layout.texelBytes = storage.texelBytes;
   layout.masks = storage.masks;
   return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;

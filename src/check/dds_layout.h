@@ -10,6 +10,8 @@
 // What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
 // a chain of `levels` taking `chainBytes`, the top level `topBytes` of them.
 struct DdsLayout {
+  unsigned width = 0;   // of the top level
+  unsigned height = 0;
   std::uint64_t faces = 1;
   std::uint64_t levels = 1;
   std::uint64_t topBytes = 0;

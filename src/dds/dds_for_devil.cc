@@ -70,10 +70,7 @@ void appendWidenedTexels(const unsigned char* texels, std::size_t count, unsigne
 bool ddsForDevil(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out) {
   DdsLayout layout;
   if (!readDdsLayout(bytes, size, layout)) return false;
-  const ByteView view{bytes, size};
-  std::uint32_t width = 0, height = 0;
-  view.le32(WIDTH_AT, width);
-  view.le32(HEIGHT_AT, height);
+  const unsigned width = layout.width, height = layout.height;
   if (layout.texelBytes > 0) {
     out = bgraDdsHeader(width, height, static_cast<unsigned>(layout.faces));
     out.reserve(FILE_HEADER_SIZE + layout.faces * std::uint64_t(width) * height * 4);
@@ -86,6 +83,8 @@ bool ddsForDevil(const unsigned char* bytes, std::size_t size, std::vector<unsig
   }
   if (layout.levels == 1) return false;
   // Blocks: one level, with the mipmap flags gone; a cube map stays COMPLEX.
+  // The check has read both fields, so they are there.
+  const ByteView view{bytes, size};
   out.assign(bytes, bytes + FILE_HEADER_SIZE);
   std::uint32_t flags = 0, caps = 0;
   view.le32(FLAGS_AT, flags);

@@ -62,6 +62,16 @@ inline unsigned nextLevelSide(unsigned side) { return side > 1 ? side / 2 : 1; }
 const std::uint64_t DXT1_BLOCK_BYTES = 8;
 const std::uint64_t DXT35_BLOCK_BYTES = 16;  // DXT3 and DXT5: alpha, then colour
 
+// Returns the number of levels of a full chain from `width` x `height`
+// down to 1x1, the top level included.
+inline unsigned fullChainLength(unsigned width, unsigned height) {
+  unsigned levels = 1;
+  for (unsigned side = width > height ? width : height; side > 1; side = nextLevelSide(side)) {
+    ++levels;
+  }
+  return levels;
+}
+
 // Returns the bytes of a `width` x `height` level stored in blocks of 4x4
 // texels of `blockBytes` each, partial blocks counted whole.
 inline std::uint64_t blockLevelBytes(std::uint64_t width, std::uint64_t height,

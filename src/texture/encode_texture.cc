@@ -13,16 +13,6 @@ namespace {
 
 const unsigned BLOCK_SIDE = 4;
 
-unsigned chainLength(unsigned width, unsigned height) {
-  unsigned levels = 1;
-  while (width > 1 || height > 1) {
-    width = dds::nextLevelSide(width);
-    height = dds::nextLevelSide(height);
-    ++levels;
-  }
-  return levels;
-}
-
 bool oneShape(const std::vector<LevelView>& faces) {
   if (faces.size() != 1 && faces.size() != dds::CUBE_FACES) return false;
   for (const LevelView& face : faces) {
@@ -81,7 +71,7 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
                       std::vector<unsigned char>& dds) {
   if (!oneShape(faces)) return Encoded::Failed;
   const LevelView& first = faces.front();
-  const unsigned levels = mipmaps ? chainLength(first.width, first.height) : 1;
+  const unsigned levels = mipmaps ? dds::fullChainLength(first.width, first.height) : 1;
   // The blocks of the levels below the top keep the side of each texel's
   // alpha test; the top's are exact at DXT1 and binary at DXT3 and DXT5.
   const bool cutOut = levels > 1 && isCutOut(faces, format);

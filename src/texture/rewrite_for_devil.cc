@@ -6,6 +6,7 @@
 #include "check/byte_view.h"
 #include "check/masks.h"
 #include "dds/dds_for_devil.h"
+#include "dds/dds_format.h"
 
 namespace {
 
@@ -185,11 +186,8 @@ ImageType bmpForDevil(const unsigned char* bytes, std::size_t size, std::vector<
   out.resize(newPaletteAt + std::size_t(written) * 4, 0);
   const std::uint32_t dataOffset = static_cast<std::uint32_t>(out.size());
   out.insert(out.end(), bytes + info.dataOffset, bytes + size);
-  const std::uint32_t fileSize = static_cast<std::uint32_t>(out.size());
-  for (int i = 0; i < 4; ++i) {
-    out[2 + i] = static_cast<unsigned char>(fileSize >> (8 * i));
-    out[10 + i] = static_cast<unsigned char>(dataOffset >> (8 * i));
-    out[BMP_INFO_AT + 32 + i] = static_cast<unsigned char>(most == 0 ? 0 : written >> (8 * i));
-  }
+  dds::putField(out, 2, static_cast<std::uint32_t>(out.size()));  // the file's size
+  dds::putField(out, 10, dataOffset);
+  dds::putField(out, BMP_INFO_AT + 32, most == 0 ? 0 : written);  // colours used
   return ImageType::Bmp;
 }
