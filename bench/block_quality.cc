@@ -10,8 +10,8 @@
 #include <IL/il.h>
 #include <squish.h>
 
-#include "texture/devil_faces.h"
-#include "texture/dxt_blocks.h"
+#include "decode/devil_faces.h"
+#include "bc/dxt_blocks.h"
 
 namespace {
 

@@ -10,14 +10,15 @@
 #include <squish.h>
 
 #include "common/replace_file.h"
-#include "dds/dds_file.h"
-#include "texture/devil_faces.h"
-#include "texture/dxt_blocks.h"
-#include "texture/load_image.h"
-#include "dds/dds_format.h"
-#include "texture/encode_texture.h"
-#include "texture/mip_chains.h"
-#include "texture/mipmaps.h"
+#include "dds/dds_header.h"
+#include "reference_encoder.h"
+#include "decode/devil_faces.h"
+#include "bc/dxt_blocks.h"
+#include "decode/load_image.h"
+#include "format/dds_format.h"
+#include "dds/encode_texture.h"
+#include "image/coverage.h"
+#include "image/mipmaps.h"
 
 namespace {
 
@@ -110,11 +111,13 @@ int main(int argc, char** argv) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  std::vector<MipChain> box;
-  if (!loadCheckedImage(argv[1]) || !readTopLevels(image, box) || box.size() != 1) {
+  LoadedImage loaded;
+  std::vector<MipChain> box(1, MipChain(1));
+  if (!loadCheckedImage(argv[1], image, loaded) || loaded.faces.size() != 1) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }
+  readRows(loaded.faces[0], 0, loaded.faces[0].height, box[0][0]);
   // The tool's own encoding, and the plain box chain's blocks beside it.
   std::vector<unsigned char> kept, plain;
   if (encodeTexture({viewOf(box[0][0])}, true, format, kept) != Encoded::Done ||

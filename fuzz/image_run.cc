@@ -5,19 +5,18 @@
 
 #include <IL/il.h>
 
-#include "check/dds_layout.h"
-#include "dds/dds_file.h"
-#include "dds/dds_format.h"
-#include "texture/devil_faces.h"
-#include "texture/load_image.h"
-#include "texture/encode_texture.h"
+#include "format/dds_layout.h"
+#include "format/dds_format.h"
+#include "decode/load_image.h"
+#include "dds/encode_texture.h"
 
 namespace {
 
 std::string convertBound(ILuint image, const std::string& name, const std::uint8_t* bytes,
                          std::size_t size, bool mipmaps, DxtFormat format) {
-  std::vector<LevelView> faces;
-  if (!loadCheckedBytes(name, bytes, size) || !viewTopLevels(image, faces)) return "";
+  LoadedImage loaded;
+  if (!loadCheckedBytes(name, bytes, size, image, loaded)) return "";
+  const std::vector<LevelView>& faces = loaded.faces;
   std::vector<unsigned char> dds;
   switch (encodeTexture(faces, mipmaps, format, dds)) {
     case Encoded::Done: break;

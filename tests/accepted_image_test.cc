@@ -9,8 +9,7 @@
 
 #include "check/image_check.h"
 #include "scratch.h"
-#include "texture/devil_faces.h"
-#include "texture/load_image.h"
+#include "decode/load_image.h"
 
 namespace {
 
@@ -490,13 +489,13 @@ TEST_P(AcceptedImageTest, LoadsAsExactlyItsTexelsOrIsRefused) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  std::vector<MipChain> faces;
-  const bool loaded = loadCheckedBytes(layout.fileName, bytes, layout.bytes.size()) &&
-                      readTopLevels(image, faces);
+  LoadedImage loaded;
+  RgbaImage top;
+  const bool ok = loadCheckedBytes(layout.fileName, bytes, layout.bytes.size(), image, loaded);
+  if (ok) readRows(loaded.faces[0], 0, loaded.faces[0].height, top);
   ilDeleteImage(image);
-  ASSERT_TRUE(loaded) << layout.name << " does not load";
-  ASSERT_EQ(faces.size(), 1u) << layout.name;
-  const RgbaImage& top = faces[0][0];
+  ASSERT_TRUE(ok) << layout.name << " does not load";
+  ASSERT_EQ(loaded.faces.size(), 1u) << layout.name;
   ASSERT_EQ(top.width, WIDTH) << layout.name;
   ASSERT_EQ(top.height, HEIGHT) << layout.name;
   for (std::size_t i = 0; i < layout.expected.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <IL/il.h>
 
 #include "../fuzz/image_run.h"
-#include "texture/load_image.h"
+#include "decode/load_image.h"
 #include "../fuzz/scene_check.h"
 #include "scratch.h"
 
@@ -28,15 +28,17 @@ TEST_F(FuzzCorpusTest, EveryCommittedInputPassesTheSceneCheck) {
   EXPECT_GE(inputs, 5u);
 }
 
-// Whether the check and DevIL's load take an input, as the fuzzer runs it.
+// Whether the check and the decode take an input, as the fuzzer runs it.
 bool inputLoads(const std::string& bytes) {
   ilInit();
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
+  LoadedImage faces;
   const bool loaded =
       loadCheckedBytes(fuzzFileName(static_cast<std::uint8_t>(bytes[0])),
-                       reinterpret_cast<const unsigned char*>(bytes.data()) + 1, bytes.size() - 1);
+                       reinterpret_cast<const unsigned char*>(bytes.data()) + 1, bytes.size() - 1,
+                       image, faces);
   ilDeleteImage(image);
   return loaded;
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/prompt.h"
+#include "texture/prompt.h"
 
 namespace {
 

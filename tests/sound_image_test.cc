@@ -1,4 +1,4 @@
-// Sound images load through the tool's check into exactly the texels that DevIL's own loader gives.
+// Sound images load through the tool's check and decodes into exactly the texels that DevIL's own loader gives.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -6,14 +6,15 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
-#include "texture/load_image.h"
+#include "decode/devil_faces.h"
+#include "decode/load_image.h"
 
 namespace {
 
 struct Loaded {
   bool ok = false;
-  ILint width = 0, height = 0, format = 0, type = 0, origin = 0;
-  std::vector<unsigned char> data;
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // the top level of the first face, the top row first
 };
 
 Loaded loadWith(bool checked, const std::string& path) {
@@ -22,14 +23,24 @@ Loaded loadWith(bool checked, const std::string& path) {
   ilGenImages(1, &image);
   ilBindImage(image);
   Loaded loaded;
-  loaded.ok = checked ? loadCheckedImage(path) : ilLoadImage(path.c_str()) != IL_FALSE;
-  if (loaded.ok) {
-    loaded.width = ilGetInteger(IL_IMAGE_WIDTH);
-    loaded.height = ilGetInteger(IL_IMAGE_HEIGHT);
-    loaded.format = ilGetInteger(IL_IMAGE_FORMAT);
-    loaded.type = ilGetInteger(IL_IMAGE_TYPE);
-    loaded.origin = ilGetInteger(IL_IMAGE_ORIGIN);
-    loaded.data.assign(ilGetData(), ilGetData() + ilGetInteger(IL_IMAGE_SIZE_OF_DATA));
+  if (checked) {
+    LoadedImage faces;
+    loaded.ok = loadCheckedImage(path, image, faces);
+    if (loaded.ok) {
+      RgbaImage top;
+      readRows(faces.faces[0], 0, faces.faces[0].height, top);
+      loaded.width = top.width;
+      loaded.height = top.height;
+      loaded.rgba = top.texels;
+    }
+  } else {
+    std::vector<MipChain> faces;
+    loaded.ok = ilLoadImage(path.c_str()) != IL_FALSE && readTopLevels(image, faces);
+    if (loaded.ok) {
+      loaded.width = faces[0][0].width;
+      loaded.height = faces[0][0].height;
+      loaded.rgba = faces[0][0].texels;
+    }
   }
   ilDeleteImage(image);
   while (ilGetError() != IL_NO_ERROR) {
@@ -75,9 +86,6 @@ TEST(SoundImageTest, RealImagesLoadIntoTheTexelsOfDevILsOwnLoader) {
     ASSERT_TRUE(checked.ok) << path;
     EXPECT_EQ(checked.width, direct.width) << path;
     EXPECT_EQ(checked.height, direct.height) << path;
-    EXPECT_EQ(checked.format, direct.format) << path;
-    EXPECT_EQ(checked.type, direct.type) << path;
-    EXPECT_EQ(checked.origin, direct.origin) << path;
-    EXPECT_TRUE(checked.data == direct.data) << path;
+    EXPECT_TRUE(checked.rgba == direct.rgba) << path;
   }
 }

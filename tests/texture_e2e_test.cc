@@ -3,13 +3,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "dds/dds_file.h"
+#include "dds/dds_header.h"
+#include "reference_encoder.h"
 #include "dds_writer.h"
 #include "png_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_images.h"
-#include "texture/mipmaps.h"
+#include "image/mipmaps.h"
 
 namespace {
 

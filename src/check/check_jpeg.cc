@@ -1,13 +1,12 @@
-// The JPEG check: every marker segment within the file, one sound frame header, a scan, and the end-of-image marker.
-#include "check/byte_view.h"
+// The JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
 #include "check/image_check.h"
+#include "format/byte_view.h"
 
 namespace {
 
-// A JPEG holds at least a few bits for every 8x8 block of every component;
-// far fewer texels per byte than this bound allows.
-const std::uint64_t MAX_TEXELS_PER_BYTE = 1024;
-const std::uint64_t TEXEL_SLACK = 1 << 20;
+const std::uint32_t MAX_COMPONENTS = 3;  // grey or YCbCr
+const std::uint64_t BLOCK_SIDE = 8;
+const std::uint64_t BITS_PER_BYTE = 8;
 
 bool isFrameMarker(std::uint32_t marker) {
   // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
@@ -16,29 +15,78 @@ bool isFrameMarker(std::uint32_t marker) {
 
 bool isRestartMarker(std::uint32_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
-// Checks a frame header segment whose length field is at `at`.
-bool frameIsSound(const ByteView& view, std::size_t at, std::uint32_t length, std::size_t fileSize) {
-  std::uint32_t precision = 0, height = 0, width = 0, components = 0;
-  if (length < 8 || !view.u8(at + 2, precision) || !view.be16(at + 3, height) ||
-      !view.be16(at + 5, width) || !view.u8(at + 7, components)) {
+struct Frame {
+  std::uint32_t width = 0, height = 0, components = 0;
+  std::uint32_t id[MAX_COMPONENTS] = {}, horizontal[MAX_COMPONENTS] = {},
+                vertical[MAX_COMPONENTS] = {};
+  std::uint32_t maxHorizontal = 1, maxVertical = 1;
+};
+
+// Reads a frame header segment whose length field is at `at`.
+bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, Frame& frame) {
+  std::uint32_t precision = 0;
+  if (length < 8 || !view.u8(at + 2, precision) || !view.be16(at + 3, frame.height) ||
+      !view.be16(at + 5, frame.width) || !view.u8(at + 7, frame.components)) {
     return false;
   }
   // Height 0 defers the height to a later marker, which DevIL's decoder
   // would have to find after allocating; 8-bit samples are all it decodes.
   // Grey and YCbCr alone: DevIL hands CMYK's four samples on as RGBA and
   // two-component files on as texels no layout describes.
-  if (precision != 8 || height == 0 || width == 0 || height > MAX_TEXTURE_SIDE ||
-      width > MAX_TEXTURE_SIDE || (components != 1 && components != 3) ||
-      length != 8 + 3 * components) {
+  if (precision != 8 || frame.height == 0 || frame.width == 0 ||
+      frame.height > MAX_TEXTURE_SIDE || frame.width > MAX_TEXTURE_SIDE ||
+      (frame.components != 1 && frame.components != 3) || length != 8 + 3 * frame.components) {
     return false;
   }
-  for (std::uint32_t i = 0; i < components; ++i) {
+  for (std::uint32_t i = 0; i < frame.components; ++i) {
     std::uint32_t sampling = 0;
-    if (!view.u8(at + 9 + 3 * i, sampling)) return false;
-    const std::uint32_t horizontal = sampling >> 4, vertical = sampling & 0xF;
-    if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4) return false;
+    if (!view.u8(at + 8 + 3 * i, frame.id[i]) || !view.u8(at + 9 + 3 * i, sampling)) return false;
+    frame.horizontal[i] = sampling >> 4;
+    frame.vertical[i] = sampling & 0xF;
+    if (frame.horizontal[i] < 1 || frame.horizontal[i] > 4 || frame.vertical[i] < 1 ||
+        frame.vertical[i] > 4) {
+      return false;
+    }
+    if (frame.horizontal[i] > frame.maxHorizontal) frame.maxHorizontal = frame.horizontal[i];
+    if (frame.vertical[i] > frame.maxVertical) frame.maxVertical = frame.vertical[i];
   }
-  return std::uint64_t(width) * height <= MAX_TEXELS_PER_BYTE * fileSize + TEXEL_SLACK;
+  return true;
+}
+
+std::uint64_t ceilDivide(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+// The 8x8 blocks of component `i`, at its share of the frame's samples.
+std::uint64_t blocksOf(const Frame& frame, std::uint32_t i) {
+  const std::uint64_t width = ceilDivide(std::uint64_t(frame.width) * frame.horizontal[i],
+                                         frame.maxHorizontal);
+  const std::uint64_t height = ceilDivide(std::uint64_t(frame.height) * frame.vertical[i],
+                                          frame.maxVertical);
+  return ceilDivide(width, BLOCK_SIDE) * ceilDivide(height, BLOCK_SIDE);
+}
+
+// Reads a scan header segment whose length field is at `at` and puts into
+// `blocks` the blocks that must each have a code of at least one bit in
+// its entropy-coded data: every block of its components where it codes the
+// DC coefficients (a first or refining DC pass, or a sequential scan), none
+// where it codes AC bands alone, which a run of end-of-band codes covers.
+bool readScan(const ByteView& view, std::size_t at, std::uint32_t length, const Frame& frame,
+              std::uint64_t& blocks) {
+  std::uint32_t count = 0, spectralStart = 0;
+  if (!view.u8(at + 2, count) || count < 1 || count > frame.components ||
+      length != 6 + 2 * count || !view.u8(at + 3 + 2 * count, spectralStart)) {
+    return false;
+  }
+  blocks = 0;
+  for (std::uint32_t s = 0; s < count; ++s) {
+    std::uint32_t selector = 0;
+    if (!view.u8(at + 3 + 2 * s, selector)) return false;
+    std::uint32_t i = 0;
+    while (i < frame.components && frame.id[i] != selector) ++i;
+    if (i == frame.components) return false;
+    blocks += blocksOf(frame, i);
+  }
+  if (spectralStart != 0) blocks = 0;
+  return true;
 }
 
 // Skips entropy-coded data from `at`: returns the offset of the next marker
@@ -66,7 +114,8 @@ std::size_t skipScan(const unsigned char* bytes, std::size_t size, std::size_t a
 bool jpegIsWellFormed(const unsigned char* bytes, std::size_t size) {
   const ByteView view{bytes, size};
   if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
-  bool frame = false, scan = false;
+  Frame frame;
+  bool framed = false, scanned = false;
   std::size_t at = 2;
   for (;;) {
     if (!view.has(at, 2) || bytes[at] != 0xFF) return false;
@@ -74,20 +123,27 @@ bool jpegIsWellFormed(const unsigned char* bytes, std::size_t size) {
     std::uint32_t marker = 0;
     if (!view.u8(at + 1, marker)) return false;
     at += 2;
-    if (marker == 0xD9) return frame && scan;  // EOI
+    if (marker == 0xD9) return framed && scanned;  // EOI
     if (marker == 0xD8 || marker == 0x00 || isRestartMarker(marker)) return false;
     if (marker == 0x01) continue;  // TEM stands alone
     std::uint32_t length = 0;
     if (!view.be16(at, length) || length < 2 || !view.has(at, length)) return false;
     if (isFrameMarker(marker)) {
-      if (frame || !frameIsSound(view, at, length, size)) return false;
-      frame = true;
+      if (framed || !readFrame(view, at, length, frame)) return false;
+      framed = true;
+    }
+    if (marker == 0xDA) {  // SOS: entropy-coded data up to the next marker
+      std::uint64_t blocks = 0;
+      if (!framed || !readScan(view, at, length, frame, blocks)) return false;
+      const std::size_t dataAt = at + length;
+      at = skipScan(bytes, size, dataAt);
+      // A scan that ends before every block has its code would leave the
+      // decoder to fill the rest, after allocating the whole frame for it:
+      // comment segments or other data never count towards the texels.
+      if (blocks > (at - dataAt) * BITS_PER_BYTE) return false;
+      scanned = true;
+      continue;
     }
     at += length;
-    if (marker == 0xDA) {  // SOS: entropy-coded data up to the next marker
-      if (!frame) return false;
-      scan = true;
-      at = skipScan(bytes, size, at);
-    }
   }
 }

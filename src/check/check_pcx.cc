@@ -1,7 +1,7 @@
 // The PCX check: header fields and window, the RLE data for every plane of every row, and the palette at the end.
 #include <cstdint>
 
-#include "check/byte_view.h"
+#include "format/byte_view.h"
 #include "check/image_check.h"
 
 namespace {
@@ -38,7 +38,12 @@ bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size) {
   if (!paletted && !(bits == 8 && (planes == 3 || planes == 4)) && !(bits == 1 && planes == 4)) {
     return false;
   }
-  if (lineBytes < (width * bits + 7) / 8 || lineBytes % 2 != 0) return false;
+  // Lines are padded to an even length; DevIL refuses longer padding of
+  // 8-bit lines.
+  if (lineBytes < (width * bits + 7) / 8 || lineBytes % 2 != 0 ||
+      (bits == 8 && lineBytes > width + 1)) {
+    return false;
+  }
 
   std::size_t end = size;
   if (paletted) {
@@ -47,20 +52,24 @@ bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size) {
     }
     end = size - PALETTE_SIZE;
   }
-  // Runs may cross the end of a line but not the end of the image.
-  std::uint64_t left = height * planes * lineBytes;
+  // Runs may cross from one plane's line into the next plane's, but DevIL
+  // refuses one that crosses into the next row.
+  const std::uint64_t rowBytes = std::uint64_t(planes) * lineBytes;
   std::size_t at = HEADER_SIZE;
-  while (left > 0) {
-    if (at >= end) return false;
-    const unsigned byte = bytes[at++];
-    std::uint64_t count = 1;
-    if ((byte & 0xC0) == 0xC0) {
-      count = byte & 0x3F;
+  for (std::uint64_t row = 0; row < height; ++row) {
+    std::uint64_t left = rowBytes;
+    while (left > 0) {
       if (at >= end) return false;
-      ++at;
+      const unsigned byte = bytes[at++];
+      std::uint64_t count = 1;
+      if ((byte & 0xC0) == 0xC0) {
+        count = byte & 0x3F;
+        if (at >= end) return false;
+        ++at;
+      }
+      if (count > left) return false;
+      left -= count;
     }
-    if (count > left) return false;
-    left -= count;
   }
   return true;
 }

@@ -3,7 +3,7 @@
 
 #include <zlib.h>
 
-#include "check/byte_view.h"
+#include "format/byte_view.h"
 #include "check/image_check.h"
 
 namespace {

@@ -1,47 +1,33 @@
 // The TGA check: header fields, the colour map, and texels or RLE packets within the file and the image.
 #include <cstdint>
 
-#include "check/byte_view.h"
 #include "check/image_check.h"
+#include "format/byte_view.h"
+#include "format/tga_header.h"
 
 namespace {
 
-const std::size_t HEADER_SIZE = 18;
-
-struct Header {
-  std::uint32_t idLength = 0, mapType = 0, imageType = 0, mapFirst = 0, mapLength = 0,
-                mapEntryBits = 0, width = 0, height = 0, bits = 0;
-};
-
-bool readHeader(const ByteView& view, Header& header) {
-  return view.u8(0, header.idLength) && view.u8(1, header.mapType) &&
-         view.u8(2, header.imageType) && view.le16(3, header.mapFirst) &&
-         view.le16(5, header.mapLength) && view.u8(7, header.mapEntryBits) &&
-         view.le16(12, header.width) && view.le16(14, header.height) && view.u8(16, header.bits);
-}
-
-bool fieldsAgree(const Header& header) {
+bool fieldsAgree(const TgaHeader& header) {
   if (header.width == 0 || header.height == 0) return false;  // 16-bit sides: never too large
-  const std::uint32_t kind = header.imageType & ~8u;  // RLE adds 8
-  switch (kind) {
-    case 1:  // colour-mapped: 8-bit indices into a map of 15- to 32-bit entries
-      // A map that starts past index 0 is read differently by decoders.
+  switch (header.kind()) {
+    case TGA_MAPPED:  // 8-bit indices into a map of 15-, 24- or 32-bit entries
+      // A map that starts past index 0 is read differently by decoders, and
+      // 16-bit entries have an alpha bit that no decoder agrees on.
       return header.mapType == 1 && header.bits == 8 && header.mapLength > 0 &&
              header.mapLength <= 256 && header.mapFirst == 0 &&
-             // DevIL leaves texels unset behind a map of 16-bit entries.
              (header.mapEntryBits == 15 || header.mapEntryBits == 24 ||
               header.mapEntryBits == 32);
-    case 2:  // true colour
+    case TGA_TRUE_COLOUR:
       return header.mapType <= 1 && (header.bits == 15 || header.bits == 16 ||
                                      header.bits == 24 || header.bits == 32);
-    case 3:  // grey
+    case TGA_GREY:  // 8 bits of grey, or grey and alpha in 16
       return header.mapType <= 1 && (header.bits == 8 || header.bits == 16);
     default: return false;
   }
 }
 
 // True when every index of `count` texels at `texels` lies in the map.
-bool indicesInMap(const unsigned char* texels, std::size_t count, const Header& header) {
+bool indicesInMap(const unsigned char* texels, std::size_t count, const TgaHeader& header) {
   for (std::size_t i = 0; i < count; ++i) {
     if (texels[i] >= header.mapLength) return false;
   }
@@ -51,8 +37,9 @@ bool indicesInMap(const unsigned char* texels, std::size_t count, const Header& 
 // Walks the RLE packets from `at`: each run or raw packet lies within the
 // file and ends inside the image, which the packets fill exactly.
 bool packetsFit(const unsigned char* bytes, std::size_t size, std::size_t at,
-                const Header& header, std::size_t texelBytes) {
-  const bool mapped = (header.imageType & ~8u) == 1;
+                const TgaHeader& header) {
+  const bool mapped = header.kind() == TGA_MAPPED;
+  const std::size_t texelBytes = header.texelBytes();
   std::uint64_t left = std::uint64_t(header.width) * header.height;
   while (left > 0) {
     if (at >= size) return false;
@@ -72,15 +59,12 @@ bool packetsFit(const unsigned char* bytes, std::size_t size, std::size_t at,
 
 bool tgaIsWellFormed(const unsigned char* bytes, std::size_t size) {
   const ByteView view{bytes, size};
-  Header header;
-  if (!view.has(0, HEADER_SIZE) || !readHeader(view, header) || !fieldsAgree(header)) return false;
-  const std::size_t mapBytes =
-      header.mapType == 1 ? std::size_t(header.mapLength) * ((header.mapEntryBits + 7) / 8) : 0;
-  const std::size_t dataAt = HEADER_SIZE + header.idLength + mapBytes;
+  TgaHeader header;
+  if (!readTgaHeader(view, header) || !fieldsAgree(header)) return false;
+  const std::size_t dataAt = header.dataAt();
   if (dataAt > size) return false;
-  const std::size_t texelBytes = (header.bits + 7) / 8;
-  if (header.imageType & 8) return packetsFit(bytes, size, dataAt, header, texelBytes);
+  if (header.rle()) return packetsFit(bytes, size, dataAt, header);
   const std::uint64_t texels = std::uint64_t(header.width) * header.height;
-  if (texels * texelBytes > size - dataAt) return false;
-  return (header.imageType & ~8u) != 1 || indicesInMap(bytes + dataAt, texels, header);
+  if (texels * header.texelBytes() > size - dataAt) return false;
+  return header.kind() != TGA_MAPPED || indicesInMap(bytes + dataAt, texels, header);
 }

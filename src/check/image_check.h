@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The largest side of a texture that Direct3D 11 and 12 hardware samples.
-const unsigned MAX_TEXTURE_SIDE = 16384;
+#include "format/texture_side.h"
 
 // The image formats the tool accepts.
 enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx };

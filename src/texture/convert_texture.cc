@@ -10,10 +10,9 @@
 #include "common/console.h"
 #include "common/path_name.h"
 #include "common/replace_file.h"
-#include "texture/devil_faces.h"
-#include "texture/encode_texture.h"
-#include "texture/load_image.h"
-#include "app/prompt.h"
+#include "dds/encode_texture.h"
+#include "decode/load_image.h"
+#include "texture/prompt.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ void setUpDevIL() {
   // change nothing here.
   ilutRenderer(ILUT_OPENGL);
   ilutEnable(ILUT_GL_USE_S3TC);
-  ilSetInteger(IL_KEEP_DXTC_DATA, IL_TRUE);
   while (ilGetError() != IL_NO_ERROR) {
   }
 }
@@ -44,16 +42,13 @@ DxtFormat dxtFormatFor(PromptResult answer) {
 }
 
 // Runs the conversion on the bound DevIL image, `image`, and returns its
-// console line. The texels are read where DevIL holds them, and DevIL's
-// image goes as soon as the DDS file is encoded, before it is written:
-// `image` is then 0.
+// console line. The texels are read where the decode left them, and they go
+// as soon as the DDS file is encoded, before it is written: `image` is then 0.
 std::string convertBoundImage(ILuint& image, const std::string& path) {
   // Only the top level of each face is seen: a chain the file brought is
   // either dropped or built anew from the top.
-  std::vector<LevelView> faces;
-  if (!loadCheckedImage(path) || !viewTopLevels(image, faces)) {
-    return "File '" + path + "' could not be loaded!";
-  }
+  LoadedImage loaded;
+  if (!loadCheckedImage(path, image, loaded)) return "File '" + path + "' could not be loaded!";
   const std::string caption = fileNamePart(path);
   const PromptResult mipmaps =
       askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
@@ -65,12 +60,12 @@ std::string convertBoundImage(ILuint& image, const std::string& path) {
   const DxtFormat format = dxtFormatFor(
       askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question, PromptButtons::YesNoCancel));
   std::vector<unsigned char> dds;
-  switch (encodeTexture(faces, mipmaps == PromptResult::Yes, format, dds)) {
+  switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "Mipmaps for file '" + path + "' could not be created!";
     case Encoded::Failed: return "File '" + path + "' could not be converted!";
   }
-  faces.clear();
+  loaded = LoadedImage();
   ilDeleteImage(image);
   image = 0;
   // The old target, which may be the input itself, stays until the new

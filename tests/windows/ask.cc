@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/prompt.h"
+#include "texture/prompt.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -1,0 +1,198 @@
+// DXT block compression of one texture level with the encoders of stb_dxt and libsquish.
+#include "bc/dxt_blocks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <squish.h>
+#include <stb_dxt.h>
+
+#include "format/dds_format.h"
+#include "image/coverage.h"
+
+namespace {
+
+// DXT5: where stb's alpha misses a texel by more, squish makes the alpha.
+const int ALPHA_ERROR_FOR_SQUISH = 4;
+
+struct Block {
+  unsigned char texels[16 * 4];
+  int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
+};
+
+// Takes the 4x4 texels at block column `bx`, row `by`. Outside the level the
+// nearest texel inside stands in, so that stb's fit, which has no mask, sees
+// only colours the block really holds.
+void gatherBlock(const RgbaImage& level, unsigned bx, unsigned by, Block& block) {
+  block.mask = 0;
+  for (unsigned row = 0; row < 4; ++row) {
+    const unsigned y = std::min(by * 4 + row, level.height - 1);
+    const unsigned char* source = level.texels.data() + std::size_t(y) * level.width * 4;
+    for (unsigned column = 0; column < 4; ++column) {
+      const unsigned x = std::min(bx * 4 + column, level.width - 1);
+      std::memcpy(block.texels + (row * 4 + column) * 4, source + std::size_t(x) * 4, 4);
+      if (by * 4 + row < level.height && bx * 4 + column < level.width) {
+        block.mask |= 1 << (row * 4 + column);
+      }
+    }
+  }
+}
+
+bool holdsCutOutTexels(const Block& block) {
+  for (int i = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) && block.texels[i * 4 + 3] < ALPHA_TEST_REFERENCE) return true;
+  }
+  return false;
+}
+
+bool alphaVaries(const Block& block) {
+  for (int i = 1; i < 16; ++i) {
+    if (block.texels[i * 4 + 3] != block.texels[3]) return true;
+  }
+  return false;
+}
+
+// The largest difference between an alpha of the block and the alpha that
+// DXT5 block `encoded` decodes to there, by libsquish's decoder.
+int worstAlphaError(const Block& block, const unsigned char* encoded) {
+  unsigned char decoded[16 * 4];
+  squish::Decompress(decoded, encoded, squish::kDxt5);
+  int worst = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (!(block.mask >> i & 1)) continue;
+    worst = std::max(worst, std::abs(int(decoded[i * 4 + 3]) - int(block.texels[i * 4 + 3])));
+  }
+  return worst;
+}
+
+// Writes the alpha half of a DXT3 or DXT5 block with squish and leaves the
+// colour half as it is. squish always makes a whole block, so it is handed
+// the alphas under one flat colour, which costs its colour fit next to
+// nothing; that block's colour half is dropped.
+void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out) {
+  unsigned char alphas[16 * 4] = {};
+  for (int i = 0; i < 16; ++i) alphas[i * 4 + 3] = block.texels[i * 4 + 3];
+  unsigned char whole[16];
+  squish::CompressMasked(alphas, block.mask, whole,
+                         format == DxtFormat::Dxt3 ? squish::kDxt3 : squish::kDxt5);
+  std::memcpy(out, whole, 8);
+}
+
+// True when DXT5 block `encoded` decodes every texel of the block inside
+// the level on the same side of the alpha test's reference as it was.
+bool keepsAlphaTest(const Block& block, const unsigned char* encoded) {
+  unsigned char decoded[16 * 4];
+  squish::Decompress(decoded, encoded, squish::kDxt5);
+  for (int i = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) &&
+        (decoded[i * 4 + 3] >= ALPHA_TEST_REFERENCE) != (block.texels[i * 4 + 3] >= ALPHA_TEST_REFERENCE)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the alpha half of a DXT5 block in the eight-value mode between the
+// block's extremes, each texel taking the closest value on its own side of
+// the reference: both extremes are values, so each side has one.
+void compressAlphaTestHalf(const Block& block, unsigned char* out) {
+  int high = 0, low = 255;
+  for (int i = 0; i < 16; ++i) {
+    if (!(block.mask >> i & 1)) continue;
+    high = std::max(high, int(block.texels[i * 4 + 3]));
+    low = std::min(low, int(block.texels[i * 4 + 3]));
+  }
+  if (high == low) {
+    high = std::min(255, low + 1);
+    low = high - 1;
+  }
+  int values[8] = {high, low};
+  for (int k = 1; k < 7; ++k) values[k + 1] = ((7 - k) * high + k * low) / 7;
+  std::uint64_t indices = 0;
+  for (int i = 0; i < 16; ++i) {
+    const int alpha = block.texels[i * 4 + 3];
+    int best = alpha >= ALPHA_TEST_REFERENCE ? 0 : 1;
+    for (int v = 0; v < 8; ++v) {
+      if ((values[v] >= ALPHA_TEST_REFERENCE) == (alpha >= ALPHA_TEST_REFERENCE) &&
+          std::abs(values[v] - alpha) < std::abs(values[best] - alpha)) {
+        best = v;
+      }
+    }
+    indices |= std::uint64_t(best) << (3 * i);
+  }
+  out[0] = static_cast<unsigned char>(high);
+  out[1] = static_cast<unsigned char>(low);
+  for (int b = 0; b < 6; ++b) out[2 + b] = static_cast<unsigned char>(indices >> (8 * b));
+}
+
+void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigned char* out) {
+  switch (format) {
+    case DxtFormat::Dxt1:
+      // stb has no three-colour mode, which transparent texels need.
+      if (holdsCutOutTexels(block)) {
+        squish::CompressMasked(block.texels, block.mask, out,
+                               squish::kDxt1 | squish::kColourClusterFit);
+      } else {
+        stb_compress_dxt_block(out, block.texels, 0, STB_DXT_HIGHQUAL);
+      }
+      break;
+    case DxtFormat::Dxt5:
+      // stb's alpha tries only the eight-value mode between the block's
+      // extremes: exact for one alpha throughout and close on smooth ramps.
+      // squish tries both modes, which counts where a block mixes fully
+      // transparent or opaque texels with others; it is asked only where
+      // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
+      // it costs three times as much.
+      stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      // One alpha throughout, as in opaque images, stb encodes exactly:
+      // no decode is needed to know it.
+      if (alphaVaries(block) && worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
+        compressAlphaHalf(block, format, out);
+      }
+      // A cut-out's texels keep their side of the test, whatever that costs
+      // the alpha in between.
+      if (alphaTest && alphaVaries(block) && !keepsAlphaTest(block, out)) {
+        compressAlphaTestHalf(block, out);
+      }
+      break;
+    case DxtFormat::Dxt3:
+      // squish makes the alpha half, as stb has no DXT3 alpha; stb makes the
+      // colour half, within half a dB of squish's cluster fit at a
+      // thirtieth of the time.
+      compressAlphaHalf(block, format, out);
+      stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
+      break;
+  }
+}
+
+}  // namespace
+
+std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
+  return static_cast<std::size_t>(dds::blockLevelBytes(
+      width, height, format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES));
+}
+
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
+                      bool alphaTest) {
+  const std::size_t blockBytes =
+      format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES;
+  Block block;
+  for (unsigned by = 0; by < (level.height + 3) / 4; ++by) {
+    for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
+      gatherBlock(level, bx, by, block);
+      compressBlock(block, format, alphaTest, blocks);
+    }
+  }
+}
+
+bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format) {
+  if (format == DxtFormat::Dxt1) return true;
+  for (const LevelView& top : tops) {
+    bool binary = false;
+    countAlphaAtLeast(top, ALPHA_TEST_REFERENCE, binary);
+    if (!binary) return false;
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// DXT block compression of one texture level with the encoders of stb_dxt and libsquish.
+#ifndef VSC2DDS_BC_DXT_BLOCKS_H_
+#define VSC2DDS_BC_DXT_BLOCKS_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "image/level_view.h"
+#include "image/rgba_image.h"
+
+enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
+
+// Returns the number of bytes the blocks of a `width` x `height` level take:
+// one 8-byte (DXT1) or 16-byte block per 4x4 texels, partial blocks counted
+// whole.
+std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format);
+
+// Compresses `level` into dxtLevelSize bytes at `blocks`, block rows from the
+// top, each row from the left. At DXT1 every texel with alpha below 128
+// decodes fully transparent and every other texel opaque; DXT3 and DXT5
+// colour blocks use the four-colour mode only. Texels that a partial block
+// covers outside the level do not count. With `alphaTest`, for a cut-out,
+// every texel also decodes on the side of alpha 128 that it lies on (DXT1
+// and DXT3 keep it anyway; DXT5 blocks that would not are made again).
+void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
+                      bool alphaTest = false);
+
+// Returns true when a texture of the top levels `tops` is drawn with an
+// alpha test at `format`: always at DXT1, whose alpha is one bit, and at
+// DXT3 and DXT5 where every texel of every top level has alpha 0 or 255.
+bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format);
+
+#endif  // VSC2DDS_BC_DXT_BLOCKS_H_

@@ -1,0 +1,112 @@
+// Tests of the block encoders' use: the cut-out rule of DXT1, four-colour DXT3 and DXT5, partial blocks.
+#include "bc/dxt_blocks.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <squish.h>
+
+#include "test_images.h"
+
+namespace {
+
+RgbaImage imageOf(unsigned width, unsigned height, std::vector<unsigned char> texels) {
+  RgbaImage image;
+  image.width = width;
+  image.height = height;
+  image.texels = std::move(texels);
+  return image;
+}
+
+int squishFlags(DxtFormat format) {
+  return format == DxtFormat::Dxt1 ? squish::kDxt1
+         : format == DxtFormat::Dxt3 ? squish::kDxt3 : squish::kDxt5;
+}
+
+// Compresses `image` and decodes it again with libsquish's decoder.
+RgbaImage roundTrip(const RgbaImage& image, DxtFormat format, std::vector<unsigned char>& blocks) {
+  blocks.assign(dxtLevelSize(image.width, image.height, format), 0);
+  compressDxtLevel(image, format, blocks.data());
+  RgbaImage decoded = imageOf(image.width, image.height,
+                              std::vector<unsigned char>(image.texels.size()));
+  squish::DecompressImage(decoded.texels.data(), int(image.width), int(image.height),
+                          blocks.data(), squishFlags(format));
+  return decoded;
+}
+
+// Texels with every alpha from 0 to 255 and colours that change at random.
+std::vector<unsigned char> mixedTexels(unsigned width, unsigned height) {
+  std::vector<unsigned char> texels(std::size_t(width) * height * 4);
+  unsigned state = 12345;
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    state = state * 1103515245 + 12345;
+    texels[i] = static_cast<unsigned char>(state >> 16);
+  }
+  return texels;
+}
+
+}  // namespace
+
+TEST(DxtBlocksTest, Dxt1DecodesEveryTexelBelowHalfAlphaTransparentAndTheRestOpaque) {
+  for (const unsigned size : {16u, 13u}) {
+    const RgbaImage image = imageOf(size, size, mixedTexels(size, size));
+    std::vector<unsigned char> blocks;
+    const RgbaImage decoded = roundTrip(image, DxtFormat::Dxt1, blocks);
+    for (std::size_t i = 3; i < image.texels.size(); i += 4) {
+      EXPECT_EQ(decoded.texels[i], image.texels[i] < 128 ? 0 : 255)
+          << size << "x" << size << ", texel " << i / 4 << " alpha " << int(image.texels[i]);
+    }
+  }
+}
+
+TEST(DxtBlocksTest, Dxt3AndDxt5ColourBlocksUseTheFourColourModeOnly) {
+  // Random blocks, flat ones, and blocks whose colours round to one 5:6:5 value.
+  std::vector<unsigned char> texels = mixedTexels(16, 16);
+  for (std::size_t i = 0; i < 16 * 4 * 4; i += 4) {
+    texels[i] = texels[i + 1] = texels[i + 2] = 0;
+  }
+  for (std::size_t i = 16 * 4 * 4; i < 16 * 4 * 8; i += 4) {
+    texels[i] = static_cast<unsigned char>(200 + i % 3);
+    texels[i + 1] = 100;
+    texels[i + 2] = 7;
+  }
+  const RgbaImage image = imageOf(16, 16, texels);
+  for (const DxtFormat format : {DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+    std::vector<unsigned char> blocks;
+    roundTrip(image, format, blocks);
+    for (std::size_t at = 8; at < blocks.size(); at += 16) {
+      const unsigned colour0 = blocks[at] | blocks[at + 1] << 8;
+      const unsigned colour1 = blocks[at + 2] | blocks[at + 3] << 8;
+      bool usesIndexThree = false;
+      for (int i = 0; i < 4; ++i) {
+        for (int texel = 0; texel < 4; ++texel) {
+          usesIndexThree |= (blocks[at + 4 + i] >> (2 * texel) & 3) == 3;
+        }
+      }
+      // With colour0 < colour1 a decoder is in three-colour mode: index 2
+      // is the midpoint and index 3 black. Equal endpoints make every index
+      // but 3 the one colour.
+      EXPECT_TRUE(colour0 > colour1 || (colour0 == colour1 && !usesIndexThree))
+          << "format " << int(format) << ", block " << at / 16;
+    }
+  }
+}
+
+TEST(DxtBlocksTest, PartialBlocksHoldTheTexelsInside) {
+  for (const DxtFormat format : {DxtFormat::Dxt1, DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+    for (const auto& size : {std::pair<unsigned, unsigned>{1, 1}, {5, 3}, {1, 7}, {33, 17}}) {
+      ImageLevel source;
+      source.width = size.first;
+      source.height = size.second;
+      source.rgba = photoTexels(size.first, size.second);
+      for (std::size_t i = 3; i < source.rgba.size(); i += 4) source.rgba[i] = 255;
+      std::vector<unsigned char> blocks;
+      const RgbaImage decoded =
+          roundTrip(imageOf(source.width, source.height, source.rgba), format, blocks);
+      ImageLevel result = source;
+      result.rgba = decoded.texels;
+      EXPECT_GT(psnr(source, result, true), 30.0)
+          << "format " << int(format) << ", " << size.first << "x" << size.second;
+    }
+  }
+}

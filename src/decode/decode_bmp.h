@@ -1,0 +1,20 @@
+// BMP files of 16-bit texels or bit fields decoded by the tool, where DevIL would misread them.
+#ifndef VSC2DDS_DECODE_DECODE_BMP_H_
+#define VSC2DDS_DECODE_DECODE_BMP_H_
+
+#include <cstddef>
+
+#include "image/rgba_image.h"
+
+// Returns true when the well-formed BMP file of `size` bytes at `bytes`
+// holds texels that decodeBmp decodes: 16-bit texels or bit fields, whose
+// channels DevIL shifts (white comes out 248) and whose alpha it drops.
+bool bmpNeedsOwnDecode(const unsigned char* bytes, std::size_t size);
+
+// Puts into `image` the texels of such a file as 8-bit RGBA with the top
+// row first, each channel widened from its mask (widenTexels). Returns
+// false, with `image` empty, when the file is not one; throws
+// std::bad_alloc when memory runs out.
+bool decodeBmp(const unsigned char* bytes, std::size_t size, RgbaImage& image);
+
+#endif  // VSC2DDS_DECODE_DECODE_BMP_H_

@@ -1,0 +1,36 @@
+// Image files decoded only once the tool has read and checked their bytes: by the tool where DevIL would misread them, else by DevIL.
+#ifndef VSC2DDS_DECODE_LOAD_IMAGE_H_
+#define VSC2DDS_DECODE_LOAD_IMAGE_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <IL/il.h>
+
+#include "image/level_view.h"
+#include "image/rgba_image.h"
+
+// The top level of every face of a loaded image, one face or the six of a
+// cube map, wherever it is held: in `decoded`, the tool's own decode, or in
+// DevIL's image, which `faces` then sees in place.
+struct LoadedImage {
+  std::vector<RgbaImage> decoded;
+  std::vector<LevelView> faces;
+};
+
+// Reads the file at `path` whole, decides its type (imageTypeOf) and, only
+// when imageIsWellFormed holds, decodes it: DDS and TGA files, and BMP files
+// of 16-bit texels or bit fields, by the tool (decodeDds, decodeTga,
+// decodeBmp); the others by DevIL into the bound image `image` (BMP files
+// rewritten where bmpForDevil says). The file's bytes are freed before it
+// returns. Returns false, with `loaded` empty, when the file cannot be
+// read, is of no accepted type, fails the check, memory runs out or DevIL
+// fails to load it.
+bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded);
+
+// Does the same for the `size` bytes at `bytes`, a file named `path`.
+bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
+                      ILuint image, LoadedImage& loaded);
+
+#endif  // VSC2DDS_DECODE_LOAD_IMAGE_H_

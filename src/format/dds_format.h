@@ -1,0 +1,92 @@
+// The DDS file format's fields, flags and sizes, as the writer sets them and the layout reader reads them.
+#ifndef VSC2DDS_FORMAT_DDS_FORMAT_H_
+#define VSC2DDS_FORMAT_DDS_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dds {
+
+// Field offsets from the start of the file, whose first 4 bytes are "DDS ".
+const std::size_t FILE_HEADER_SIZE = 128;  // the magic and the 124-byte header
+const std::size_t MAGIC_AT = 0;
+const std::size_t SIZE_AT = 4;
+const std::size_t FLAGS_AT = 8;
+const std::size_t HEIGHT_AT = 12;
+const std::size_t WIDTH_AT = 16;
+const std::size_t PITCH_AT = 20;  // pitch, or linear size of the top level
+const std::size_t DEPTH_AT = 24;
+const std::size_t MIPMAP_COUNT_AT = 28;
+const std::size_t PIXEL_FORMAT_SIZE_AT = 76;
+const std::size_t PIXEL_FORMAT_FLAGS_AT = 80;
+const std::size_t FOURCC_AT = 84;
+const std::size_t BIT_COUNT_AT = 88;
+const std::size_t RED_MASK_AT = 92;
+const std::size_t GREEN_MASK_AT = 96;
+const std::size_t BLUE_MASK_AT = 100;
+const std::size_t ALPHA_MASK_AT = 104;
+const std::size_t CAPS_AT = 108;
+const std::size_t CAPS2_AT = 112;
+
+const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
+const std::uint32_t PIXEL_FORMAT_SIZE = 32;
+
+const std::uint32_t DDSD_CAPS = 0x1;
+const std::uint32_t DDSD_HEIGHT = 0x2;
+const std::uint32_t DDSD_WIDTH = 0x4;
+const std::uint32_t DDSD_PITCH = 0x8;
+const std::uint32_t DDSD_PIXELFORMAT = 0x1000;
+const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
+const std::uint32_t DDSD_LINEARSIZE = 0x80000;
+const std::uint32_t DDSD_DEPTH = 0x800000;
+const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
+const std::uint32_t DDPF_ALPHA = 0x2;
+const std::uint32_t DDPF_FOURCC = 0x4;
+const std::uint32_t DDPF_RGB = 0x40;
+const std::uint32_t DDPF_LUMINANCE = 0x20000;
+const std::uint32_t DDSCAPS_COMPLEX = 0x8;
+const std::uint32_t DDSCAPS_TEXTURE = 0x1000;
+const std::uint32_t DDSCAPS_MIPMAP = 0x400000;
+const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
+const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;  // +X, -X, +Y, -Y, +Z, -Z
+const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
+
+// A cube map's faces, stored in the order +X, -X, +Y, -Y, +Z, -Z.
+const std::size_t CUBE_FACES = 6;
+
+// The side of the next level down: half the side above, rounded down, or 1.
+inline unsigned nextLevelSide(unsigned side) { return side > 1 ? side / 2 : 1; }
+
+// Block formats store squares of BLOCK_SIDE x BLOCK_SIDE texels.
+const unsigned BLOCK_SIDE = 4;
+// The bytes of one block.
+const std::uint64_t DXT1_BLOCK_BYTES = 8;
+const std::uint64_t DXT35_BLOCK_BYTES = 16;  // DXT3 and DXT5: alpha, then colour
+
+// Returns the number of levels of a full chain from `width` x `height`
+// down to 1x1, the top level included.
+inline unsigned fullChainLength(unsigned width, unsigned height) {
+  unsigned levels = 1;
+  for (unsigned side = width > height ? width : height; side > 1; side = nextLevelSide(side)) {
+    ++levels;
+  }
+  return levels;
+}
+
+// Returns the bytes of a `width` x `height` level stored in blocks of
+// `blockBytes` each, partial blocks counted whole.
+inline std::uint64_t blockLevelBytes(std::uint64_t width, std::uint64_t height,
+                                     std::uint64_t blockBytes) {
+  return (width + BLOCK_SIDE - 1) / BLOCK_SIDE * ((height + BLOCK_SIDE - 1) / BLOCK_SIDE) *
+         blockBytes;
+}
+
+// The little-endian value of a four-character code such as "DXT1".
+inline std::uint32_t fourCC(const char code[5]) {
+  return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
+         std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
+}
+
+}  // namespace dds
+
+#endif  // VSC2DDS_FORMAT_DDS_FORMAT_H_

@@ -1,0 +1,166 @@
+// The DDS layout: header and pixel-format sizes, dimensions, levels, pitch or linear size, FourCC or masks and faces, against the file's length.
+#include <algorithm>
+
+#include "format/dds_layout.h"
+
+#include "format/byte_view.h"
+#include "format/dds_format.h"
+#include "format/texture_side.h"
+
+namespace {
+
+using namespace dds;
+
+// How the texels of a level are stored: blocks of 4x4 texels, or texels of
+// a whole number of bytes.
+struct Storage {
+  std::uint64_t blockBytes = 0;  // 8 or 16 for block formats, else 0
+  std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
+  TexelMasks masks;              // of uncompressed formats
+};
+
+bool blockStorage(std::uint32_t code, Storage& storage) {
+  if (code == fourCC("DXT1")) {
+    storage.blockBytes = DXT1_BLOCK_BYTES;
+  } else if (code == fourCC("DXT3") || code == fourCC("DXT5")) {
+    storage.blockBytes = DXT35_BLOCK_BYTES;
+  } else {
+    // DXT2 and DXT4 hold colour premultiplied by alpha, which no texture
+    // the tool writes does; other formats have no decode.
+    return false;
+  }
+  return true;
+}
+
+// The uncompressed layouts the tool decodes: RGB and luminance,
+// each with or without alpha, in masks of one run of bits that do not
+// overlap. Other pixel-format flags, alpha alone among them, have no
+// meaning that every reader agrees on.
+bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& storage) {
+  std::uint32_t bitCount = 0, red = 0, green = 0, blue = 0, alpha = 0;
+  if (!view.le32(BIT_COUNT_AT, bitCount) || !view.le32(RED_MASK_AT, red) ||
+      !view.le32(GREEN_MASK_AT, green) || !view.le32(BLUE_MASK_AT, blue) ||
+      !view.le32(ALPHA_MASK_AT, alpha)) {
+    return false;
+  }
+  if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
+  const bool withAlpha = (flags & DDPF_ALPHAPIXELS) != 0;
+  const std::uint32_t kind = flags & ~DDPF_ALPHAPIXELS;
+  if (kind == DDPF_RGB) {
+    if (red == 0 || green == 0 || blue == 0) return false;
+  } else if (kind == DDPF_LUMINANCE) {
+    if (red == 0 || green != 0 || blue != 0) return false;
+  } else {
+    return false;
+  }
+  if (withAlpha != (alpha != 0)) return false;
+  storage.masks = {red, green, blue, alpha};
+  if (!masksAreSound(storage.masks, bitCount)) return false;
+  storage.texelBytes = bitCount / 8;
+  return true;
+}
+
+std::uint64_t levelBytes(const Storage& storage, std::uint64_t width, std::uint64_t height) {
+  if (storage.blockBytes > 0) return blockLevelBytes(width, height, storage.blockBytes);
+  return width * height * storage.texelBytes;
+}
+
+// The fields of the 124-byte header that decide the layout.
+struct Header {
+  std::uint32_t size = 0, flags = 0, height = 0, width = 0, pitch = 0, depth = 0,
+                mipmapCount = 0, formatSize = 0, formatFlags = 0, fourCC = 0, caps2 = 0;
+};
+
+bool readHeader(const ByteView& view, Header& header) {
+  return view.has(0, FILE_HEADER_SIZE) && view.le32(SIZE_AT, header.size) &&
+         view.le32(FLAGS_AT, header.flags) && view.le32(HEIGHT_AT, header.height) &&
+         view.le32(WIDTH_AT, header.width) && view.le32(PITCH_AT, header.pitch) &&
+         view.le32(DEPTH_AT, header.depth) && view.le32(MIPMAP_COUNT_AT, header.mipmapCount) &&
+         view.le32(PIXEL_FORMAT_SIZE_AT, header.formatSize) &&
+         view.le32(PIXEL_FORMAT_FLAGS_AT, header.formatFlags) &&
+         view.le32(FOURCC_AT, header.fourCC) && view.le32(CAPS2_AT, header.caps2) &&
+         header.size == HEADER_SIZE && header.formatSize == PIXEL_FORMAT_SIZE &&
+         header.width != 0 && header.height != 0 && header.width <= MAX_TEXTURE_SIDE &&
+         header.height <= MAX_TEXTURE_SIDE;
+}
+
+// One face, or the six square faces of a cube map. Volume textures, which
+// the tool does not write, are refused before DevIL parses their slices.
+bool readFaces(const Header& header, std::uint64_t& faces) {
+  if ((header.caps2 & DDSCAPS2_VOLUME) != 0 || (header.flags & DDSD_DEPTH) != 0 ||
+      header.depth > 1) {
+    return false;
+  }
+  if ((header.caps2 & DDSCAPS2_CUBEMAP) == 0) {
+    faces = 1;
+    return true;
+  }
+  faces = CUBE_FACES;
+  return (header.caps2 & DDSCAPS2_ALL_FACES) == DDSCAPS2_ALL_FACES &&
+         header.width == header.height;
+}
+
+// The pitch or linear size field against the storage. A linear size (for
+// block formats whenever the field is set) must be the top level's size.
+// A pitch of uncompressed texels spaces the top level's rows; a padded one
+// is read where the chain is the top level alone, as the pitch of the
+// levels below is nowhere given. Returns the top level's row spacing of
+// uncompressed texels in `rowBytes`.
+bool pitchFits(const Header& header, const Storage& storage, std::uint64_t& rowBytes) {
+  rowBytes = std::uint64_t(header.width) * storage.texelBytes;
+  if (header.pitch == 0) return true;
+  const bool sizeCounts = (header.flags & DDSD_LINEARSIZE) != 0 || storage.blockBytes > 0;
+  if (sizeCounts) {
+    // A block format whose field is flagged as a row pitch alone has no
+    // rows to space.
+    return header.pitch == levelBytes(storage, header.width, header.height) &&
+           !(storage.blockBytes > 0 && (header.flags & DDSD_PITCH) != 0 &&
+             (header.flags & DDSD_LINEARSIZE) == 0);
+  }
+  if ((header.flags & DDSD_PITCH) == 0 || header.pitch == rowBytes) return true;
+  if (header.pitch < rowBytes || std::max<std::uint32_t>(1, header.mipmapCount) > 1) return false;
+  rowBytes = header.pitch;
+  return true;
+}
+
+// The levels of one face and the bytes they take. The levels the header
+// names count whether or not its flag is set, as DevIL counted them: they
+// decide where a cube map's next face starts.
+bool readChain(const Header& header, const Storage& storage, DdsLayout& layout) {
+  layout.levels = std::max<std::uint32_t>(1, header.mipmapCount);
+  if (layout.levels > fullChainLength(header.width, header.height)) return false;
+  layout.topBytes = storage.blockBytes > 0 ? levelBytes(storage, header.width, header.height)
+                                           : layout.rowBytes * header.height;
+  layout.chainBytes = layout.topBytes;
+  unsigned width = nextLevelSide(header.width), height = nextLevelSide(header.height);
+  for (unsigned level = 1; level < layout.levels; ++level) {
+    layout.chainBytes += levelBytes(storage, width, height);
+    width = nextLevelSide(width);
+    height = nextLevelSide(height);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout) {
+  const ByteView view{bytes, size};
+  Header header;
+  Storage storage;
+  if (!readHeader(view, header) || !readFaces(header, layout.faces)) return false;
+  if (header.formatFlags & DDPF_FOURCC) {
+    if (!blockStorage(header.fourCC, storage)) return false;
+  } else if (!uncompressedStorage(view, header.formatFlags, storage)) {
+    return false;
+  }
+  if (!pitchFits(header, storage, layout.rowBytes) || !readChain(header, storage, layout)) {
+    return false;
+  }
+  layout.width = header.width;
+  layout.height = header.height;
+  layout.blockBytes = storage.blockBytes;
+  layout.fourCC = storage.blockBytes > 0 ? header.fourCC : 0;
+  layout.texelBytes = storage.texelBytes;
+  layout.masks = storage.masks;
+  return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;
+}

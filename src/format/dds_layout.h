@@ -1,0 +1,35 @@
+// The layout of a well-formed DDS file: its faces, levels and the bytes they take.
+#ifndef VSC2DDS_FORMAT_DDS_LAYOUT_H_
+#define VSC2DDS_FORMAT_DDS_LAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/masks.h"
+
+// What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
+// a chain of `levels` taking `chainBytes`, the first face right after the
+// header and each next one right after the chain before it; the top level
+// takes `topBytes` of a chain.
+struct DdsLayout {
+  unsigned width = 0;   // of the top level
+  unsigned height = 0;
+  std::uint64_t faces = 1;
+  std::uint64_t levels = 1;
+  std::uint64_t topBytes = 0;
+  std::uint64_t chainBytes = 0;
+  std::uint64_t blockBytes = 0;  // of a block format (8 or 16), else 0
+  std::uint32_t fourCC = 0;      // of a block format: DXT1, DXT3 or DXT5
+  std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 4), 0 for blocks
+  std::uint64_t rowBytes = 0;    // of an uncompressed top level: from one row to the next
+  TexelMasks masks;              // of an uncompressed format
+};
+
+// Reads the layout of the `size` bytes at `bytes`. Returns false where they
+// are not a well-formed DDS file: a header field or count the format does
+// not allow, a side above MAX_TEXTURE_SIDE, more levels than a full chain,
+// a pitch or linear size the storage contradicts, a volume, a format
+// without a decode, or faces that the bytes do not hold.
+bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
+
+#endif  // VSC2DDS_FORMAT_DDS_LAYOUT_H_

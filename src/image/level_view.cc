@@ -1,0 +1,61 @@
+// A level held in memory that is not the tool's own, such as DevIL's image, read row by row as 8-bit RGBA.
+#include "image/level_view.h"
+
+#include <cstring>
+
+namespace {
+
+const unsigned char* rowOf(const LevelView& view, unsigned y) {
+  const unsigned stored = view.bottomFirst ? view.height - 1 - y : y;
+  return view.texels + std::size_t(stored) * view.width * view.layout.channels;
+}
+
+bool isRgba(const ByteLayout& layout) {
+  return layout.channels == 4 && layout.red == 0 && layout.green == 1 && layout.blue == 2 &&
+         layout.alpha;
+}
+
+}  // namespace
+
+LevelView viewOf(const RgbaImage& level) {
+  LevelView view;
+  view.texels = level.texels.data();
+  view.width = level.width;
+  view.height = level.height;
+  return view;
+}
+
+void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& strip) {
+  strip.width = view.width;
+  strip.height = count;
+  const std::size_t rowBytes = std::size_t(view.width) * 4;
+  strip.texels.resize(rowBytes * count);
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned char* source = rowOf(view, first + i);
+    unsigned char* target = strip.texels.data() + i * rowBytes;
+    if (isRgba(view.layout)) {
+      std::memcpy(target, source, rowBytes);
+      continue;
+    }
+    const ByteLayout& layout = view.layout;
+    for (unsigned x = 0; x < view.width; ++x, source += layout.channels, target += 4) {
+      target[0] = source[layout.red];
+      target[1] = source[layout.green];
+      target[2] = source[layout.blue];
+      target[3] = layout.alpha ? source[3] : 255;
+    }
+  }
+}
+
+std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bool& binary) {
+  binary = true;
+  const std::size_t texels = std::size_t(view.width) * view.height;
+  if (!view.layout.alpha) return texels;  // every alpha is 255
+  std::size_t count = 0;
+  const unsigned char* alpha = view.texels + 3;
+  for (std::size_t i = 0; i < texels; ++i, alpha += view.layout.channels) {
+    count += *alpha >= reference;
+    binary = binary && (*alpha == 0 || *alpha == 255);
+  }
+  return count;
+}

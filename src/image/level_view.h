@@ -1,0 +1,38 @@
+// A level held in memory that is not the tool's own, such as DevIL's image, read row by row as 8-bit RGBA.
+#ifndef VSC2DDS_IMAGE_LEVEL_VIEW_H_
+#define VSC2DDS_IMAGE_LEVEL_VIEW_H_
+
+#include <cstddef>
+
+#include "image/rgba_image.h"
+
+// 8-bit texels of `channels` bytes, the byte of each channel within a
+// texel; without alpha every texel is opaque.
+struct ByteLayout {
+  unsigned channels = 4;
+  unsigned red = 0, green = 1, blue = 2;
+  bool alpha = true;
+};
+
+// `height` rows of `width` texels at `texels`, one row after the other,
+// the bottom row first when `bottomFirst`. It does not own the texels.
+struct LevelView {
+  const unsigned char* texels = nullptr;
+  unsigned width = 0;
+  unsigned height = 0;
+  ByteLayout layout;
+  bool bottomFirst = false;
+};
+
+// Returns a view of `level`, which must outlive it.
+LevelView viewOf(const RgbaImage& level);
+
+// Puts rows `first` to `first + count - 1` of `view`, counted from the top,
+// into `strip` as 8-bit RGBA: `view.width` x `count` texels.
+void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& strip);
+
+// Returns how many texels of `view` have an alpha of at least `reference`
+// and puts into `binary` whether every alpha is 0 or 255.
+std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bool& binary);
+
+#endif  // VSC2DDS_IMAGE_LEVEL_VIEW_H_

@@ -1,0 +1,36 @@
+// Filtered mipmaps: every level the alpha-weighted box average of the level above.
+#ifndef VSC2DDS_IMAGE_MIPMAPS_H_
+#define VSC2DDS_IMAGE_MIPMAPS_H_
+
+#include "image/rgba_image.h"
+
+// The source texels that target texel `t` of `targetSize` covers along one
+// axis, out of `sourceSize`: a pair, one where the source has a side of 1,
+// and for the last target texel of an odd source also the texel that
+// halving would drop, so that none is lost. filterLevel of just the rows of
+// a target row's span, into a target one row high, gives that row.
+struct Span {
+  unsigned first;
+  unsigned count;
+};
+Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize);
+
+// Computes the next level, `targetWidth` x `targetHeight` texels, from a
+// `sourceWidth` x `sourceHeight` one, both 8-bit RGBA rows without padding;
+// each target side is half the source side, rounded down, or 1. Each target
+// texel averages the 2x2 box of texels it covers; at an odd size the last
+// target row or column also covers the row or column that halving drops, so
+// that no source texel is lost. Colour is weighted by alpha, so that
+// transparent texels do not bleed into visible ones (a box transparent
+// throughout keeps its plain average colour); alpha is averaged plainly.
+void filterLevel(const unsigned char* source, unsigned sourceWidth,
+                 unsigned sourceHeight, unsigned char* target,
+                 unsigned targetWidth, unsigned targetHeight);
+
+// Appends to `chain`, which holds only its top level, every mipmap level
+// down to 1x1: each side half the one above, rounded down, or 1, and each
+// level filterLevel of the one above. Returns false when memory runs out;
+// `chain` then holds its top level alone.
+bool buildMipChain(MipChain& chain);
+
+#endif  // VSC2DDS_IMAGE_MIPMAPS_H_

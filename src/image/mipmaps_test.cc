@@ -1,0 +1,131 @@
+// Tests of the mipmap filter: area weights at every size, alpha weighting, and whole chains.
+#include "image/mipmaps.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_images.h"
+
+namespace {
+
+using Texels = std::vector<unsigned char>;
+
+Texels filtered(const Texels& source, unsigned width, unsigned height,
+                unsigned targetWidth, unsigned targetHeight) {
+  Texels target(std::size_t(targetWidth) * targetHeight * 4, 0xEE);
+  filterLevel(source.data(), width, height, target.data(), targetWidth,
+              targetHeight);
+  return target;
+}
+
+// The tool's chain built from `top`.
+MipChain chainOf(const Texels& top, unsigned width, unsigned height) {
+  MipChain chain(1);
+  chain[0].width = width;
+  chain[0].height = height;
+  chain[0].texels = top;
+  EXPECT_TRUE(buildMipChain(chain));
+  return chain;
+}
+
+}  // namespace
+
+TEST(MipmapsTest, EachTexelAveragesTheTexelsItCovers) {
+  const struct {
+    const char* what;
+    unsigned width, height, targetWidth, targetHeight;
+    Texels source, expected;
+  } cases[] = {
+      {"2x2 box", 2, 2, 1, 1,
+       {10, 20, 30, 255, 30, 40, 50, 255, 50, 60, 70, 255, 70, 80, 90, 255},
+       {40, 50, 60, 255}},
+      {"3 texels into 1, none dropped", 3, 1, 1, 1,
+       {0, 0, 0, 255, 30, 60, 90, 255, 90, 120, 150, 255},
+       {40, 60, 80, 255}},
+      {"5 texels into 2: the last takes the dropped one", 5, 1, 2, 1,
+       {0, 0, 0, 255, 50, 0, 0, 255, 100, 0, 0, 255, 150, 0, 0, 255, 200, 0, 0, 255},
+       {25, 0, 0, 255, 150, 0, 0, 255}},
+      {"5x3 into 2x1: a 3x3 corner", 5, 3, 2, 1,
+       {0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255, 0, 0, 0, 255},
+       {0, 0, 0, 255, 8, 0, 0, 255}},
+      {"3x3 into 1x1", 3, 3, 1, 1,
+       {9, 0, 0, 255, 9, 0, 0, 255, 9, 0, 0, 255,
+        9, 0, 0, 255, 0, 0, 0, 255, 9, 0, 0, 255,
+        9, 0, 0, 255, 9, 0, 0, 255, 0, 0, 0, 255},
+       {7, 0, 0, 255}},
+      {"a column of 1 stays 1 wide", 1, 2, 1, 1,
+       {0, 100, 0, 255, 0, 200, 0, 255}, {0, 150, 0, 255}},
+      {"transparent colour does not bleed", 2, 1, 1, 1,
+       {255, 0, 0, 0, 0, 255, 0, 255}, {0, 255, 0, 128}},
+      {"colour weighted by alpha", 2, 1, 1, 1,
+       {200, 0, 0, 64, 0, 0, 200, 192}, {50, 0, 150, 128}},
+      {"transparent throughout keeps the plain colour", 2, 2, 1, 1,
+       {100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 100, 0, 100, 100, 100, 0},
+       {50, 50, 50, 0}},
+      {"unequal alphas in one box", 2, 2, 1, 1,
+       {240, 0, 0, 255, 0, 0, 0, 51, 0, 120, 0, 102, 0, 0, 60, 0},
+       {150, 30, 0, 102}},
+      {"5x4 into 2x2: the odd column joins full boxes", 5, 4, 2, 2,
+       {0, 0, 0, 255, 0, 0, 0, 255, 30, 0, 0, 255, 30, 0, 0, 255, 60, 0, 0, 255,
+        0, 0, 0, 255, 0, 0, 0, 255, 30, 0, 0, 255, 30, 0, 0, 255, 60, 0, 0, 255,
+        0, 4, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255, 0, 0, 6, 255, 0, 0, 6, 255,
+        0, 4, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255, 0, 0, 6, 255, 0, 0, 6, 255},
+       {0, 0, 0, 255, 40, 0, 0, 255, 0, 4, 0, 255, 0, 0, 6, 255}},
+      {"1x1 copies", 1, 1, 1, 1, {1, 2, 3, 4}, {1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(filtered(c.source, c.width, c.height, c.targetWidth, c.targetHeight),
+              c.expected)
+        << c.what;
+  }
+}
+
+TEST(MipmapsTest, TheSmallestLevelIsTheMeanOfTheTop) {
+  for (const unsigned size : {64u, 75u}) {
+    const unsigned width = size, height = size * 2 / 3;
+    Texels top(std::size_t(width) * height * 4);
+    double alphaSum = 0;
+    double weighted[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < top.size(); i += 4) {
+      const std::size_t n = i / 4;
+      top[i] = static_cast<unsigned char>(n * 7 % 256);
+      top[i + 1] = static_cast<unsigned char>(n * 13 % 200);
+      top[i + 2] = static_cast<unsigned char>(255 - n % 97);
+      top[i + 3] = static_cast<unsigned char>(128 + n * 31 % 128);
+      alphaSum += top[i + 3];
+      for (int c = 0; c < 3; ++c) weighted[c] += double(top[i + c]) * top[i + 3];
+    }
+    const MipChain chain = chainOf(top, width, height);
+    ASSERT_GE(chain.size(), 2u) << "size " << size;
+    for (std::size_t level = 1; level < chain.size(); ++level) {
+      EXPECT_EQ(chain[level].width, std::max(1u, chain[level - 1].width / 2)) << "size " << size;
+      EXPECT_EQ(chain[level].height, std::max(1u, chain[level - 1].height / 2)) << "size " << size;
+      EXPECT_EQ(chain[level].texels.size(), std::size_t(chain[level].width) * chain[level].height * 4)
+          << "size " << size;
+    }
+    ASSERT_EQ(chain.back().width * chain.back().height, 1u) << "size " << size;
+    const Texels& last = chain.back().texels;
+    // At odd sizes the levels weigh texels unevenly, so the mean is close
+    // rather than exact there.
+    const double tolerance = size % 2 == 0 ? 1.0 : 3.0;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(last[c], weighted[c] / alphaSum, tolerance)
+          << "size " << size << ", channel " << c;
+    }
+    EXPECT_NEAR(last[3], alphaSum / (top.size() / 4), tolerance) << "size " << size;
+  }
+}
+
+TEST(MipmapsTest, LevelOneIsTheBoxAverage) {
+  const unsigned size = 256;
+  ImageLevel top;
+  top.width = top.height = size;
+  top.rgba = photoTexels(size, size);
+  const MipChain chain = chainOf(top.rgba, size, size);
+  ASSERT_EQ(chain.size(), 9u);
+  EXPECT_EQ(chain[1].texels, boxHalf(top).rgba);
+}
