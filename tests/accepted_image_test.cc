@@ -97,6 +97,17 @@ std::string rgbDds(unsigned bits, const Masks& m) {
   }
   return bytes;
 }
+// 24-bit texels in rows `pitch` bytes apart, the pitch flagged.
+std::string paddedRgbDds(unsigned pitch) {
+  const std::string packed = rgbDds(24, {0xFF0000, 0xFF00, 0xFF, 0});
+  std::string bytes = packed.substr(0, 128);
+  put(bytes, 20, pitch, 4);
+  for (unsigned row = 0; row < HEIGHT; ++row) {
+    bytes += packed.substr(128 + row * WIDTH * 3, WIDTH * 3);
+    bytes.resize(128 + (row + 1) * pitch, '\x7F');
+  }
+  return bytes;
+}
 // Luminance: white, black, white, black, white and a half grey, or with
 // alpha a white at half alpha.
 std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
@@ -115,7 +126,7 @@ std::vector<Rgba> greyExpected(Rgba sixth) { return {W, K, W, K, W, sixth}; }
 // ---- TGA: 3x2; `bits` per texel, type 2 (true colour), 3 (grey) or 1
 // (mapped), RLE adding 8.
 std::string tgaHeader(unsigned type, unsigned bits, bool topLeft, unsigned mapLength,
-                      unsigned mapBits, unsigned alphaBits) {
+                      unsigned mapBits, unsigned alphaBits, bool rightFirst = false) {
   std::string h;
   put(h, 0, 0, 1);
   put(h, 1, mapLength ? 1 : 0, 1);
@@ -126,7 +137,7 @@ std::string tgaHeader(unsigned type, unsigned bits, bool topLeft, unsigned mapLe
   put(h, 12, WIDTH, 2);
   put(h, 14, HEIGHT, 2);
   put(h, 16, bits, 1);
-  put(h, 17, alphaBits | (topLeft ? 0x20 : 0), 1);
+  put(h, 17, alphaBits | (topLeft ? 0x20 : 0) | (rightFirst ? 0x10 : 0), 1);
   return h;
 }
 // One texel as stored at `bits`: BGR(A) at 24 and 32, A1R5G5B5 at 15 and 16.
@@ -134,17 +145,23 @@ std::uint64_t tgaTexel(const Rgba& c, unsigned bits) {
   if (bits >= 24) return c.b | c.g << 8 | c.r << 16 | std::uint64_t(c.a) << 24;
   return (c.b >> 3) | (c.g >> 3) << 5 | (c.r >> 3) << 10 | (c.a >= 128 ? 0x8000 : 0);
 }
-// The six stored texels, rows in file order.
-std::vector<Rgba> storedOrder(const std::vector<Rgba>& texels, bool topLeft) {
-  if (topLeft) return texels;
-  return {texels[3], texels[4], texels[5], texels[0], texels[1], texels[2]};
+// The six stored texels, rows and texels within them in file order.
+std::vector<Rgba> storedOrder(const std::vector<Rgba>& texels, bool topLeft,
+                              bool rightFirst = false) {
+  std::vector<Rgba> rows =
+      topLeft ? texels
+              : std::vector<Rgba>{texels[3], texels[4], texels[5], texels[0], texels[1], texels[2]};
+  if (rightFirst) {
+    for (std::size_t row = 0; row < rows.size(); row += WIDTH) std::swap(rows[row], rows[row + 2]);
+  }
+  return rows;
 }
 std::string trueColourTga(unsigned bits, bool topLeft, const Rgba& sixth, unsigned mapLength = 0,
-                          bool rle = false) {
+                          bool rle = false, bool rightFirst = false) {
   const unsigned alphaBits = bits == 32 ? 8 : bits == 16 ? 1 : 0;
-  std::string bytes = tgaHeader(rle ? 10 : 2, bits, topLeft, mapLength, 24, alphaBits);
+  std::string bytes = tgaHeader(rle ? 10 : 2, bits, topLeft, mapLength, 24, alphaBits, rightFirst);
   for (unsigned i = 0; i < mapLength; ++i) append(bytes, 0x102030 * (i + 1), 3);  // never used
-  const std::vector<Rgba> stored = storedOrder({W, K, R, G, B, sixth}, topLeft);
+  const std::vector<Rgba> stored = storedOrder({W, K, R, G, B, sixth}, topLeft, rightFirst);
   for (const Rgba& c : stored) {
     if (rle) append(bytes, 0, 1);  // a raw packet of one texel each
     append(bytes, tgaTexel(c, bits), (bits + 7) / 8);
@@ -167,6 +184,28 @@ std::string greyTga(bool topLeft, unsigned mapLength = 0, bool rle = false) {
   for (const unsigned* row : topLeft ? std::vector<const unsigned*>{top, bottom}
                                      : std::vector<const unsigned*>{bottom, top}) {
     for (int i = 0; i < 3; ++i) append(bytes, row[i], 1);
+  }
+  return bytes;
+}
+// 16-bit texels whose header claims an alpha bit that none of them sets:
+// opaque, as every texel would otherwise vanish.
+std::string tga16WithoutAlphaBits() {
+  std::string bytes = tgaHeader(2, 16, false, 0, 0, 1);
+  for (const Rgba& c : storedOrder({W, K, R, G, B, {128, 128, 128, 255}}, false)) {
+    append(bytes, tgaTexel(c, 16) & 0x7FFF, 2);
+  }
+  return bytes;
+}
+// Grey and alpha in 16 bits, grey in the low byte: a row of grey at full,
+// none and half alpha over a row of greys at full, none and half alpha.
+const std::vector<Rgba> GREY_ALPHA_TGA = {{255, 255, 255, 255}, {0, 0, 0, 0}, {128, 128, 128, 64},
+                                          {64, 64, 64, 255}, {200, 200, 200, 0}, {1, 1, 1, 128}};
+std::string greyAlphaTga(bool topLeft, bool rle) {
+  std::string bytes = tgaHeader(rle ? 11 : 3, 16, topLeft, 0, 0, 8);
+  const std::vector<Rgba> stored = storedOrder(GREY_ALPHA_TGA, topLeft);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (rle && i % WIDTH == 0) append(bytes, WIDTH - 1, 1);  // a raw packet a row
+    append(bytes, stored[i].r | stored[i].a << 8, 2);
   }
   return bytes;
 }
@@ -389,6 +428,8 @@ std::vector<Layout> layouts() {
       {"DdsX8R8G8B8", "t.dds", rgbDds(32, {R8, G8, B8, 0}), rgbExpected({128, 128, 128, 255})},
       {"DdsA8B8G8R8", "t.dds", rgbDds(32, {B8, G8, R8, A8}), rgbExpected(HALF_WHITE)},
       {"DdsR8G8B8", "t.dds", rgbDds(24, {R8, G8, B8, 0}), rgbExpected({128, 128, 128, 255})},
+      // Rows of 9 bytes padded to a pitch of 12.
+      {"DdsR8G8B8PaddedPitch", "t.dds", paddedRgbDds(12), rgbExpected({128, 128, 128, 255})},
       // A 5-bit half is 16 of 31: 16 * 255 / 31 = 131.6; 6-bit 32 of 63: 129.5.
       {"DdsR5G6B5", "t.dds", rgbDds(16, {0xF800, 0x7E0, 0x1F, 0}), rgbExpected({132, 130, 132, 255})},
       {"DdsX1R5G5B5", "t.dds", rgbDds(16, {0x7C00, 0x3E0, 0x1F, 0}), rgbExpected({132, 132, 132, 255})},
@@ -420,6 +461,18 @@ std::vector<Layout> layouts() {
       {"Tga16", "t.tga", trueColourTga(16, false, {255, 255, 255, 0}),
        rgbExpected({255, 255, 255, 0})},
       {"Tga15", "t.tga", trueColourTga(15, false, GREY), rgbExpected({132, 132, 132, 255})},
+      {"Tga16TopLeft", "t.tga", trueColourTga(16, true, {255, 255, 255, 0}),
+       rgbExpected({255, 255, 255, 0})},
+      {"Tga16RightToLeft", "t.tga", trueColourTga(16, false, {255, 255, 255, 0}, 0, false, true),
+       rgbExpected({255, 255, 255, 0})},
+      {"Tga16TopRightRle", "t.tga", trueColourTga(16, true, GREY, 0, true, true),
+       rgbExpected({132, 132, 132, 255})},
+      {"Tga16AlphaBitNowhereSet", "t.tga", tga16WithoutAlphaBits(), rgbExpected({132, 132, 132, 255})},
+      {"Tga24RightToLeft", "t.tga", trueColourTga(24, false, GREY, 0, false, true), rgbExpected(GREY)},
+      {"Tga32TopRight", "t.tga", trueColourTga(32, true, HALF_WHITE, 0, false, true),
+       rgbExpected(HALF_WHITE)},
+      {"TgaGreyAlpha", "t.tga", greyAlphaTga(false, false), GREY_ALPHA_TGA},
+      {"TgaGreyAlphaTopLeftRle", "t.tga", greyAlphaTga(true, true), GREY_ALPHA_TGA},
       {"Tga24Rle", "t.tga", trueColourTga(24, false, GREY, 0, true), rgbExpected(GREY)},
       {"Tga24WithAMap", "t.tga", trueColourTga(24, false, GREY, 3), rgbExpected(GREY)},
       {"Tga24RleWithAMap", "t.tga", trueColourTga(24, false, GREY, 3, true), rgbExpected(GREY)},
@@ -442,6 +495,14 @@ std::vector<Layout> layouts() {
        rgbExpected(GREY)},
       {"Bmp16", "t.bmp", bmpFile(40, 16, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 16, x1r5g5b5)),
        rgbExpected({132, 132, 132, 255})},
+      {"Bmp16TopDown", "t.bmp", bmpFile(40, 16, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 16, x1r5g5b5)),
+       rgbExpected({132, 132, 132, 255})},
+      {"Bmp16Bitfields565TopDown", "t.bmp",
+       bmpFile(40, 16, 3, true, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), true, 16, r5g6b5)),
+       rgbExpected({132, 130, 132, 255})},
+      {"Bmp32BitfieldsV5TopDown", "t.bmp",
+       bmpFile(124, 32, 3, true, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), true, 32, bgra)),
+       rgbExpected(HALF_WHITE)},
       {"Bmp16Bitfields565", "t.bmp",
        bmpFile(40, 16, 3, false, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), false, 16, r5g6b5)),
        rgbExpected({132, 130, 132, 255})},

@@ -84,6 +84,45 @@ std::string bmpRle(const std::string&) {
   return paletteBmp(4, true, std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8));
 }
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
+// An 8-bit paletted PCX of 3x2 texels, lines of `lineBytes`, the RLE data
+// given by `data`.
+std::string palettedPcx(unsigned lineBytes, const std::string& data) {
+  std::string bytes(128, '\0');
+  bytes[0] = 0x0A;
+  bytes[1] = 5;
+  bytes[2] = 1;
+  bytes[3] = 8;
+  putLittleEndian(bytes, 8, 2, 2);   // the window: 0..2 by 0..1
+  putLittleEndian(bytes, 10, 1, 2);
+  bytes[65] = 1;
+  putLittleEndian(bytes, 66, lineBytes, 2);
+  putLittleEndian(bytes, 68, 1, 2);
+  return bytes + data + '\x0C' + std::string(768, '\x33');
+}
+// Each row its three indices, a pad byte of 0 and, with 6-byte lines, two more.
+std::string pcxLines(const std::string&) {
+  return palettedPcx(4, std::string("\x01\x02\x03\x00\x04\x05\x06\x00", 8));
+}
+// A JPEG with the sides of `width` x `height` whose scan is `scan` bytes,
+// behind `comments` comment segments of 65533 bytes.
+std::string jpegWithScan(std::uint32_t width, std::uint32_t height, int comments,
+                         const std::string& scan) {
+  std::string bytes = "\xFF\xD8";
+  for (int i = 0; i < comments; ++i) bytes += "\xFF\xFE\xFF\xFF" + std::string(65533, 'c');
+  bytes += std::string("\xFF\xC0\x00\x0B\x08", 5);
+  bytes += {static_cast<char>(height >> 8), static_cast<char>(height), static_cast<char>(width >> 8),
+            static_cast<char>(width)};
+  bytes += std::string("\x01\x01\x11\x00", 4);  // one component, id 1, 1x1 sampling
+  bytes += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+  return bytes + scan + "\xFF\xD9";
+}
+// A sound JPEG with its scan cut to `kept` bytes and the end marker after them.
+std::string jpegScanCut(const std::string& folder, std::size_t kept) {
+  const std::string b = soundFile(folder, "a.jpg", 40, 30);
+  const std::size_t sos = b.find("\xFF\xDA");
+  const std::size_t data = sos + 2 + (std::size_t(std::uint8_t(b[sos + 2])) << 8 | std::uint8_t(b[sos + 3]));
+  return b.substr(0, data + kept) + "\xFF\xD9";
+}
 
 const BadImage CASES[] = {
     {"PngCutInTheSignature", "bad.png", [](const std::string& f) { return png(f).substr(0, 5); }},
@@ -108,6 +147,16 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 12); return b; }},
     {"DdsLargerLevelsThanItsBytes", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 2127168); return b; }},
+    // The chain of a 16x16 face has 5 levels: a sixth of 1x1 is none.
+    {"DdsLevelsPastTheFullChain", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 6); return b + std::string(4, '\x22'); }},
+    {"DdsLevelCountAllOnes", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 0xFFFFFFFFu); return b; }},
+    {"DdsPitchBelowItsRow", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 20, 15 * 4); return b; }},
+    // A padded pitch says nothing of the levels below the top.
+    {"DdsPaddedPitchWithAChain", "bad.dds",
+     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 20, 17 * 4); return b + std::string(16 * 4, '\0'); }},
     {"DdsHeightZero", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 0); return b; }},
     {"DdsWidthTwoToThe31", "bad.dds",
@@ -166,6 +215,9 @@ const BadImage CASES[] = {
      [](const std::string& f) { const std::string b = cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
     {"TgaRlePacketsRunPastTheImage", "bad.tga",
      [](const std::string& f) { std::string b = tgaRle(f); b[22] = '\x7F'; return b; }},
+    // A run of 5 and a raw packet of 4 in a 4x2 image, the file holding both.
+    {"TgaRlePacketPastTheImageInsideTheFile", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); b[18] = '\x84'; return b; }},
     {"TgaRleCutShort", "bad.tga",
      [](const std::string& f) { const std::string b = tgaRle(f); return b.substr(0, b.size() - 1); }},
     {"TgaWidthZero", "bad.tga",
@@ -189,8 +241,19 @@ const BadImage CASES[] = {
     {"PcxBadWindow", "bad.pcx",
      [](const std::string& f) { std::string b = pcx(f); putLittleEndian(b, 8, 0, 2); putLittleEndian(b, 4, 5, 2); return b; }},
     {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
+    // The pad byte of the first row and the first index of the second as one run.
+    {"PcxRunAcrossTwoRows", "bad.pcx",
+     [](const std::string&) { return palettedPcx(4, std::string("\x01\x02\x03\xC2\x00\x05\x06\x00", 8)); }},
+    {"PcxLinesPaddedPastOneByte", "bad.pcx",
+     [](const std::string&) {
+       return palettedPcx(6, std::string("\x01\x02\x03\x00\x00\x00\x04\x05\x06\x00\x00\x00", 12));
+     }},
     {"JpegCutShort", "bad.jpg",
      [](const std::string& f) { const std::string b = soundFile(f, "a.jpg", 40, 30); return b.substr(0, b.size() / 2); }},
+    // 16384x16384 grey behind 320 KiB of comments: 4 Mi blocks in 2 bytes.
+    {"JpegCommentsAndATwoByteScan", "bad.jpg",
+     [](const std::string&) { return jpegWithScan(16384, 16384, 5, "\x12\x34"); }},
+    {"JpegScanEndedEarly", "bad.jpg", [](const std::string& f) { return jpegScanCut(f, 2); }},
     {"JpegCmyk", "bad.jpg",
      [](const std::string&) { return readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg"); }},
     {"DdsVolume", "bad.dds",
@@ -243,6 +306,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
     std::string (*make)(const std::string& folder);
   } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"a.pcx", pcx},
+               {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {
     writeFileBytes(path(file.fileName), file.make(folder_));

@@ -1,4 +1,4 @@
-// Test helper: uncompressed DDS files of every shape (mip chains, cube maps, volumes), written byte by byte.
+// Test helper: DDS files of every shape (mip chains, cube maps, volumes) and storage, written byte by byte.
 #include "dds_writer.h"
 
 #include <cstdint>
@@ -45,6 +45,39 @@ std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces, u
     }
   }
   return bytes;
+}
+
+std::string blockDds(const char* fourCC, unsigned width, unsigned height,
+                     const std::vector<std::vector<std::string>>& faces) {
+  const std::size_t levels = faces.at(0).size();
+  const bool cube = faces.size() == 6;
+  std::string bytes = "DDS ";
+  put(bytes, 124);
+  put(bytes, 0x81007 | (levels > 1 ? 0x20000 : 0));  // CAPS, HEIGHT, WIDTH, PIXELFORMAT, LINEARSIZE
+  put(bytes, height);
+  put(bytes, width);
+  put(bytes, static_cast<std::uint32_t>(faces[0][0].size()));
+  put(bytes, 0);
+  put(bytes, static_cast<std::uint32_t>(levels));
+  for (int i = 0; i < 11; ++i) put(bytes, 0);
+  put(bytes, 32);
+  put(bytes, 0x4);  // a FourCC
+  bytes += std::string(fourCC, 4);
+  for (int i = 0; i < 5; ++i) put(bytes, 0);
+  put(bytes, 0x1000 | (levels > 1 || cube ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0));
+  put(bytes, cube ? 0xFE00 : 0);
+  for (int i = 0; i < 3; ++i) put(bytes, 0);
+  for (const std::vector<std::string>& face : faces) {
+    for (const std::string& level : face) bytes += level;
+  }
+  return bytes;
+}
+
+std::string solidDxt1Block(unsigned red5, unsigned green6, unsigned blue5) {
+  const unsigned colour = red5 << 11 | green6 << 5 | blue5;
+  // Both endpoints the colour, every index 0.
+  return {static_cast<char>(colour), static_cast<char>(colour >> 8), static_cast<char>(colour),
+          static_cast<char>(colour >> 8), 0, 0, 0, 0};
 }
 
 ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,

@@ -1,4 +1,4 @@
-// Test helper: uncompressed DDS files of every shape (mip chains, cube maps, volumes), written byte by byte.
+// Test helper: DDS files of every shape (mip chains, cube maps, volumes) and storage, written byte by byte.
 #ifndef VSC2DDS_TESTS_DDS_WRITER_H_
 #define VSC2DDS_TESTS_DDS_WRITER_H_
 
@@ -13,6 +13,16 @@
 // texture of one level whose texels are `depth` slices, one after the other.
 std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces,
                             unsigned depth = 1);
+
+// Returns the bytes of a DDS file of blocks in `fourCC` ("DXT1", "DXT3" or
+// "DXT5") of a `width` x `height` top level: `faces` holds one face, or the
+// six of a cube map, each a chain of levels from the top, each level its
+// blocks' bytes.
+std::string blockDds(const char* fourCC, unsigned width, unsigned height,
+                     const std::vector<std::vector<std::string>>& faces);
+
+// A DXT1 block of one colour, given in 5, 6 and 5 bits.
+std::string solidDxt1Block(unsigned red5, unsigned green6, unsigned blue5);
 
 // A `width` x `height` level of one colour.
 ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,

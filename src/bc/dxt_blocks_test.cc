@@ -1,11 +1,15 @@
 // Tests of the block encoders' use: the cut-out rule of DXT1, four-colour DXT3 and DXT5, partial blocks.
 #include "bc/dxt_blocks.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <squish.h>
 
+#include "image/coverage.h"
+#include "reference_encoder.h"
 #include "test_images.h"
 
 namespace {
@@ -43,6 +47,21 @@ std::vector<unsigned char> mixedTexels(unsigned width, unsigned height) {
     texels[i] = static_cast<unsigned char>(state >> 16);
   }
   return texels;
+}
+
+// A 16x16 disc of alpha 255 on alpha 0, and a ramp of alpha across 16x16.
+RgbaImage binaryDisc() {
+  RgbaImage level = imageOf(16, 16, std::vector<unsigned char>(16 * 16 * 4, 90));
+  for (unsigned i = 0; i < 256; ++i) {
+    const int dx = int(i % 16) - 8, dy = int(i / 16) - 8;
+    level.texels[i * 4 + 3] = dx * dx + dy * dy < 25 ? 255 : 0;
+  }
+  return level;
+}
+RgbaImage alphaRamp() {
+  RgbaImage level = imageOf(16, 16, std::vector<unsigned char>(16 * 16 * 4, 90));
+  for (unsigned i = 0; i < 256; ++i) level.texels[i * 4 + 3] = static_cast<unsigned char>(i % 16 * 17);
+  return level;
 }
 
 }  // namespace
@@ -109,4 +128,52 @@ TEST(DxtBlocksTest, PartialBlocksHoldTheTexelsInside) {
           << "format " << int(format) << ", " << size.first << "x" << size.second;
     }
   }
+}
+
+TEST(DxtBlocksTest, WhichTexturesAreCutOuts) {
+  const RgbaImage binaryTop = binaryDisc(), smoothTop = alphaRamp();
+  const std::vector<LevelView> binary{viewOf(binaryTop)}, smooth{viewOf(smoothTop)};
+  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt1));
+  EXPECT_TRUE(isCutOut(smooth, DxtFormat::Dxt1));
+  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt3));
+  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt5));
+  EXPECT_FALSE(isCutOut(smooth, DxtFormat::Dxt5));
+  EXPECT_FALSE(isCutOut(smooth, DxtFormat::Dxt3));
+}
+
+TEST(DxtBlocksTest, Dxt5BlocksOfACutOutKeepEachTexelsSideOfTheTest) {
+  // Alphas just either side of the reference, as coverage scaling leaves
+  // them, among others far from it: the fence's levels hold such blocks.
+  RgbaImage level = imageOf(64, 64, std::vector<unsigned char>(64 * 64 * 4, 0));
+  const unsigned char alphas[] = {127, 128, 64, 96, 127, 192, 128, 127, 0, 255, 126, 129};
+  unsigned seed = 1;
+  for (std::size_t i = 0; i < level.texels.size() / 4; ++i) {
+    seed = seed * 1103515245 + 12345;
+    level.texels[i * 4 + 3] = alphas[(seed >> 16) % 12];
+  }
+  std::vector<unsigned char> dds;
+  ASSERT_TRUE(encodeDds({{level}}, DxtFormat::Dxt5, dds, true));
+  std::vector<unsigned char> decoded(level.texels.size());
+  squish::DecompressImage(decoded.data(), 64, 64, dds.data() + 128, squish::kDxt5);
+  for (std::size_t i = 0; i < level.texels.size() / 4; ++i) {
+    EXPECT_EQ(decoded[i * 4 + 3] >= 128, level.texels[i * 4 + 3] >= 128)
+        << "texel " << i << ": alpha " << int(level.texels[i * 4 + 3]) << " decodes as "
+        << int(decoded[i * 4 + 3]);
+  }
+}
+
+TEST(DxtBlocksTest, Dxt5AlphaOfExtremesAndAMiddleBandIsTakenFromSquishsSixValueMode) {
+  // Alpha 0 and 255 beside alphas 120 to 135: stb's eight values between
+  // the extremes lie 36 apart, squish's six between 120 and 135 with 0 and
+  // 255 of their own come within a step of 3.
+  std::vector<unsigned char> texels(16 * 4, 200);
+  for (int i = 0; i < 16; ++i) texels[i * 4 + 3] = static_cast<unsigned char>(i == 0 ? 0 : i == 1 ? 255 : 118 + i);
+  const RgbaImage block = imageOf(4, 4, texels);
+  std::vector<unsigned char> blocks;
+  const RgbaImage decoded = roundTrip(block, DxtFormat::Dxt5, blocks);
+  int worst = 0;
+  for (int i = 0; i < 16; ++i) {
+    worst = std::max(worst, std::abs(int(decoded.texels[i * 4 + 3]) - int(texels[i * 4 + 3])));
+  }
+  EXPECT_LE(worst, 2);
 }

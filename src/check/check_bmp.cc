@@ -57,8 +57,8 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
       x += count;
       continue;
     }
-    if (value == 0) {  // end of line
-      if (x != info.width) return false;
+    if (value == 0) {  // end of line: no row ends early, and none runs past its end above
+      if (x < info.width) return false;
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap

@@ -40,17 +40,17 @@ bool packetsFit(const unsigned char* bytes, std::size_t size, std::size_t at,
                 const TgaHeader& header) {
   const bool mapped = header.kind() == TGA_MAPPED;
   const std::size_t texelBytes = header.texelBytes();
-  std::uint64_t left = std::uint64_t(header.width) * header.height;
-  while (left > 0) {
+  const std::uint64_t texels = std::uint64_t(header.width) * header.height;
+  for (std::uint64_t filled = 0; filled < texels;) {
     if (at >= size) return false;
     const unsigned packet = bytes[at++];
     const std::uint64_t count = (packet & 0x7F) + 1;
-    if (count > left) return false;
+    if (count > texels - filled) return false;
     const std::size_t stored = packet & 0x80 ? texelBytes : count * texelBytes;
     if (size - at < stored) return false;
     if (mapped && !indicesInMap(bytes + at, stored, header)) return false;
     at += stored;
-    left -= count;
+    filled += count;
   }
   return true;
 }

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <squish.h>
 
-#include "dds/dds_header.h"
 #include "reference_encoder.h"
 #include "image/mipmaps.h"
 
@@ -59,18 +57,7 @@ void expectCoverageKept(const MipChain& chain, const std::string& what) {
 
 }  // namespace
 
-TEST(MipChainsTest, WhichTexturesAreCutOuts) {
-  const RgbaImage binaryTop = disc(16, 5, 255, 0), smoothTop = ramp(16);
-  const std::vector<LevelView> binary{viewOf(binaryTop)}, smooth{viewOf(smoothTop)};
-  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt1));
-  EXPECT_TRUE(isCutOut(smooth, DxtFormat::Dxt1));
-  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt3));
-  EXPECT_TRUE(isCutOut(binary, DxtFormat::Dxt5));
-  EXPECT_FALSE(isCutOut(smooth, DxtFormat::Dxt5));
-  EXPECT_FALSE(isCutOut(smooth, DxtFormat::Dxt3));
-}
-
-TEST(MipChainsTest, CutOutsKeepTheirCoverageAtEveryLevel) {
+TEST(CoverageTest, CutOutsKeepTheirCoverageAtEveryLevel) {
   // Thin discs lose coverage under the box filter, thick ones gain it.
   for (const double radius : {3.0, 11.0, 20.0, 40.0}) {
     for (const DxtFormat format : {DxtFormat::Dxt1, DxtFormat::Dxt5}) {
@@ -86,7 +73,7 @@ TEST(MipChainsTest, CutOutsKeepTheirCoverageAtEveryLevel) {
   expectCoverageKept(faces[0], "ramp at DXT1");
 }
 
-TEST(MipChainsTest, OtherTexturesKeepThePlainChainExactly) {
+TEST(CoverageTest, OtherTexturesKeepThePlainChainExactly) {
   const struct {
     const char* name;
     RgbaImage top;
@@ -108,7 +95,7 @@ TEST(MipChainsTest, OtherTexturesKeepThePlainChainExactly) {
   }
 }
 
-TEST(MipChainsTest, EachCubeFaceKeepsItsOwnCoverage) {
+TEST(CoverageTest, EachCubeFaceKeepsItsOwnCoverage) {
   std::vector<MipChain> faces;
   for (const double radius : {2.0, 6.0, 10.0, 14.0, 18.0, 30.0}) faces.push_back({disc(64, radius, 255, 0)});
   const std::vector<MipChain> tops = faces;
@@ -119,23 +106,28 @@ TEST(MipChainsTest, EachCubeFaceKeepsItsOwnCoverage) {
   }
 }
 
-TEST(MipChainsTest, Dxt5BlocksOfACutOutKeepEachTexelsSideOfTheTest) {
-  // Alphas just either side of the reference, as coverage scaling leaves
-  // them, among others far from it: the fence's levels hold such blocks.
-  RgbaImage level = disc(64, 0, 0, 0);
-  const unsigned char alphas[] = {127, 128, 64, 96, 127, 192, 128, 127, 0, 255, 126, 129};
-  unsigned seed = 1;
-  for (std::size_t i = 0; i < level.texels.size() / 4; ++i) {
-    seed = seed * 1103515245 + 12345;
-    level.texels[i * 4 + 3] = alphas[(seed >> 16) % 12];
+TEST(CoverageTest, TexelsAtTheThresholdPassInDitherOrderSpreadOverTheLevel) {
+  // Every texel of one alpha, and half of them to pass: each 8x8 cell lets
+  // through exactly half, where scan order would pass the top half whole.
+  RgbaImage level = disc(64, 0, 100, 100);
+  keepAlphaCoverage(level, 0.5);
+  for (unsigned cy = 0; cy < 8; ++cy) {
+    for (unsigned cx = 0; cx < 8; ++cx) {
+      unsigned shown = 0;
+      for (unsigned y = cy * 8; y < cy * 8 + 8; ++y) {
+        for (unsigned x = cx * 8; x < cx * 8 + 8; ++x) {
+          const unsigned char alpha = level.texels[(y * 64 + x) * 4 + 3];
+          ASSERT_TRUE(alpha == ALPHA_TEST_REFERENCE || alpha == ALPHA_TEST_REFERENCE - 1);
+          shown += alpha == ALPHA_TEST_REFERENCE;
+        }
+      }
+      EXPECT_EQ(shown, 32u) << "cell " << cx << "," << cy;
+    }
   }
-  std::vector<unsigned char> dds;
-  ASSERT_TRUE(encodeDds({{level}}, DxtFormat::Dxt5, dds, true));
-  std::vector<unsigned char> decoded(level.texels.size());
-  squish::DecompressImage(decoded.data(), 64, 64, dds.data() + 128, squish::kDxt5);
-  for (std::size_t i = 0; i < level.texels.size() / 4; ++i) {
-    EXPECT_EQ(decoded[i * 4 + 3] >= 128, level.texels[i * 4 + 3] >= 128)
-        << "texel " << i << ": alpha " << int(level.texels[i * 4 + 3]) << " decodes as "
-        << int(decoded[i * 4 + 3]);
-  }
+  // A share that splits a dither rank passes the first of that rank.
+  RgbaImage odd = disc(64, 0, 100, 100);
+  keepAlphaCoverage(odd, 1001.0 / 4096);
+  unsigned shown = 0;
+  for (std::size_t i = 3; i < odd.texels.size(); i += 4) shown += odd.texels[i] >= ALPHA_TEST_REFERENCE;
+  EXPECT_EQ(shown, 1001u);
 }
