@@ -1,4 +1,4 @@
-// Console set-up on Windows: a console window shows the tool's UTF-8 lines only in the UTF-8 code page.
+// Console lines on Windows: a console window gets them as UTF-16 through WriteConsoleW, pipes and files get their bytes.
 #include "common/console.h"
 
 #include <windows.h>
