@@ -21,7 +21,8 @@ bool viewTopLevels(ILuint image, std::vector<LevelView>& faces);
 
 // Does the same and copies each top level into `faces` as a one-level
 // chain of 8-bit RGBA with the top row first; false also when memory runs
-// out.
+// out. The converter never copies; the tests and the benchmark's probes
+// compare DevIL's own texels with it.
 bool readTopLevels(ILuint image, std::vector<MipChain>& faces);
 
 #endif  // VSC2DDS_DECODE_DEVIL_FACES_H_
