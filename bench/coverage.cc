@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   }
   readRows(loaded.faces[0], 0, loaded.faces[0].height, box[0][0]);
   // The tool's own encoding, and the plain box chain's blocks beside it.
-  std::vector<unsigned char> kept, plain;
+  FileBytes kept;
+  std::vector<unsigned char> plain;
   if (encodeTexture({viewOf(box[0][0])}, true, format, kept) != Encoded::Done ||
       !buildMipChain(box[0]) || !encodeDds(box, format, plain)) {
     return 1;
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   const std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
   printRow(name.c_str(), argv[2], "DevIL alone", devil, box[0]);
   printRow(name.c_str(), argv[2], "box filter", decodedCoverage(plain, box[0], format), box[0]);
-  printRow(name.c_str(), argv[2], "vsc2dds", decodedCoverage(kept, box[0], format), box[0]);
+  printRow(name.c_str(), argv[2], "vsc2dds", decodedCoverage(std::vector<unsigned char>(kept.begin(), kept.end()), box[0], format), box[0]);
   if (!writeFileReplacing(prefix + "-box.dds", plain.data(), plain.size()) ||
       !writeFileReplacing(prefix + "-kept.dds", kept.data(), kept.size())) {
     std::fprintf(stderr, "%s: cannot write %s-*.dds\n", argv[0], argv[3]);

@@ -17,7 +17,7 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   LoadedImage loaded;
   if (!loadCheckedBytes(name, bytes, size, image, loaded)) return "";
   const std::vector<LevelView>& faces = loaded.faces;
-  std::vector<unsigned char> dds;
+  FileBytes dds;
   switch (encodeTexture(faces, mipmaps, format, dds)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "";  // memory ran out

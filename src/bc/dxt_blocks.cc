@@ -22,17 +22,31 @@ struct Block {
   int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
 };
 
-// Takes the 4x4 texels at block column `bx`, row `by`. Outside the level the
-// nearest texel inside stands in, so that stb's fit, which has no mask, sees
-// only colours the block really holds.
-void gatherBlock(const RgbaImage& level, unsigned bx, unsigned by, Block& block) {
+// Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
+// place. Outside the level the nearest texel inside stands in, so that
+// stb's fit, which has no mask, sees only colours the block really holds.
+void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block) {
   block.mask = 0;
+  const ByteLayout& layout = level.layout;
+  const bool rgba = layout.channels == 4 && layout.red == 0 && layout.green == 1 &&
+                    layout.blue == 2 && layout.alpha;
   for (unsigned row = 0; row < 4; ++row) {
     const unsigned y = std::min(by * 4 + row, level.height - 1);
-    const unsigned char* source = level.texels.data() + std::size_t(y) * level.width * 4;
+    const unsigned stored = level.bottomFirst ? level.height - 1 - y : y;
+    const unsigned char* source =
+        level.texels + std::size_t(stored) * level.width * layout.channels;
     for (unsigned column = 0; column < 4; ++column) {
       const unsigned x = std::min(bx * 4 + column, level.width - 1);
-      std::memcpy(block.texels + (row * 4 + column) * 4, source + std::size_t(x) * 4, 4);
+      const unsigned char* texel = source + std::size_t(x) * layout.channels;
+      unsigned char* target = block.texels + (row * 4 + column) * 4;
+      if (rgba) {
+        std::memcpy(target, texel, 4);
+      } else {
+        target[0] = texel[layout.red];
+        target[1] = texel[layout.green];
+        target[2] = texel[layout.blue];
+        target[3] = layout.alpha ? texel[3] : 255;
+      }
       if (by * 4 + row < level.height && bx * 4 + column < level.width) {
         block.mask |= 1 << (row * 4 + column);
       }
@@ -176,10 +190,15 @@ std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
 
 void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
                       bool alphaTest) {
+  compressDxtBlockRows(viewOf(level), 0, (level.height + 3) / 4, format, blocks, alphaTest);
+}
+
+void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
+                          DxtFormat format, unsigned char* blocks, bool alphaTest) {
   const std::size_t blockBytes =
       format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES;
   Block block;
-  for (unsigned by = 0; by < (level.height + 3) / 4; ++by) {
+  for (unsigned by = firstRow; by < endRow; ++by) {
     for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
       gatherBlock(level, bx, by, block);
       compressBlock(block, format, alphaTest, blocks);

@@ -25,6 +25,12 @@ std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format);
 void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
                       bool alphaTest = false);
 
+// Does the same for block rows `firstRow` to `endRow` - 1 of a level seen in
+// place, whatever its layout and row order, into the bytes of those rows at
+// `blocks`: rows compressed in bands come out as compressDxtLevel makes them.
+void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
+                          DxtFormat format, unsigned char* blocks, bool alphaTest = false);
+
 // Returns true when a texture of the top levels `tops` is drawn with an
 // alpha test at `format`: always at DXT1, whose alpha is one bit, and at
 // DXT3 and DXT5 where every texel of every top level has alpha 0 or 255.

@@ -1,8 +1,9 @@
-// A texture's faces, seen where DevIL holds them, encoded as a DDS file level by level, one face's chain at a time.
+// A texture's faces, seen where its decode left them, encoded as a DDS file level by level on every thread, one face's chain at a time.
 #include "dds/encode_texture.h"
 
 #include <algorithm>
-#include <new>
+#include <atomic>
+#include <cstring>
 
 #include "dds/dds_header.h"
 #include "format/dds_format.h"
@@ -10,6 +11,11 @@
 #include "image/mipmaps.h"
 
 namespace {
+
+// Fewer block rows or filtered texels than these a thread are made where
+// they are asked for: a thread costs more than they do.
+const std::size_t MIN_BAND_BLOCK_ROWS = 8;
+const std::size_t MIN_BAND_TEXELS = 1 << 16;
 
 bool oneShape(const std::vector<LevelView>& faces) {
   if (faces.size() != 1 && faces.size() != dds::CUBE_FACES) return false;
@@ -22,40 +28,79 @@ bool oneShape(const std::vector<LevelView>& faces) {
   return true;
 }
 
-// Appends the blocks of `top`, one block row from a strip of its rows at a time.
-void appendTopBlocks(const LevelView& top, DxtFormat format, bool alphaTest,
-                     std::vector<unsigned char>& dds) {
-  RgbaImage strip;
-  const std::size_t rowBytes = dxtLevelSize(top.width, 1, format);
-  for (unsigned y = 0; y < top.height; y += dds::BLOCK_SIDE) {
-    readRows(top, y, std::min(dds::BLOCK_SIDE, top.height - y), strip);
-    const std::size_t at = dds.size();
-    dds.resize(at + rowBytes);
-    compressDxtLevel(strip, format, dds.data() + at, alphaTest);
-  }
+bool isRgba(const ByteLayout& layout) {
+  return layout.channels == 4 && layout.red == 0 && layout.green == 1 && layout.blue == 2 &&
+         layout.alpha;
 }
 
-// The level below `top`, each row filtered from the rows of `top` it covers.
-RgbaImage secondLevel(const LevelView& top) {
+// What the levels of one call share: the count of texels encoded, which
+// the bands add to and the calling thread reports.
+struct Encoding {
+  DxtFormat format;
+  bool alphaTest = false;
+  unsigned threads = 1;
+  std::atomic<std::uint64_t> encoded{0};
+  std::uint64_t texels = 0;
+  const EncodeProgress* progress = nullptr;
+};
+
+// Compresses `level` into its blocks at `out`, block rows in bands.
+void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out) {
+  const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
+  const unsigned rows = (level.height + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
+  std::function<void()> report;
+  if (encoding.progress != nullptr && *encoding.progress) {
+    report = [&encoding] { (*encoding.progress)(encoding.encoded.load(), encoding.texels); };
+  }
+  runInBands(
+      rows, encoding.threads, MIN_BAND_BLOCK_ROWS,
+      [&](std::size_t first, std::size_t end) {
+        for (std::size_t row = first; row < end; ++row) {
+          compressDxtBlockRows(level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1),
+                               encoding.format, out + row * rowBytes, encoding.alphaTest);
+          const unsigned high = std::min<unsigned>(dds::BLOCK_SIDE,
+                                                   level.height - unsigned(row) * dds::BLOCK_SIDE);
+          encoding.encoded += std::uint64_t(level.width) * high;
+        }
+      },
+      report);
+}
+
+// The level below `top`, each row filtered from the rows of `top` it covers,
+// read in place where `top` holds 8-bit RGBA: the filter sums each box, so
+// rows stored from the bottom serve as well.
+RgbaImage secondLevel(const LevelView& top, unsigned threads) {
   RgbaImage level;
   level.width = dds::nextLevelSide(top.width);
   level.height = dds::nextLevelSide(top.height);
   level.texels.resize(std::size_t(level.width) * level.height * 4);
-  RgbaImage strip;
-  for (unsigned y = 0; y < level.height; ++y) {
-    const Span rows = spanOf(y, top.height, level.height);
-    readRows(top, rows.first, rows.count, strip);
-    filterLevel(strip.texels.data(), top.width, rows.count,
-                level.texels.data() + std::size_t(y) * level.width * 4, level.width, 1);
-  }
+  const std::size_t stride = std::size_t(top.width) * 4;
+  runInBands(level.height, threads, MIN_BAND_TEXELS / level.width + 1,
+             [&](std::size_t first, std::size_t end) {
+               RgbaImage strip;
+               for (std::size_t y = first; y < end; ++y) {
+                 const Span rows = spanOf(static_cast<unsigned>(y), top.height, level.height);
+                 const unsigned char* source = nullptr;
+                 if (isRgba(top.layout)) {
+                   const unsigned stored =
+                       top.bottomFirst ? top.height - rows.first - rows.count : rows.first;
+                   source = top.texels + stored * stride;
+                 } else {
+                   readRows(top, rows.first, rows.count, strip);
+                   source = strip.texels.data();
+                 }
+                 filterLevel(source, top.width, rows.count,
+                             level.texels.data() + y * level.width * 4, level.width, 1);
+               }
+             });
   return level;
 }
 
 // The levels of one face below its top, with the top's coverage kept where
 // the texture is a cut-out. Throws std::bad_alloc when memory runs out.
-MipChain chainBelow(const LevelView& top, bool cutOut) {
-  MipChain chain{secondLevel(top)};
-  if (!buildMipChain(chain)) throw std::bad_alloc();
+MipChain chainBelow(const LevelView& top, bool cutOut, unsigned threads) {
+  MipChain chain{secondLevel(top, threads)};
+  if (!buildMipChain(chain, threads)) throw std::bad_alloc();
   if (cutOut) {
     const double coverage = alphaCoverage(top);
     for (RgbaImage& level : chain) keepAlphaCoverage(level, coverage);
@@ -66,42 +111,54 @@ MipChain chainBelow(const LevelView& top, bool cutOut) {
 }  // namespace
 
 Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
-                      std::vector<unsigned char>& dds) {
+                      FileBytes& dds, const EncodeProgress& progress, unsigned threads) {
   if (!oneShape(faces)) return Encoded::Failed;
   const LevelView& first = faces.front();
   const unsigned levels = mipmaps ? dds::fullChainLength(first.width, first.height) : 1;
+  Encoding encoding;
+  encoding.format = format;
   // The blocks of the levels below the top keep the side of each texel's
   // alpha test; the top's are exact at DXT1 and binary at DXT3 and DXT5.
-  const bool cutOut = levels > 1 && isCutOut(faces, format);
+  encoding.alphaTest = levels > 1 && isCutOut(faces, format);
+  encoding.threads = std::max(1u, threads);
+  encoding.progress = &progress;
+  std::size_t size = dds::FILE_HEADER_SIZE;
+  for (unsigned level = 0, w = first.width, h = first.height; level < levels; ++level) {
+    size += faces.size() * dxtLevelSize(w, h, format);
+    encoding.texels += faces.size() * std::uint64_t(w) * h;
+    w = dds::nextLevelSide(w);
+    h = dds::nextLevelSide(h);
+  }
   try {
-    std::size_t size = dds::FILE_HEADER_SIZE;
-    for (unsigned level = 0, w = first.width, h = first.height; level < levels; ++level) {
-      size += faces.size() * dxtLevelSize(w, h, format);
-      w = dds::nextLevelSide(w);
-      h = dds::nextLevelSide(h);
-    }
-    dds = ddsHeader(first.width, first.height, levels, format, faces.size() == dds::CUBE_FACES);
-    dds.reserve(size);
+    const std::vector<unsigned char> header =
+        ddsHeader(first.width, first.height, levels, format, faces.size() == dds::CUBE_FACES);
+    dds.resize(size);
+    std::memcpy(dds.data(), header.data(), header.size());
   } catch (const std::bad_alloc&) {
     return Encoded::Failed;
   }
+  unsigned char* out = dds.data() + dds::FILE_HEADER_SIZE;
   for (const LevelView& top : faces) {
-    MipChain below;
     try {
-      appendTopBlocks(top, format, cutOut, dds);
-      if (levels == 1) continue;
+      encodeLevel(top, encoding, out);
     } catch (const std::bad_alloc&) {
       return Encoded::Failed;
     }
+    out += dxtLevelSize(top.width, top.height, format);
+    if (levels == 1) continue;
+    MipChain below;
     try {
-      below = chainBelow(top, cutOut);
+      below = chainBelow(top, encoding.alphaTest, encoding.threads);
     } catch (const std::bad_alloc&) {
       return Encoded::MipmapsFailed;
     }
     for (const RgbaImage& level : below) {
-      const std::size_t at = dds.size();
-      dds.resize(at + dxtLevelSize(level.width, level.height, format));
-      compressDxtLevel(level, format, dds.data() + at, cutOut);
+      try {
+        encodeLevel(viewOf(level), encoding, out);
+      } catch (const std::bad_alloc&) {
+        return Encoded::Failed;
+      }
+      out += dxtLevelSize(level.width, level.height, format);
     }
   }
   return Encoded::Done;

@@ -1,11 +1,39 @@
-// A texture's faces, seen where DevIL holds them, encoded as a DDS file level by level, one face's chain at a time.
+// A texture's faces, seen where its decode left them, encoded as a DDS file level by level on every thread, one face's chain at a time.
 #ifndef VSC2DDS_DDS_ENCODE_TEXTURE_H_
 #define VSC2DDS_DDS_ENCODE_TEXTURE_H_
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "bc/dxt_blocks.h"
+#include "image/bands.h"
 #include "image/level_view.h"
+
+// An allocator whose vectors leave new bytes as the allocation found them:
+// every byte of a file encoded into one is written exactly once.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using FileBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
 
 enum class Encoded {
   Done,
@@ -13,16 +41,24 @@ enum class Encoded {
   Failed,         // the faces do not fit one shape, or memory ran out for the file
 };
 
+// Told, on the thread that called encodeTexture, how many of the texels of
+// every level of every face have been encoded.
+using EncodeProgress = std::function<void(std::uint64_t encoded, std::uint64_t texels)>;
+
 // Puts into `dds` the DDS file of a texture of one face, or of six faces as
 // a cube map, seen in `faces`: the header (ddsHeader), then for each face
 // its top level and, with `mipmaps`, every level below it down to 1x1, each
 // the filtered level above (filterLevel) and compressed by compressDxtLevel.
 // Where the texture is a cut-out at `format` (isCutOut) the levels below the
 // top keep the top level's alpha-test coverage and every block the side of
-// the test of each texel. The top levels are read a strip of rows at a
-// time and never copied whole, and the chain below the top is held for one
-// face at a time.
+// the test of each texel. Block rows and filtered rows are made in bands on
+// up to `threads` threads, written straight to their place: the file is the
+// same byte for byte whatever the count, and no thread runs on once it
+// returns. The top levels are read in place and never copied whole, and the
+// chain below the top is held for one face at a time. `progress`, where
+// given, is called about 20 times a second while blocks are made.
 Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
-                      std::vector<unsigned char>& dds);
+                      FileBytes& dds, const EncodeProgress& progress = nullptr,
+                      unsigned threads = hardwareThreads());
 
 #endif  // VSC2DDS_DDS_ENCODE_TEXTURE_H_

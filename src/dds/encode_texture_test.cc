@@ -1,6 +1,9 @@
 // Tests of encoding a texture from views of its top levels: the same file as the whole chains held in memory give.
 #include "dds/encode_texture.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -76,20 +79,80 @@ TEST(EncodeTextureTest, GivesTheFileOfTheWholeChains) {
         if (mipmaps) {
           ASSERT_TRUE(buildMipChains(chains, format)) << what;
         }
-        std::vector<unsigned char> expected, encoded;
+        std::vector<unsigned char> expected;
+        FileBytes encoded;
         ASSERT_TRUE(encodeDds(chains, format, expected, mipmaps && isCutOut({viewOf(top)}, format)))
             << what;
         ASSERT_EQ(encodeTexture({view}, mipmaps, format, encoded), Encoded::Done) << what;
-        EXPECT_EQ(encoded, expected) << what << ", format " << int(format)
-                                     << (mipmaps ? ", mipmaps" : "");
+        EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), expected.begin(), expected.end()))
+            << what << ", format " << int(format) << (mipmaps ? ", mipmaps" : "");
       }
     }
   }
 }
 
+TEST(EncodeTextureTest, EveryThreadCountGivesTheOneThreadFile) {
+  // Sizes whose block rows and filtered rows split into several bands,
+  // odd edges among them; a cube; a cut-out, whose coverage is kept.
+  const struct {
+    const char* what;
+    unsigned width, height, faces;
+    bool binaryAlpha, bottomFirst;
+  } cases[] = {
+      {"1024x1024", 1024, 1024, 1, false, false},
+      {"1023x517 from the bottom", 1023, 517, 1, false, true},
+      {"a cut-out", 777, 600, 1, true, false},
+      {"a cube", 256, 256, 6, false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<RgbaImage> tops;
+    for (unsigned face = 0; face < c.faces; ++face) tops.push_back(mixed(c.width, c.height, c.binaryAlpha));
+    std::vector<LevelView> views;
+    for (const RgbaImage& top : tops) {
+      LevelView view = viewOf(top);
+      view.bottomFirst = c.bottomFirst;
+      views.push_back(view);
+    }
+    for (const DxtFormat format : {DxtFormat::Dxt1, DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+      for (const bool mipmaps : {false, true}) {
+        FileBytes one, many, odd;
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, one, nullptr, 1), Encoded::Done) << c.what;
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, many, nullptr, hardwareThreads()), Encoded::Done);
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, odd, nullptr, 7), Encoded::Done);
+        EXPECT_TRUE(many == one) << c.what << ", format " << int(format) << (mipmaps ? ", mipmaps" : "");
+        EXPECT_TRUE(odd == one) << c.what << ", 7 threads, format " << int(format)
+                                << (mipmaps ? ", mipmaps" : "");
+      }
+    }
+  }
+}
+
+TEST(EncodeTextureTest, ReportsItsProgressOnTheCallingThreadUpToEveryTexel) {
+  const RgbaImage top = mixed(1024, 1024, false);
+  std::uint64_t last = 0, total = 0;
+  unsigned calls = 0;
+  bool rising = true;
+  const std::thread::id caller = std::this_thread::get_id();
+  bool onCaller = true;
+  FileBytes dds;
+  const EncodeProgress progress = [&](std::uint64_t encoded, std::uint64_t texels) {
+    ++calls;
+    rising = rising && encoded >= last && encoded <= texels;
+    onCaller = onCaller && std::this_thread::get_id() == caller;
+    last = encoded;
+    total = texels;
+  };
+  ASSERT_EQ(encodeTexture({viewOf(top)}, true, DxtFormat::Dxt3, dds, progress, 2), Encoded::Done);
+  EXPECT_GT(calls, 0u);
+  EXPECT_TRUE(rising);
+  EXPECT_TRUE(onCaller);
+  // Every level: 1024x1024 down to 1x1.
+  EXPECT_EQ(total, 1398101u);
+}
+
 TEST(EncodeTextureTest, RefusesFacesOfOtherShapes) {
   const RgbaImage a = mixed(8, 8, false), b = mixed(4, 4, false);
-  std::vector<unsigned char> dds;
+  FileBytes dds;
   EXPECT_EQ(encodeTexture({viewOf(a), viewOf(b)}, false, DxtFormat::Dxt1, dds), Encoded::Failed);
   std::vector<LevelView> cube(6, viewOf(a));
   cube[3] = viewOf(b);

@@ -92,7 +92,7 @@ TEST(DecodeDdsTest, ADxt1InputConvertedToDxt1AgainKeepsItsTexels) {
   std::vector<RgbaImage> faces;
   ASSERT_TRUE(decodeDds(asBytes(file), file.size(), faces));
   ASSERT_TRUE(allTexelsAre(faces[0], {widened5(20), 162, widened5(10), 255}));
-  std::vector<unsigned char> dds;
+  FileBytes dds;
   ASSERT_EQ(encodeTexture({viewOf(faces[0])}, false, DxtFormat::Dxt1, dds), Encoded::Done);
   RgbaImage again;
   decompressDxtLevel(dds.data() + dds::FILE_HEADER_SIZE, 8, 8, DxtFormat::Dxt1, again);

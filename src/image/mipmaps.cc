@@ -6,20 +6,24 @@
 #include <utility>
 
 #include "format/dds_format.h"
+#include "image/bands.h"
 
 namespace {
+
+// Fewer target texels than this a thread are filtered where they are asked for.
+const std::size_t MIN_BAND_TEXELS = 1 << 16;
 
 unsigned char roundedQuotient(unsigned numerator, unsigned denominator) {
   return static_cast<unsigned char>((2 * numerator + denominator) / (2 * denominator));
 }
 
-// Target texels whose spans are plain pairs: the first `columns` x `rows`
-// of the target, each a 2x2 box. The bulk of every level.
+// Target texels whose spans are plain pairs: the first `columns` of target
+// rows `firstRow` to `endRow` - 1, each a 2x2 box. The bulk of every level.
 void filterBoxes(const unsigned char* source, unsigned sourceWidth,
                  unsigned char* target, unsigned targetWidth, unsigned columns,
-                 unsigned rows) {
+                 unsigned firstRow, unsigned endRow) {
   const std::size_t stride = std::size_t(sourceWidth) * 4;
-  for (unsigned y = 0; y < rows; ++y) {
+  for (unsigned y = firstRow; y < endRow; ++y) {
     const unsigned char* top = source + 2 * y * stride;
     const unsigned char* bottom = top + stride;
     unsigned char* out = target + std::size_t(y) * targetWidth * 4;
@@ -88,17 +92,24 @@ Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize) {
 void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
                  unsigned targetWidth, unsigned targetHeight) {
+  filterRows(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, 0,
+             targetHeight);
+}
+
+void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
+                unsigned char* target, unsigned targetWidth, unsigned targetHeight,
+                unsigned firstRow, unsigned endRow) {
   const unsigned columns = pairCount(sourceWidth, targetWidth);
   const unsigned rows = pairCount(sourceHeight, targetHeight);
-  filterBoxes(source, sourceWidth, target, targetWidth, columns, rows);
-  for (unsigned y = 0; y < targetHeight; ++y) {
+  filterBoxes(source, sourceWidth, target, targetWidth, columns, firstRow, std::min(endRow, rows));
+  for (unsigned y = firstRow; y < endRow; ++y) {
     for (unsigned x = y < rows ? columns : 0; x < targetWidth; ++x) {
       filterTexel(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, x, y);
     }
   }
 }
 
-bool buildMipChain(MipChain& chain) {
+bool buildMipChain(MipChain& chain, unsigned threads) {
   try {
     while (chain.back().width > 1 || chain.back().height > 1) {
       const RgbaImage& above = chain.back();
@@ -106,8 +117,12 @@ bool buildMipChain(MipChain& chain) {
       level.width = dds::nextLevelSide(above.width);
       level.height = dds::nextLevelSide(above.height);
       level.texels.resize(std::size_t(level.width) * level.height * 4);
-      filterLevel(above.texels.data(), above.width, above.height,
-                  level.texels.data(), level.width, level.height);
+      runInBands(level.height, threads, MIN_BAND_TEXELS / level.width + 1,
+                 [&](std::size_t first, std::size_t end) {
+                   filterRows(above.texels.data(), above.width, above.height, level.texels.data(),
+                              level.width, level.height, static_cast<unsigned>(first),
+                              static_cast<unsigned>(end));
+                 });
       chain.push_back(std::move(level));
     }
     return true;

@@ -27,10 +27,17 @@ void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
                  unsigned targetWidth, unsigned targetHeight);
 
+// Does the same for target rows `firstRow` to `endRow` - 1 alone: rows of
+// a target filtered in bands come out as filterLevel makes them.
+void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
+                unsigned char* target, unsigned targetWidth, unsigned targetHeight,
+                unsigned firstRow, unsigned endRow);
+
 // Appends to `chain`, which holds only its top level, every mipmap level
 // down to 1x1: each side half the one above, rounded down, or 1, and each
-// level filterLevel of the one above. Returns false when memory runs out;
-// `chain` then holds its top level alone.
-bool buildMipChain(MipChain& chain);
+// level filterLevel of the one above, its rows filtered in bands on up to
+// `threads` threads. Returns false when memory runs out; `chain` then holds
+// its top level alone.
+bool buildMipChain(MipChain& chain, unsigned threads = 1);
 
 #endif  // VSC2DDS_IMAGE_MIPMAPS_H_

@@ -129,3 +129,33 @@ TEST(MipmapsTest, LevelOneIsTheBoxAverage) {
   ASSERT_EQ(chain.size(), 9u);
   EXPECT_EQ(chain[1].texels, boxHalf(top).rgba);
 }
+
+TEST(MipmapsTest, RowsFilteredInBandsAreTheLevelFilteredWhole) {
+  // Odd and even sides, so that bands meet the edge texels of odd sizes.
+  for (const auto& size : std::vector<std::pair<unsigned, unsigned>>{{9, 7}, {16, 16}, {33, 5}, {2, 9}}) {
+    const unsigned width = size.first, height = size.second;
+    Texels source(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 37 % 251);
+    const unsigned targetWidth = std::max(1u, width / 2), targetHeight = std::max(1u, height / 2);
+    const Texels whole = filtered(source, width, height, targetWidth, targetHeight);
+    Texels banded(whole.size(), 0);
+    for (unsigned first = 0; first < targetHeight; first += 2) {
+      filterRows(source.data(), width, height, banded.data(), targetWidth, targetHeight, first,
+                 std::min(first + 2, targetHeight));
+    }
+    EXPECT_EQ(banded, whole) << width << "x" << height;
+  }
+  // A chain large enough for its levels to be filtered in bands.
+  RgbaImage top;
+  top.width = 2047;
+  top.height = 1029;
+  top.texels.resize(std::size_t(top.width) * top.height * 4);
+  for (std::size_t i = 0; i < top.texels.size(); ++i) top.texels[i] = static_cast<unsigned char>(i * 131 % 253);
+  MipChain one{top}, many{top};
+  ASSERT_TRUE(buildMipChain(one, 1));
+  ASSERT_TRUE(buildMipChain(many, 5));
+  ASSERT_EQ(many.size(), one.size());
+  for (std::size_t level = 0; level < one.size(); ++level) {
+    EXPECT_EQ(many[level].texels, one[level].texels) << "level " << level;
+  }
+}

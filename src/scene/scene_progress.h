@@ -2,21 +2,17 @@
 #ifndef VSC2DDS_SCENE_SCENE_PROGRESS_H_
 #define VSC2DDS_SCENE_SCENE_PROGRESS_H_
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include <zlib.h>
 
+#include "common/progress_line.h"
+
 struct SceneProgress {
-  bool enabled = false;        // standard error is a terminal or a console
-  std::string name;            // the input's file name
+  ProgressLine line;
   gzFile input = nullptr;      // whose compressed offset tells how far it is read
   std::uint64_t inputSize = 0; // the compressed size, 0 when unknown
-  std::chrono::steady_clock::time_point start;
-  std::chrono::steady_clock::time_point drawn;
-  std::size_t shownWidth = 0;  // characters of the line on the screen, 0 for none
 };
 
 // Returns the progress of a rewrite that reads `input`, opened from
@@ -24,8 +20,8 @@ struct SceneProgress {
 SceneProgress startSceneProgress(const std::string& inputPath, gzFile input);
 
 // Draws the line anew with `written` bytes of content written, once the
-// rewrite has run for a second and at most four times a second. Does nothing
-// when the progress is not enabled.
+// rewrite has run for a second and at most four times a second: "hall.vsc.gz:
+// 42 % read, 12.3 MB written". Does nothing when the progress is not enabled.
 void updateSceneProgress(SceneProgress& progress, std::uint64_t written);
 
 // Removes the line from the screen, if one is there; the next update draws it

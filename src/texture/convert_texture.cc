@@ -1,7 +1,9 @@
 // Texture conversion: one image file turned into a DXT-compressed DDS texture beside it.
 #include "texture/convert_texture.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -9,6 +11,7 @@
 
 #include "common/console.h"
 #include "common/path_name.h"
+#include "common/progress_line.h"
 #include "common/replace_file.h"
 #include "dds/encode_texture.h"
 #include "decode/load_image.h"
@@ -44,7 +47,7 @@ DxtFormat dxtFormatFor(PromptResult answer) {
 // Runs the conversion on the bound DevIL image, `image`, and returns its
 // console line. The texels are read where the decode left them, and they go
 // as soon as the DDS file is encoded, before it is written: `image` is then 0.
-std::string convertBoundImage(ILuint& image, const std::string& path) {
+std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLine& line) {
   // Only the top level of each face is seen: a chain the file brought is
   // either dropped or built anew from the top.
   LoadedImage loaded;
@@ -59,8 +62,16 @@ std::string convertBoundImage(ILuint& image, const std::string& path) {
   // its alpha-test coverage.
   const DxtFormat format = dxtFormatFor(
       askUser(COMPRESSION_QUESTION, caption, PromptIcon::Question, PromptButtons::YesNoCancel));
-  std::vector<unsigned char> dds;
-  switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds)) {
+  // The progress line counts from the last answer, and never shows while a
+  // question waits.
+  line = startProgressLine(path);
+  const EncodeProgress progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
+    if (!progressLineIsDue(line)) return;
+    const std::uint64_t percent = texels == 0 ? 100 : std::min<std::uint64_t>(100, encoded * 100 / texels);
+    drawProgressLine(line, std::to_string(percent) + " % encoded");
+  };
+  FileBytes dds;
+  switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds, progress)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "Mipmaps for file '" + path + "' could not be created!";
     case Encoded::Failed: return "File '" + path + "' could not be converted!";
@@ -83,7 +94,9 @@ void convertTexture(std::string path) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  const std::string line = convertBoundImage(image, path);
+  ProgressLine progress;
+  const std::string line = convertBoundImage(image, path, progress);
   if (image != 0) ilDeleteImage(image);
+  eraseProgressLine(progress);
   printLine(line);
 }
