@@ -1,7 +1,8 @@
-// End-to-end tests of the progress line of long scene rewrites: on a terminal it comes and goes, elsewhere nothing changes.
+// End-to-end tests of the progress line of long scene rewrites and texture conversions: on a terminal it comes and goes, elsewhere nothing changes.
 #include <string>
 #include <vector>
 
+#include "dds_writer.h"
 #include "run_tool.h"
 #include "scene_writer.h"
 #include "scratch.h"
@@ -80,4 +81,56 @@ TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines
   const ToolRun piped = runTool(folder_, {scene}, "");
   EXPECT_EQ(piped.out, lines);
   EXPECT_EQ(piped.err, "");
+}
+
+// Every progress line of `received`, which holds `marker`, fits one console row.
+void expectLinesFitARow(const std::string& received, const std::string& marker) {
+  for (std::size_t at = received.find('\r'); at != std::string::npos; at = received.find('\r', at + 1)) {
+    const std::size_t end = std::min(received.find_first_of("\r\n", at + 1), received.size());
+    if (received.substr(at, end - at).find(marker) == std::string::npos) continue;
+    EXPECT_LE(end - at - 1, 79u) << "a progress line wider than a console row";
+  }
+}
+
+TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQuestions) {
+  ToolOptions terminal;
+  terminal.onTerminal = true;
+  SKIP_UNLESS_SUPPORTED(terminal);
+  // 4096x4096 texels of every alpha at DXT1 with mipmaps: seconds of blocks.
+  ImageLevel top;
+  top.width = top.height = 4096;
+  top.rgba.resize(std::size_t(top.width) * top.height * 4);
+  unsigned state = 7;
+  for (unsigned char& value : top.rgba) {
+    state = state * 1103515245 + 12345;
+    value = static_cast<unsigned char>(state >> 16);
+  }
+  const std::string image = "mauer_mit_einem_sehr_langen_namen_der_nicht_in_eine_zeile_passt.dds";
+  writeFileBytes(path(image), uncompressedDds({{top}}));
+  const ToolRun shown = runTool(folder_, {image}, "y\ny\n\n", terminal);
+  EXPECT_EQ(shown.status, 0);
+  const std::size_t progress = shown.out.find(" % encoded");
+  ASSERT_NE(progress, std::string::npos) << "no progress was shown: " << shown.out.substr(0, 600);
+  EXPECT_NE(shown.out.find("passt.dds: "), std::string::npos);
+  EXPECT_GT(progress, shown.out.rfind("for DXT5")) << "the line showed before the last answer";
+  expectLinesFitARow(shown.out, " % encoded");
+  // The outcome line alone stays where the progress line was.
+  const std::string screen = screenOf(shown.out);
+  EXPECT_NE(screen.find("\nFile '" + image + "' successfully converted\nPress Enter to Exit!"),
+            std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" % encoded"), std::string::npos) << screen;
+
+  // A write that fails after the blocks leaves no line half-drawn.
+  ToolOptions full = terminal;
+  full.fileSizeLimit = 1 << 20;
+  const ToolRun failed = runTool(folder_, {image}, "y\ny\n\n", full);
+  const std::string failedScreen = screenOf(failed.out);
+  EXPECT_NE(failed.out.find(" % encoded"), std::string::npos);
+  EXPECT_NE(failedScreen.find("\nFile '" + image + "' could not be converted!\nPress Enter to Exit!"),
+            std::string::npos) << failedScreen;
+  EXPECT_EQ(failedScreen.find(" % encoded"), std::string::npos) << failedScreen;
+
+  const ToolRun piped = runTool(folder_, {image}, "y\ny\n\n");
+  EXPECT_EQ(piped.out, "File '" + image + "' successfully converted\nPress Enter to Exit!\n");
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos);
 }
