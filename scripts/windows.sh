@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
           libgtest-dev cmake make nasm patch xz-utils
-          wine64 xvfb xauth xdotool imagemagick)
+          wine64 xvfb xauth xdotool imagemagick python3)
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
   echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
   echo "!!!!!!!! ${packages[*]}" >&2

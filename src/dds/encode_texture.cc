@@ -48,8 +48,9 @@ struct Encoding {
 void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
   const unsigned rows = (level.height + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
+  // Small levels are over before a report could show.
   std::function<void()> report;
-  if (encoding.progress != nullptr && *encoding.progress) {
+  if (encoding.progress != nullptr && *encoding.progress && rows >= 2 * MIN_BAND_BLOCK_ROWS) {
     report = [&encoding] { (*encoding.progress)(encoding.encoded.load(), encoding.texels); };
   }
   runInBands(

@@ -65,11 +65,15 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   // The progress line counts from the last answer, and never shows while a
   // question waits.
   line = startProgressLine(path);
-  const EncodeProgress progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
-    if (!progressLineIsDue(line)) return;
-    const std::uint64_t percent = texels == 0 ? 100 : std::min<std::uint64_t>(100, encoded * 100 / texels);
-    drawProgressLine(line, std::to_string(percent) + " % encoded");
-  };
+  EncodeProgress progress;
+  if (line.enabled) {
+    progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
+      if (!progressLineIsDue(line)) return;
+      const std::uint64_t percent =
+          texels == 0 ? 100 : std::min<std::uint64_t>(100, encoded * 100 / texels);
+      drawProgressLine(line, std::to_string(percent) + " % encoded");
+    };
+  }
   FileBytes dds;
   switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds, progress)) {
     case Encoded::Done: break;

@@ -1,4 +1,4 @@
-// Starts vsc2dds.exe in a console window of its own, as a drop does, and reads that window's screen: names, the progress line, the final wait.
+// Starts vsc2dds.exe in a console window of its own, as a drop does, and reads that window's screen: names, the progress lines of a scene and a texture, the final wait.
 #include <windows.h>
 
 #include <cstdio>
@@ -70,18 +70,31 @@ bool pressEnter() {
   return pressed;
 }
 
+// Presses Yes in every message box the tool shows: mipmaps, and DXT1.
+BOOL CALLBACK pressYes(HWND window, LPARAM process) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (owner == static_cast<DWORD>(process) && std::wstring(className) == L"#32770" &&
+      IsWindowVisible(window) && GetDlgItem(window, IDYES) != nullptr) {
+    PostMessageW(GetDlgItem(window, IDYES), BM_CLICK, 0, 0);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
-// Usage: console_window VSC2DDS.EXE MISSING-NAME SCENE. Prints what it saw and
+// Usage: console_window VSC2DDS.EXE MISSING-NAME SCENE IMAGE. Prints what it saw and
 // returns 0 when every check held, 1 when one failed, 77 when this system
 // gives a console that cannot be read.
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s VSC2DDS.EXE MISSING-NAME SCENE\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s VSC2DDS.EXE MISSING-NAME SCENE IMAGE\n", argv[0]);
     return 2;
   }
   std::wstring commandLine = L"\"" + wide(argv[1]) + L"\" \"" + wide(argv[2]) + L"\" \"" +
-                             wide(argv[3]) + L"\"";
+                             wide(argv[3]) + L"\" \"" + wide(argv[4]) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -102,12 +115,14 @@ int main(int argc, char** argv) {
     return 77;
   }
   const std::wstring missing = L"File '" + wide(argv[2]) + L"' not found";
-  bool sawName = false, sawProgress = false, sawEnd = false;
+  bool sawName = false, sawProgress = false, sawEncoded = false, sawEnd = false;
   std::wstring last;
-  for (int ticks = 0; ticks < 1200 && !sawEnd; ++ticks) {  // 60 s at most
+  for (int ticks = 0; ticks < 2400 && !sawEnd; ++ticks) {  // 120 s at most
     last = screen();
+    EnumWindows(pressYes, static_cast<LPARAM>(process.dwProcessId));
     sawName = sawName || contains(last, missing);
     sawProgress = sawProgress || contains(last, L"% read");
+    sawEncoded = sawEncoded || contains(last, L"% encoded");
     sawEnd = contains(last, L"Press Enter to Exit!");
     Sleep(50);
   }
@@ -116,7 +131,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the tool's console shows nothing that can be read here\n");
     return 77;
   }
-  const bool progressGone = !contains(last, L"% read");
+  const bool progressGone = !contains(last, L"% read") && !contains(last, L"% encoded");
+  const bool converted =
+      contains(last, L"File '" + wide(argv[4]) + L"' successfully converted");
   // The final wait holds the window until a key is pressed.
   const bool waiting = WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT;
   const bool pressed = pressEnter();
@@ -128,7 +145,9 @@ int main(int argc, char** argv) {
   } checks[] = {
       {"the missing name reads right", sawName},
       {"the progress line showed while the scene was written", sawProgress},
-      {"the progress line is gone once the scene ends", progressGone},
+      {"the progress line showed while the texture was encoded", sawEncoded},
+      {"the progress lines are gone once they end", progressGone},
+      {"the texture was converted", converted},
       {"the final prompt came", sawEnd},
       {"the window waits for a key", waiting},
       {"Enter reached the console", pressed},

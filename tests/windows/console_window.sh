@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vsc2dds.exe in a console window of its own, as a drop opens one, under Wine and Xvfb: a name
 # with non-ASCII letters reads right, the progress line shows while a long scene is written and
-# is gone when it ends, and the final wait holds the window until a key is pressed. $1 is the
+# while a big texture is encoded (its questions answered Yes in their boxes) and is gone when each
+# ends, and the final wait holds the window until a key is pressed. $1 is the
 # Windows build folder, $2 the Linux one (for its scene generator). Runs inside an X server.
 set -euo pipefail
 win=$(cd "$1" && pwd)
@@ -11,9 +12,20 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 # 48 MB of content that rewrites for several seconds, with few lines of its own.
 "$linux/vsc2dds_scene_gen" long.vsc.gz remainder 2 48 >/dev/null
+# 4096x4096 texels of every colour and alpha, which take seconds at DXT1 with mipmaps.
+/usr/bin/python3 - <<'PY'
+import os, struct
+header = bytearray(128)
+struct.pack_into("<4sIIIIIII", header, 0, b"DDS ", 124, 0x100F, 4096, 4096, 4096 * 4, 0, 0)
+struct.pack_into("<II4sIIIII", header, 76, 32, 0x41, b"\0\0\0\0", 32, 0xFF0000, 0xFF00, 0xFF,
+                 0xFF000000)
+struct.pack_into("<I", header, 108, 0x1000)
+with open("große_wand.dds", "wb") as out:
+    out.write(bytes(header) + os.urandom(4096 * 4096 * 4))
+PY
 status=0
 /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_console_window.exe" "$win/vsc2dds.exe" \
-  "mauer_größe.png" long.vsc.gz || status=$?
+  "mauer_größe.png" long.vsc.gz "große_wand.dds" || status=$?
 if ((status == 77)); then
   echo "!!!!!!!! SKIPPED: this Wine gives the tool no console that can be read back" >&2
   exit 0
