@@ -203,33 +203,60 @@ def big_synthetic(size):
     return Image.fromarray(texels, "RGBA")
 
 
-def big_rows(work, sizes):
-    """DXT5 with mipmaps at large sizes, the tool beside DevIL alone: rows of
-    (image, size, contender, wall s, user s, system s, peak MiB), medians."""
+ANSWERS = {"DXT1": b"y\ny\n\n", "DXT3": b"y\nn\n\n", "DXT5": b"y\nc\n\n"}
+
+
+def big_rows(work, sizes, formats):
+    """The large textures with mipmaps, the tool on every core and on one (taskset: it then
+    runs one thread) beside DevIL alone: rows of (format, image, size, contender, wall s,
+    user s, system s, peak MiB), medians."""
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
     alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
     rows = []
     for size, runs in sizes:
         for kind, make in (("photograph", big_photo), ("synthetic RGBA", big_synthetic)):
-            print(f"big: {kind} {size}x{size}", flush=True)
             path = os.path.join(work, f"big-{size}.png")
             make(size).save(path, compress_level=1)
-            contenders = {
-                "vsc2dds": lambda: measure_all([tool, path], stdin=b"y\nc\n\n"),
-                "DevIL alone": lambda: measure_all([alone, path, path + "-devil.dds", "DXT5", "1"]),
-            }
-            results = {name: [] for name in contenders}
-            for _ in range(runs):
-                for name, run in contenders.items():
-                    results[name].append(run())
-            for name, samples in results.items():
-                rows.append((kind, size, name, statistics.median(s[0] for s in samples),
-                             statistics.median(s[2] for s in samples),
-                             statistics.median(s[3] for s in samples),
-                             statistics.median(s[1] for s in samples) / 1024))
+            for dxt in formats:
+                print(f"big: {kind} {size}x{size} {dxt}", flush=True)
+                contenders = {
+                    "vsc2dds": lambda: measure_all([tool, path], stdin=ANSWERS[dxt]),
+                    "vsc2dds, 1 thread": lambda: measure_all(["taskset", "-c", "0", tool, path],
+                                                             stdin=ANSWERS[dxt]),
+                    "DevIL alone": lambda: measure_all([alone, path, path + "-devil.dds", dxt,
+                                                        "1"]),
+                }
+                results = {name: [] for name in contenders}
+                for _ in range(runs):
+                    for name, run in contenders.items():
+                        results[name].append(run())
+                for name, samples in results.items():
+                    rows.append((dxt, kind, size, name, statistics.median(s[0] for s in samples),
+                                 statistics.median(s[2] for s in samples),
+                                 statistics.median(s[3] for s in samples),
+                                 statistics.median(s[1] for s in samples) / 1024))
             for leftover in (path, path + "-devil.dds", os.path.join(work, f"big-{size}.dds")):
                 if os.path.exists(leftover):
                     os.remove(leftover)
+    return rows
+
+
+def phase_rows(work, size, runs):
+    """The phases of the photograph at `size`, DXT5, on every core and on one: rows of
+    (threads, {phase: median s})."""
+    phases = os.path.abspath(f"{BUILD}/vsc2dds_phases")
+    path = os.path.join(work, f"phases-{size}.png")
+    big_photo(size).save(path, compress_level=1)
+    rows = []
+    for label, threads in (("every core", str(os.cpu_count() or 1)), ("1 thread", "1")):
+        samples = []
+        for _ in range(runs):
+            out = subprocess.run([phases, path, "DXT5", threads], check=True,
+                                 capture_output=True, text=True).stdout.split()
+            samples.append(dict(zip(out[0::2], map(float, out[1::2]))))
+        rows.append((label, {name: statistics.median(s[name] for s in samples)
+                             for name in samples[0]}))
+    os.remove(path)
     return rows
 
 
@@ -296,6 +323,7 @@ def main():
         opaque, with_alpha = OPAQUE[:1], WITH_ALPHA[:1]
         cut_outs = [(CUT_OUTS[0], "DXT1")]
         big_sizes = [(64, 1)]
+        big_formats, phase_size = ["DXT5"], 64
     else:
         runs, image_runs = 5, 5
         scenes = [("remainder", 100, 16), ("remainder", 100, 64), ("remainder", 100, 256),
@@ -306,6 +334,7 @@ def main():
         cut_outs = [(path, "DXT1") for path in CUT_OUTS] + \
                    [(path, "DXT5") for path in BINARY_CUT_OUTS]
         big_sizes = [(2048, 5), (4096, 5), (8192, 3), (16384, 2)] if args.big else []
+        big_formats, phase_size = ["DXT5", "DXT1", "DXT3"], 4096
 
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
@@ -328,7 +357,8 @@ def main():
             if opaque else []
         print("coverage of cut-outs", flush=True)
         coverage = coverage_rows(work, cut_outs)
-        big = big_rows(work, big_sizes)
+        big = big_rows(work, big_sizes, big_formats)
+        phases = phase_rows(work, phase_size, 5 if runs > 1 else 1) if big_sizes else []
     finally:
         shutil.rmtree(work)
 
@@ -399,23 +429,42 @@ def main():
     for image, dxt, contender, levels, drift in coverage:
         lines.append(f"| {image} | {dxt} | {contender} | "
                      f"{' '.join(f'{c:.3f}' for c in levels)} | {drift:.3f} |")
-    if big:
+    for dxt in dict.fromkeys(row[0] for row in big):
         lines += [
             "",
-            "## Large textures, DXT5 with mipmaps",
+            f"## Large textures, {dxt} with mipmaps",
             "",
             "The photograph is python3-skimage's astronaut scaled up (RGB); the synthetic image "
-            "has alpha. Medians; the ratios are vsc2dds's to DevIL alone's.",
+            "has alpha. Medians; the wall and peak ratios are to DevIL alone's, the CPU ratio "
+            "is user plus system time to the one-thread run's (the tool under taskset on one "
+            "core, where it runs one thread).",
             "",
             "| image | side | contender | wall s | user s | system s | peak MiB | wall ratio | "
-            "peak ratio |",
-            "|---|---|---|---|---|---|---|---|---|",
+            "peak ratio | CPU ratio |",
+            "|---|---|---|---|---|---|---|---|---|---|",
         ]
-        for kind, size, name, wall, user, system, peak in big:
-            alone = next(row for row in big if row[0] == kind and row[1] == size and
-                         row[2] == "DevIL alone")
+        for row in (r for r in big if r[0] == dxt):
+            _, kind, size, name, wall, user, system, peak = row
+            group = [r for r in big if r[0] == dxt and r[1] == kind and r[2] == size]
+            alone = next(r for r in group if r[3] == "DevIL alone")
+            one = next(r for r in group if r[3] == "vsc2dds, 1 thread")
+            cpu = f"{(user + system) / (one[5] + one[6]):.2f}" \
+                if name == "vsc2dds" and one[5] + one[6] > 0 else ""
             lines.append(f"| {kind} | {size} | {name} | {wall:.2f} | {user:.2f} | {system:.2f} | "
-                         f"{peak:.0f} | {wall / alone[3]:.2f} | {peak / alone[6]:.2f} |")
+                         f"{peak:.0f} | {wall / alone[4]:.2f} | {peak / alone[7]:.2f} | {cpu} |")
+    if phases:
+        lines += [
+            "",
+            f"## Phases of the {phase_size}x{phase_size} photograph, DXT5 with mipmaps",
+            "",
+            "Seconds, medians of `vsc2dds_phases` (the converter's steps timed apart; the filter "
+            "reads a copy of the top level, which the converter reads in place).",
+            "",
+            "| threads | " + " | ".join(phases[0][1]) + " |",
+            "|---|" + "---|" * len(phases[0][1]),
+        ]
+        for label, times in phases:
+            lines.append(f"| {label} | " + " | ".join(f"{t:.3f}" for t in times.values()) + " |")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -95,7 +95,11 @@ void runInBands(std::size_t count, unsigned threads, std::size_t minimumBand,
     while (bands.running > 0) {
       if (whileWaiting) {
         lock.unlock();
-        whileWaiting();
+        // Nothing it throws may leave a band running unjoined.
+        try {
+          whileWaiting();
+        } catch (...) {
+        }
         lock.lock();
       }
       bands.ended.wait_for(lock, WAIT_INTERVAL, [&] { return bands.running == 0; });
