@@ -18,7 +18,9 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   if (!loadCheckedBytes(name, bytes, size, image, loaded)) return "";
   const std::vector<LevelView>& faces = loaded.faces;
   FileBytes dds;
-  switch (encodeTexture(faces, mipmaps, format, dds)) {
+  EncodeOptions options;
+  options.stored = &loaded.stored;
+  switch (encodeTexture(faces, mipmaps, format, dds, options)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "";  // memory ran out
     case Encoded::Failed: return "a loaded image gave no DDS file";

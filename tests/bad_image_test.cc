@@ -57,6 +57,12 @@ std::string tgaRle(const std::string& folder) {
   bytes += std::string(12, '\x40');
   return bytes;
 }
+// A 16x16 BC5 normal map of one level: every block a flat normal.
+std::string bc5(const std::string&) {
+  std::string blocks;
+  for (int b = 0; b < 16; ++b) blocks += std::string("\x80\x80\0\0\0\0\0\0\x80\x80\0\0\0\0\0\0", 16);
+  return blockDds("ATI2", 16, 16, {{blocks}});
+}
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
 // An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
 // blue), the texels given by `data`, compressed as RLE8 or not.
@@ -207,6 +213,13 @@ const BadImage CASES[] = {
        putLittleEndian(dx10, 12, 1);  // one in the array
        return b.substr(0, 128) + dx10 + std::string(16 * 8, '\x55');
      }},
+    {"DdsBc5CutShort", "bad.dds",
+     [](const std::string& f) { const std::string b = bc5(f); return b.substr(0, b.size() - 16); }},
+    {"DdsBc5LinearSizeOfBc4", "bad.dds",
+     [](const std::string& f) { std::string b = bc5(f); putLittleEndian(b, 20, 16 * 8); return b; }},
+    // Signed BC5: a decode of its own, which the tool does not have.
+    {"DdsSignedBc5", "bad.dds",
+     [](const std::string& f) { std::string b = bc5(f); b.replace(84, 4, "BC5S"); return b; }},
     {"DdsUnknownFourCC", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
     {"DdsCubeMapWithAFaceMissing", "bad.dds",
@@ -304,7 +317,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
   const struct {
     const char* fileName;
     std::string (*make)(const std::string& folder);
-  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"a.tga", tgaRle},
+  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"a.pcx", pcx},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};

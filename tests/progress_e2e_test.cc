@@ -106,7 +106,9 @@ TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQ
     value = static_cast<unsigned char>(state >> 16);
   }
   const std::string image = "mauer_mit_einem_sehr_langen_namen_der_nicht_in_eine_zeile_passt.dds";
-  writeFileBytes(path(image), uncompressedDds({{top}}));
+  // Each run replaces the input with its texture: the next one starts anew.
+  const std::string input = uncompressedDds({{top}});
+  writeFileBytes(path(image), input);
   const ToolRun shown = runTool(folder_, {image}, "y\ny\n\n", terminal);
   EXPECT_EQ(shown.status, 0);
   const std::size_t progress = shown.out.find(" % encoded");
@@ -123,6 +125,7 @@ TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQ
   // A write that fails after the blocks leaves no line half-drawn.
   ToolOptions full = terminal;
   full.fileSizeLimit = 1 << 20;
+  writeFileBytes(path(image), input);
   const ToolRun failed = runTool(folder_, {image}, "y\ny\n\n", full);
   const std::string failedScreen = screenOf(failed.out);
   EXPECT_NE(failed.out.find(" % encoded"), std::string::npos);
@@ -130,6 +133,7 @@ TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQ
             std::string::npos) << failedScreen;
   EXPECT_EQ(failedScreen.find(" % encoded"), std::string::npos) << failedScreen;
 
+  writeFileBytes(path(image), input);
   const ToolRun piped = runTool(folder_, {image}, "y\ny\n\n");
   EXPECT_EQ(piped.out, "File '" + image + "' successfully converted\nPress Enter to Exit!\n");
   EXPECT_EQ(piped.err.find('\r'), std::string::npos);

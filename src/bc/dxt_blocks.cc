@@ -181,11 +181,49 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
   }
 }
 
+std::size_t blockBytesOf(DxtFormat format) { return blockBytesOf(blockFormatOf(format)); }
+
+// A colour half whose first endpoint is the greater: four colours in every
+// format, none of them transparent.
+bool fourColours(const unsigned char* colour) {
+  return (colour[0] | colour[1] << 8) > (colour[2] | colour[3] << 8);
+}
+
+// Overwrites the colour half of the block just made at `out` with the
+// stored block's where that keeps its colours exactly: DXT3 and DXT5 read
+// every colour half with four colours, DXT1 only one whose first endpoint is
+// the greater, and then with every texel opaque.
+void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* stored,
+                    BlockFormat storedFormat, unsigned char* out) {
+  if (storedFormat == BlockFormat::Bc4 || storedFormat == BlockFormat::Bc5) return;
+  const unsigned char* colour = storedFormat == BlockFormat::Dxt1 ? stored : stored + 8;
+  if (format == DxtFormat::Dxt1) {
+    if (!fourColours(colour) || holdsCutOutTexels(block)) return;
+    std::memcpy(out, colour, 8);
+    return;
+  }
+  if (storedFormat == BlockFormat::Dxt1 && !fourColours(colour)) return;
+  std::memcpy(out + 8, colour, 8);
+}
+
 }  // namespace
 
+BlockFormat blockFormatOf(DxtFormat format) {
+  switch (format) {
+    case DxtFormat::Dxt1: return BlockFormat::Dxt1;
+    case DxtFormat::Dxt3: return BlockFormat::Dxt3;
+    case DxtFormat::Dxt5: break;
+  }
+  return BlockFormat::Dxt5;
+}
+
+std::size_t blockBytesOf(BlockFormat format) {
+  return format == BlockFormat::Dxt1 || format == BlockFormat::Bc4 ? dds::DXT1_BLOCK_BYTES
+                                                                   : dds::DXT35_BLOCK_BYTES;
+}
+
 std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
-  return static_cast<std::size_t>(dds::blockLevelBytes(
-      width, height, format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES));
+  return static_cast<std::size_t>(dds::blockLevelBytes(width, height, blockBytesOf(format)));
 }
 
 void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
@@ -195,13 +233,29 @@ void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* b
 
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
                           DxtFormat format, unsigned char* blocks, bool alphaTest) {
-  const std::size_t blockBytes =
-      format == DxtFormat::Dxt1 ? dds::DXT1_BLOCK_BYTES : dds::DXT35_BLOCK_BYTES;
+  compressDxtBlockRowsKeeping(level, firstRow, endRow, format, blocks, alphaTest, nullptr,
+                              BlockFormat::Dxt1);
+}
+
+void compressDxtBlockRowsKeeping(const LevelView& level, unsigned firstRow, unsigned endRow,
+                                 DxtFormat format, unsigned char* blocks, bool alphaTest,
+                                 const unsigned char* stored, BlockFormat storedFormat) {
+  const std::size_t blockBytes = blockBytesOf(format);
+  const std::size_t storedBytes = stored == nullptr ? 0 : blockBytesOf(storedFormat);
   Block block;
   for (unsigned by = firstRow; by < endRow; ++by) {
     for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
+      if (stored != nullptr && storedFormat == blockFormatOf(format)) {
+        std::memcpy(blocks, stored, blockBytes);
+        stored += storedBytes;
+        continue;
+      }
       gatherBlock(level, bx, by, block);
       compressBlock(block, format, alphaTest, blocks);
+      if (stored != nullptr) {
+        keepColourHalf(block, format, stored, storedFormat, blocks);
+        stored += storedBytes;
+      }
     }
   }
 }

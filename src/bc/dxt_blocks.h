@@ -10,6 +10,25 @@
 
 enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
 
+// The block formats a file may hold: the three the tool writes, and BC4
+// (one channel, ATI1) and BC5 (two, ATI2), the usual height and normal maps.
+enum class BlockFormat { Dxt1, Dxt3, Dxt5, Bc4, Bc5 };
+
+// Returns the block format that holds `format`'s blocks.
+BlockFormat blockFormatOf(DxtFormat format);
+
+// Returns the bytes of one block of `format`: 8 for DXT1 and BC4, 16 for
+// DXT3, DXT5 and BC5.
+std::size_t blockBytesOf(BlockFormat format);
+
+// The blocks a file stored for the top level of each face, in `format`:
+// where the format the texture is encoded in can hold their texels as they
+// are, the encoder keeps them.
+struct StoredBlocks {
+  BlockFormat format = BlockFormat::Dxt1;
+  std::vector<std::vector<unsigned char>> faces;
+};
+
 // Returns the number of bytes the blocks of a `width` x `height` level take:
 // one 8-byte (DXT1) or 16-byte block per 4x4 texels, partial blocks counted
 // whole.
@@ -30,6 +49,16 @@ void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* b
 // `blocks`: rows compressed in bands come out as compressDxtLevel makes them.
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
                           DxtFormat format, unsigned char* blocks, bool alphaTest = false);
+
+// Does the same, keeping what `stored` (the stored blocks of those rows, in
+// `storedFormat`) can give: a block of the same format whole, and the
+// colour half of a DXT3 or DXT5 block, or of a four-colour DXT1 block, in
+// DXT3 and DXT5 (and of a four-colour DXT3 or DXT5 colour half in DXT1
+// where every texel is opaque). The texels of a kept block decode exactly
+// as the stored one did; every other block is compressed as before.
+void compressDxtBlockRowsKeeping(const LevelView& level, unsigned firstRow, unsigned endRow,
+                                 DxtFormat format, unsigned char* blocks, bool alphaTest,
+                                 const unsigned char* stored, BlockFormat storedFormat);
 
 // Returns true when a texture of the top levels `tops` is drawn with an
 // alpha test at `format`: always at DXT1, whose alpha is one bit, and at

@@ -1,4 +1,4 @@
-// DXT blocks decoded to texels exactly as graphics hardware decodes them.
+// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4 and BC5.
 #ifndef VSC2DDS_BC_DXT_DECODE_H_
 #define VSC2DDS_BC_DXT_DECODE_H_
 
@@ -6,12 +6,19 @@
 #include "image/rgba_image.h"
 
 // Puts into `level` the `width` x `height` texels that the blocks at
-// `blocks` (dxtLevelSize of them, block rows from the top) hold in
-// `format`: 5- and 6-bit endpoints widened by repeating their top bits, so
-// that 6-bit 40 is 162 and every maximum 255, and the colours between them
-// at a third and two thirds (a half in DXT1's three-colour blocks, whose
-// fourth index is transparent black). DXT3 and DXT5 colour blocks always
-// have four colours. Throws std::bad_alloc when memory runs out.
+// `blocks` (block rows from the top) hold in `format`. DXT colour: 5- and
+// 6-bit endpoints widened by repeating their top bits, so that 6-bit 40 is
+// 162 and every maximum 255, and the colours between them at a third and two
+// thirds (a half in DXT1's three-colour blocks, whose fourth index is
+// transparent black); DXT3 and DXT5 colour blocks always have four colours.
+// BC4 holds one channel, given as grey; BC5 holds red (a normal's X) in its
+// first half and green (Y) in its second, and blue is rebuilt as the Z of a
+// unit normal, sqrt(1 - X^2 - Y^2) with each axis mapped from 0..255 to
+// -1..1. Throws std::bad_alloc when memory runs out.
+void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,
+                      BlockFormat format, RgbaImage& level);
+
+// decompressBlocks of DXT blocks.
 void decompressDxtLevel(const unsigned char* blocks, unsigned width, unsigned height,
                         DxtFormat format, RgbaImage& level);
 

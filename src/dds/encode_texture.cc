@@ -44,9 +44,15 @@ struct Encoding {
   const EncodeProgress* progress = nullptr;
 };
 
-// Compresses `level` into its blocks at `out`, block rows in bands.
-void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out) {
+// Compresses `level` into its blocks at `out`, block rows in bands,
+// keeping what the blocks at `stored` in `storedFormat` give where there
+// are any.
+void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
+                 const unsigned char* stored = nullptr,
+                 BlockFormat storedFormat = BlockFormat::Dxt1) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
+  const std::size_t blocksAcross = (level.width + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
+  const std::size_t storedRowBytes = blocksAcross * blockBytesOf(storedFormat);
   const unsigned rows = (level.height + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
   // Small levels are over before a report could show.
   std::function<void()> report;
@@ -57,8 +63,10 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out)
       rows, encoding.threads, MIN_BAND_BLOCK_ROWS,
       [&](std::size_t first, std::size_t end) {
         for (std::size_t row = first; row < end; ++row) {
-          compressDxtBlockRows(level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1),
-                               encoding.format, out + row * rowBytes, encoding.alphaTest);
+          compressDxtBlockRowsKeeping(
+              level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1), encoding.format,
+              out + row * rowBytes, encoding.alphaTest,
+              stored == nullptr ? nullptr : stored + row * storedRowBytes, storedFormat);
           const unsigned high = std::min<unsigned>(dds::BLOCK_SIDE,
                                                    level.height - unsigned(row) * dds::BLOCK_SIDE);
           encoding.encoded += std::uint64_t(level.width) * high;
@@ -112,7 +120,7 @@ MipChain chainBelow(const LevelView& top, bool cutOut, unsigned threads) {
 }  // namespace
 
 Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
-                      FileBytes& dds, const EncodeProgress& progress, unsigned threads) {
+                      FileBytes& dds, const EncodeOptions& options) {
   if (!oneShape(faces)) return Encoded::Failed;
   const LevelView& first = faces.front();
   const unsigned levels = mipmaps ? dds::fullChainLength(first.width, first.height) : 1;
@@ -121,8 +129,15 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
   // The blocks of the levels below the top keep the side of each texel's
   // alpha test; the top's are exact at DXT1 and binary at DXT3 and DXT5.
   encoding.alphaTest = levels > 1 && isCutOut(faces, format);
-  encoding.threads = std::max(1u, threads);
-  encoding.progress = &progress;
+  encoding.threads = std::max(1u, options.threads);
+  encoding.progress = &options.progress;
+  const StoredBlocks* stored = options.stored;
+  if (stored != nullptr && (stored->faces.size() != faces.size() ||
+                            stored->faces[0].size() !=
+                                dds::blockLevelBytes(first.width, first.height,
+                                                     blockBytesOf(stored->format)))) {
+    stored = nullptr;  // blocks of another shape than the faces keep nothing
+  }
   std::size_t size = dds::FILE_HEADER_SIZE;
   for (unsigned level = 0, w = first.width, h = first.height; level < levels; ++level) {
     size += faces.size() * dxtLevelSize(w, h, format);
@@ -139,9 +154,14 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
     return Encoded::Failed;
   }
   unsigned char* out = dds.data() + dds::FILE_HEADER_SIZE;
-  for (const LevelView& top : faces) {
+  for (std::size_t face = 0; face < faces.size(); ++face) {
+    const LevelView& top = faces[face];
     try {
-      encodeLevel(top, encoding, out);
+      if (stored != nullptr) {
+        encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format);
+      } else {
+        encodeLevel(top, encoding, out);
+      }
     } catch (const std::bad_alloc&) {
       return Encoded::Failed;
     }

@@ -45,20 +45,26 @@ enum class Encoded {
 // every level of every face have been encoded.
 using EncodeProgress = std::function<void(std::uint64_t encoded, std::uint64_t texels)>;
 
+struct EncodeOptions {
+  EncodeProgress progress;  // where given, called about 20 times a second while blocks are made
+  unsigned threads = hardwareThreads();
+  // The blocks the file stored for the top levels, kept where they fit.
+  const StoredBlocks* stored = nullptr;
+};
+
 // Puts into `dds` the DDS file of a texture of one face, or of six faces as
 // a cube map, seen in `faces`: the header (ddsHeader), then for each face
 // its top level and, with `mipmaps`, every level below it down to 1x1, each
 // the filtered level above (filterLevel) and compressed by compressDxtLevel.
 // Where the texture is a cut-out at `format` (isCutOut) the levels below the
 // top keep the top level's alpha-test coverage and every block the side of
-// the test of each texel. Block rows and filtered rows are made in bands on
-// up to `threads` threads, written straight to their place: the file is the
-// same byte for byte whatever the count, and no thread runs on once it
-// returns. The top levels are read in place and never copied whole, and the
-// chain below the top is held for one face at a time. `progress`, where
-// given, is called about 20 times a second while blocks are made.
+// the test of each texel; a top level's stored blocks are kept where
+// compressDxtBlockRowsKeeping keeps them. Block rows and filtered rows are
+// made in bands on up to `options.threads` threads, written straight to
+// their place: the file is the same byte for byte whatever the count, and no
+// thread runs on once it returns. The top levels are read in place and never
+// copied whole, and the chain below the top is held for one face at a time.
 Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
-                      FileBytes& dds, const EncodeProgress& progress = nullptr,
-                      unsigned threads = hardwareThreads());
+                      FileBytes& dds, const EncodeOptions& options = {});
 
 #endif  // VSC2DDS_DDS_ENCODE_TEXTURE_H_

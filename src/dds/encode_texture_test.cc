@@ -116,9 +116,9 @@ TEST(EncodeTextureTest, EveryThreadCountGivesTheOneThreadFile) {
     for (const DxtFormat format : {DxtFormat::Dxt1, DxtFormat::Dxt3, DxtFormat::Dxt5}) {
       for (const bool mipmaps : {false, true}) {
         FileBytes one, many, odd;
-        ASSERT_EQ(encodeTexture(views, mipmaps, format, one, nullptr, 1), Encoded::Done) << c.what;
-        ASSERT_EQ(encodeTexture(views, mipmaps, format, many, nullptr, hardwareThreads()), Encoded::Done);
-        ASSERT_EQ(encodeTexture(views, mipmaps, format, odd, nullptr, 7), Encoded::Done);
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, one, {nullptr, 1}), Encoded::Done) << c.what;
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, many, {nullptr, hardwareThreads()}), Encoded::Done);
+        ASSERT_EQ(encodeTexture(views, mipmaps, format, odd, {nullptr, 7}), Encoded::Done);
         EXPECT_TRUE(many == one) << c.what << ", format " << int(format) << (mipmaps ? ", mipmaps" : "");
         EXPECT_TRUE(odd == one) << c.what << ", 7 threads, format " << int(format)
                                 << (mipmaps ? ", mipmaps" : "");
@@ -142,7 +142,7 @@ TEST(EncodeTextureTest, ReportsItsProgressOnTheCallingThreadUpToEveryTexel) {
     last = encoded;
     total = texels;
   };
-  ASSERT_EQ(encodeTexture({viewOf(top)}, true, DxtFormat::Dxt3, dds, progress, 2), Encoded::Done);
+  ASSERT_EQ(encodeTexture({viewOf(top)}, true, DxtFormat::Dxt3, dds, {progress, 2}), Encoded::Done);
   EXPECT_GT(calls, 0u);
   EXPECT_TRUE(rising);
   EXPECT_TRUE(onCaller);

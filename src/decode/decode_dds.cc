@@ -6,20 +6,36 @@
 #include "format/dds_format.h"
 #include "format/dds_layout.h"
 
-bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaImage>& faces) {
+namespace {
+
+BlockFormat blockFormatOf(std::uint32_t code) {
+  if (code == dds::fourCC("DXT1")) return BlockFormat::Dxt1;
+  if (code == dds::fourCC("DXT3")) return BlockFormat::Dxt3;
+  if (code == dds::fourCC("DXT5")) return BlockFormat::Dxt5;
+  if (code == dds::fourCC("ATI1") || code == dds::fourCC("BC4U")) return BlockFormat::Bc4;
+  return BlockFormat::Bc5;  // ATI2 or BC5U: the layout reader lets no other through
+}
+
+}  // namespace
+
+bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaImage>& faces,
+               StoredBlocks* stored) {
   faces.clear();
+  if (stored != nullptr) stored->faces.clear();
   DdsLayout layout;
   if (!readDdsLayout(bytes, size, layout)) return false;
   faces.resize(layout.faces);
+  if (stored != nullptr && layout.blockBytes > 0) {
+    stored->format = blockFormatOf(layout.fourCC);
+    stored->faces.resize(layout.faces);
+  }
   for (std::uint64_t face = 0; face < layout.faces; ++face) {
     // Each face's whole chain lies before the next face.
     const unsigned char* top = bytes + dds::FILE_HEADER_SIZE + face * layout.chainBytes;
     RgbaImage& level = faces[face];
     if (layout.blockBytes > 0) {
-      const DxtFormat format = layout.fourCC == dds::fourCC("DXT1")   ? DxtFormat::Dxt1
-                               : layout.fourCC == dds::fourCC("DXT3") ? DxtFormat::Dxt3
-                                                                      : DxtFormat::Dxt5;
-      decompressDxtLevel(top, layout.width, layout.height, format, level);
+      decompressBlocks(top, layout.width, layout.height, blockFormatOf(layout.fourCC), level);
+      if (stored != nullptr) stored->faces[face].assign(top, top + layout.topBytes);
       continue;
     }
     level.width = layout.width;

@@ -98,3 +98,148 @@ TEST(DecodeDdsTest, ADxt1InputConvertedToDxt1AgainKeepsItsTexels) {
   decompressDxtLevel(dds.data() + dds::FILE_HEADER_SIZE, 8, 8, DxtFormat::Dxt1, again);
   EXPECT_EQ(again.texels, faces[0].texels);
 }
+
+namespace {
+
+// `count` blocks of `blockBytes` pseudo-random bytes: DXT1 ones of both
+// modes, DXT5 ones of both alpha modes.
+std::string randomBlocks(std::size_t count, std::size_t blockBytes, unsigned seed) {
+  std::string bytes(count * blockBytes, '\0');
+  for (char& byte : bytes) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+// A 64x64 DDS file in `fourCC` whose levels are random blocks: the full
+// chain, or the top level alone.
+std::string randomBlockDds(const char* fourCC, std::size_t blockBytes, bool chain) {
+  std::vector<std::string> levels;
+  for (unsigned side = 64, seed = 1; side >= 1; side /= 2, ++seed) {
+    levels.push_back(randomBlocks(((side + 3) / 4) * ((side + 3) / 4), blockBytes, seed));
+    if (!chain) break;
+  }
+  return blockDds(fourCC, 64, 64, {levels});
+}
+
+// The file the converter writes for the DDS file `file` at `format`.
+FileBytes convertDds(const std::string& file, DxtFormat format, bool mipmaps) {
+  std::vector<RgbaImage> faces;
+  StoredBlocks stored;
+  EXPECT_TRUE(decodeDds(asBytes(file), file.size(), faces, &stored));
+  EncodeOptions options;
+  options.stored = &stored;
+  FileBytes dds;
+  EXPECT_EQ(encodeTexture({viewOf(faces[0])}, mipmaps, format, dds, options), Encoded::Done);
+  return dds;
+}
+
+// Each level of a converted 64x64 texture, decoded.
+std::vector<RgbaImage> levelsOf(const FileBytes& dds, DxtFormat format) {
+  std::vector<RgbaImage> levels;
+  std::size_t at = dds::FILE_HEADER_SIZE;
+  for (unsigned side = 64; at < dds.size(); side = dds::nextLevelSide(side)) {
+    levels.emplace_back();
+    decompressDxtLevel(dds.data() + at, side, side, format, levels.back());
+    at += dxtLevelSize(side, side, format);
+  }
+  return levels;
+}
+
+double squaredError(const RgbaImage& a, const RgbaImage& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.texels.size(); ++i) {
+    const double d = double(a.texels[i]) - b.texels[i];
+    sum += d * d;
+  }
+  return sum;
+}
+
+}  // namespace
+
+TEST(DecodeDdsTest, ADxtInputKeepsItsTopLevelBlocksInItsOwnFormat) {
+  for (const auto& kind : std::vector<std::pair<const char*, DxtFormat>>{
+           {"DXT1", DxtFormat::Dxt1}, {"DXT3", DxtFormat::Dxt3}, {"DXT5", DxtFormat::Dxt5}}) {
+    const std::size_t blockBytes = kind.second == DxtFormat::Dxt1 ? 8 : 16;
+    const std::string file = randomBlockDds(kind.first, blockBytes, true);
+    const std::string top = file.substr(dds::FILE_HEADER_SIZE, 16 * 16 * blockBytes);
+    for (const bool mipmaps : {false, true}) {
+      const FileBytes dds = convertDds(file, kind.second, mipmaps);
+      EXPECT_EQ(std::string(dds.begin() + dds::FILE_HEADER_SIZE,
+                            dds.begin() + dds::FILE_HEADER_SIZE + top.size()),
+                top)
+          << kind.first << (mipmaps ? " with mipmaps" : "");
+    }
+  }
+}
+
+TEST(DecodeDdsTest, Dxt1FourColourBlocksKeepTheirColoursInDxt3AndDxt5) {
+  const std::string file = randomBlockDds("DXT1", 8, false);
+  std::vector<RgbaImage> source;
+  ASSERT_TRUE(decodeDds(asBytes(file), file.size(), source));
+  for (const DxtFormat format : {DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+    const RgbaImage top = levelsOf(convertDds(file, format, false), format)[0];
+    for (unsigned block = 0; block < 256; ++block) {
+      const unsigned char* stored = asBytes(file) + dds::FILE_HEADER_SIZE + block * 8;
+      if ((stored[0] | stored[1] << 8) <= (stored[2] | stored[3] << 8)) continue;  // three colours
+      for (unsigned texel = 0; texel < 16; ++texel) {
+        const std::size_t at = ((block / 16 * 4 + texel / 4) * 64 + block % 16 * 4 + texel % 4) * 4;
+        EXPECT_EQ(std::vector<unsigned char>(top.texels.begin() + at, top.texels.begin() + at + 4),
+                  std::vector<unsigned char>(source[0].texels.begin() + at,
+                                             source[0].texels.begin() + at + 4))
+            << "format " << int(format) << ", block " << block << ", texel " << texel;
+      }
+    }
+  }
+}
+
+TEST(DecodeDdsTest, ADxt1InputConvertedFiveTimesStaysWithinTheFirstConversionsError) {
+  std::string file = randomBlockDds("DXT1", 8, false);
+  std::vector<RgbaImage> source;
+  ASSERT_TRUE(decodeDds(asBytes(file), file.size(), source));
+  std::vector<RgbaImage> first;
+  for (int round = 0; round < 5; ++round) {
+    const FileBytes dds = convertDds(file, DxtFormat::Dxt1, true);
+    const std::vector<RgbaImage> levels = levelsOf(dds, DxtFormat::Dxt1);
+    if (round == 0) first = levels;
+    ASSERT_EQ(levels.size(), 7u);
+    EXPECT_EQ(levels[0].texels, source[0].texels) << "round " << round;
+    for (std::size_t level = 1; level < levels.size(); ++level) {
+      // The top comes back exactly, so the levels filtered from it do too.
+      EXPECT_EQ(levels[level].texels, first[level].texels) << "round " << round << ", level " << level;
+    }
+    file.assign(dds.begin(), dds.end());
+  }
+}
+
+TEST(DecodeDdsTest, Bc4IsGreyAndBc5IsRedThenGreenWithBlueRebuiltAsTheNormalsZ) {
+  // BC4: one channel block, endpoints 200 and 40, every index 0 (200).
+  const std::string bc4 = std::string("\xC8\x28", 2) + std::string(6, '\0');
+  // BC5: red's block 255 throughout, green's 128: X = 1, Y = 0, so Z = 0.
+  const std::string x1 = std::string("\xFF\xFF", 2) + std::string(6, '\0');
+  const std::string y0 = std::string("\x80\x80", 2) + std::string(6, '\0');
+  // A flat normal: X = Y = 0 (128), Z = 1 (255).
+  const std::string flat = y0 + y0;
+  const struct {
+    const char* fourCC;
+    std::string block;
+    std::vector<unsigned> texel;
+  } cases[] = {
+      {"ATI1", bc4, {200, 200, 200, 255}},
+      {"BC4U", bc4, {200, 200, 200, 255}},
+      {"ATI2", x1 + y0, {255, 128, 128, 255}},
+      {"BC5U", x1 + y0, {255, 128, 128, 255}},
+      {"ATI2", flat, {128, 128, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    std::string blocks;
+    for (int b = 0; b < 4; ++b) blocks += c.block;
+    const std::string file = blockDds(c.fourCC, 8, 8, {{blocks}});
+    std::vector<RgbaImage> faces;
+    ASSERT_TRUE(decodeDds(asBytes(file), file.size(), faces)) << c.fourCC;
+    EXPECT_TRUE(allTexelsAre(faces[0], c.texel))
+        << c.fourCC << " decodes as " << int(faces[0].texels[0]) << "," << int(faces[0].texels[1])
+        << "," << int(faces[0].texels[2]) << "," << int(faces[0].texels[3]);
+  }
+}

@@ -63,8 +63,8 @@ bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size)
 }
 
 bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
-               std::vector<RgbaImage>& decoded) {
-  if (type == ImageType::Dds) return decodeDds(bytes, size, decoded);
+               std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
+  if (type == ImageType::Dds) return decodeDds(bytes, size, decoded, &stored);
   decoded.resize(1);
   return type == ImageType::Tga ? decodeTga(bytes, size, decoded[0])
                                 : decodeBmp(bytes, size, decoded[0]);
@@ -94,7 +94,7 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
   bool ok = false;
   try {
     if (decodedByTool(type, bytes, size)) {
-      ok = decodeOwn(type, bytes, size, loaded.decoded);
+      ok = decodeOwn(type, bytes, size, loaded.decoded, loaded.stored);
       for (const RgbaImage& face : loaded.decoded) loaded.faces.push_back(viewOf(face));
     } else {
       ok = loadWithDevil(type, bytes, size, image, loaded.faces);

@@ -8,6 +8,7 @@
 
 #include <IL/il.h>
 
+#include "bc/dxt_blocks.h"
 #include "image/level_view.h"
 #include "image/rgba_image.h"
 
@@ -17,6 +18,7 @@
 struct LoadedImage {
   std::vector<RgbaImage> decoded;
   std::vector<LevelView> faces;
+  StoredBlocks stored;  // the blocks of a DDS file's top levels, none for other files
 };
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and, only

@@ -20,13 +20,15 @@ struct Storage {
 };
 
 bool blockStorage(std::uint32_t code, Storage& storage) {
-  if (code == fourCC("DXT1")) {
+  if (code == fourCC("DXT1") || code == fourCC("ATI1") || code == fourCC("BC4U")) {
     storage.blockBytes = DXT1_BLOCK_BYTES;
-  } else if (code == fourCC("DXT3") || code == fourCC("DXT5")) {
+  } else if (code == fourCC("DXT3") || code == fourCC("DXT5") || code == fourCC("ATI2") ||
+             code == fourCC("BC5U")) {
     storage.blockBytes = DXT35_BLOCK_BYTES;
   } else {
     // DXT2 and DXT4 hold colour premultiplied by alpha, which no texture
-    // the tool writes does; other formats have no decode.
+    // the tool writes does; signed BC4 and BC5 (BC4S, BC5S) and other
+    // formats have no decode.
     return false;
   }
   return true;

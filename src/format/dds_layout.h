@@ -19,7 +19,7 @@ struct DdsLayout {
   std::uint64_t topBytes = 0;
   std::uint64_t chainBytes = 0;
   std::uint64_t blockBytes = 0;  // of a block format (8 or 16), else 0
-  std::uint32_t fourCC = 0;      // of a block format: DXT1, DXT3 or DXT5
+  std::uint32_t fourCC = 0;      // of a block format: DXT1, DXT3, DXT5, ATI1 or BC4U, ATI2 or BC5U
   std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 4), 0 for blocks
   std::uint64_t rowBytes = 0;    // of an uncompressed top level: from one row to the next
   TexelMasks masks;              // of an uncompressed format

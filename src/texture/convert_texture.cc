@@ -65,9 +65,10 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   // The progress line counts from the last answer, and never shows while a
   // question waits.
   line = startProgressLine(path);
-  EncodeProgress progress;
+  EncodeOptions options;
+  options.stored = &loaded.stored;
   if (line.enabled) {
-    progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
+    options.progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
       if (!progressLineIsDue(line)) return;
       const std::uint64_t percent =
           texels == 0 ? 100 : std::min<std::uint64_t>(100, encoded * 100 / texels);
@@ -75,7 +76,7 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
     };
   }
   FileBytes dds;
-  switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds, progress)) {
+  switch (encodeTexture(loaded.faces, mipmaps == PromptResult::Yes, format, dds, options)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "Mipmaps for file '" + path + "' could not be created!";
     case Encoded::Failed: return "File '" + path + "' could not be converted!";
