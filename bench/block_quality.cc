@@ -1,4 +1,4 @@
-// Block quality and time of one image's top level: DevIL's encoder, the tool's, and libsquish's cluster fit.
+// Block quality and time of one image's top level: DevIL's encoder, the tool's, and libsquish's cluster fit, plain and weighted by alpha.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +18,7 @@ namespace {
 struct Score {
   double rgb = 0;
   double alpha = 0;
+  double visible = 0;  // colour, each texel weighted by its alpha
   double milliseconds = 0;
 };
 
@@ -30,13 +31,19 @@ Score score(const RgbaImage& source, const std::vector<unsigned char>& blocks, i
   std::vector<unsigned char> decoded(source.texels.size());
   squish::DecompressImage(decoded.data(), int(source.width), int(source.height), blocks.data(),
                           flags);
-  double colour = 0, alpha = 0;
+  double colour = 0, alpha = 0, visible = 0, weights = 0;
   for (std::size_t i = 0; i < decoded.size(); ++i) {
     const double difference = double(decoded[i]) - source.texels[i];
     (i % 4 == 3 ? alpha : colour) += difference * difference;
+    if (i % 4 != 3) {
+      const double weight = source.texels[i - i % 4 + 3] / 255.0;
+      visible += weight * difference * difference;
+      weights += weight;
+    }
   }
   const double texels = double(source.width) * source.height;
-  return {psnrOf(colour, 3 * texels), psnrOf(alpha, texels), milliseconds};
+  return {psnrOf(colour, 3 * texels), psnrOf(alpha, texels),
+          weights == 0 ? 99.0 : psnrOf(visible, weights), milliseconds};
 }
 
 double timed(const std::function<void()>& run) {
@@ -99,11 +106,18 @@ int main(int argc, char** argv) {
   });
   const Score squishScore = score(top, blocks, flags, squishMs);
 
-  // One line per encoder: name, RGB dB, alpha dB, ms.
+  const double weightedMs = timed([&] {
+    squish::CompressImage(top.texels.data(), int(top.width), int(top.height), blocks.data(),
+                          flags | squish::kColourClusterFit | squish::kWeightColourByAlpha);
+  });
+  const Score weightedScore = score(top, blocks, flags, weightedMs);
+
+  // One line per encoder: name, RGB dB, alpha dB, visible-colour dB, ms.
   for (const auto& row : {std::make_pair("DevIL", devilScore), std::make_pair("vsc2dds", toolScore),
-                          std::make_pair("libsquish cluster fit", squishScore)}) {
-    std::printf("%s\t%.2f\t%.2f\t%.1f\n", row.first, row.second.rgb, row.second.alpha,
-                row.second.milliseconds);
+                          std::make_pair("libsquish cluster fit", squishScore),
+                          std::make_pair("libsquish alpha-weighted cluster fit", weightedScore)}) {
+    std::printf("%s\t%.2f\t%.2f\t%.2f\t%.1f\n", row.first, row.second.rgb, row.second.alpha,
+                row.second.visible, row.second.milliseconds);
   }
   return 0;
 }

@@ -152,7 +152,7 @@ OPAQUE = [SKIMAGE + name for name in ("astronaut.png", "coffee.png", "chelsea.pn
 WITH_ALPHA = [NEVERBALL + name for name in ("goal-1024.png", "sign-warning.png", "orb-blue.png",
                                             "edge.png", "coin-pad-dot-red.png",
                                             "arrow-green-light.png")]
-ENCODERS = ("DevIL", "vsc2dds", "libsquish cluster fit")
+ENCODERS = ("DevIL", "vsc2dds", "libsquish cluster fit", "libsquish alpha-weighted cluster fit")
 
 
 # Cut-outs drawn with an alpha test: the bundled fence, and billboards, signs
@@ -262,15 +262,15 @@ def phase_rows(work, size, runs):
 
 def block_rows(images, formats):
     """Top-level quality and time of each encoder: rows of
-    (image, format, encoder, RGB dB, alpha dB, ms)."""
+    (image, format, encoder, RGB dB, alpha dB, visible-colour dB, ms)."""
     quality = os.path.abspath(f"{BUILD}/vsc2dds_block_quality")
     rows = []
     for path in images:
         for dxt in formats:
             for line in subprocess.check_output([quality, path, dxt], text=True).splitlines():
-                encoder, rgb, alpha, ms = line.split("\t")
+                encoder, rgb, alpha, visible, ms = line.split("\t")
                 rows.append((os.path.basename(path), dxt, encoder, float(rgb), float(alpha),
-                             float(ms)))
+                             float(visible), float(ms)))
     return rows
 
 
@@ -281,7 +281,7 @@ def block_means(rows, dxt):
         picked = [row for row in rows if row[1] == dxt and row[2] == encoder]
         means[encoder] = (statistics.mean(row[3] for row in picked),
                           statistics.mean(row[4] for row in picked),
-                          sum(row[5] for row in picked))
+                          sum(row[6] for row in picked))
     return means
 
 
@@ -324,6 +324,7 @@ def main():
         cut_outs = [(CUT_OUTS[0], "DXT1")]
         big_sizes = [(64, 1)]
         big_formats, phase_size = ["DXT5"], 64
+        cut_outs_visible = CUT_OUTS[:1]
     else:
         runs, image_runs = 5, 5
         scenes = [("remainder", 100, 16), ("remainder", 100, 64), ("remainder", 100, 256),
@@ -335,11 +336,13 @@ def main():
                    [(path, "DXT5") for path in BINARY_CUT_OUTS]
         big_sizes = [(2048, 5), (4096, 5), (8192, 3), (16384, 2)] if args.big else []
         big_formats, phase_size = ["DXT5", "DXT1", "DXT3"], 4096
+        cut_outs_visible = CUT_OUTS
 
     work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
     try:
         if args.textures:
             scenes, images, photographs, opaque, with_alpha = [], [], [], [], []
+            cut_outs_visible = []
         scene_results = []
         for shape, materials, megabytes in ([] if args.images else scenes):
             print(f"scene: {shape}, {materials} materials, {megabytes} MB", flush=True)
@@ -355,6 +358,8 @@ def main():
         print("blocks of real images", flush=True)
         blocks = block_rows(opaque, ["DXT1"]) + block_rows(with_alpha, ["DXT5", "DXT3"]) \
             if opaque else []
+        print("colours that show in cut-outs", flush=True)
+        visible = block_rows(cut_outs_visible, ["DXT5", "DXT3"]) if opaque else []
         print("coverage of cut-outs", flush=True)
         coverage = coverage_rows(work, cut_outs)
         big = big_rows(work, big_sizes, big_formats)
@@ -410,11 +415,33 @@ def main():
                              f"{rgb - means['libsquish cluster fit'][0]:+.2f} |")
         lines += [
             "",
-            "| image | format | encoder | RGB dB | alpha dB | ms |",
-            "|---|---|---|---|---|---|",
+            "| image | format | encoder | RGB dB | alpha dB | visible dB | ms |",
+            "|---|---|---|---|---|---|---|",
         ]
-        for image, dxt, encoder, rgb, alpha, ms in blocks:
-            lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | {ms:.1f} |")
+        for image, dxt, encoder, rgb, alpha, shown, ms in blocks:
+            lines.append(f"| {image} | {dxt} | {encoder} | {rgb:.2f} | {alpha:.2f} | "
+                         f"{shown:.2f} | {ms:.1f} |")
+    if visible:
+        lines += [
+            "",
+            "## The colours that show in cut-outs, top level",
+            "",
+            "PSNR of the colour of each texel weighted by its alpha (a texel that never shows "
+            "counts for nothing), against libsquish's cluster fit weighted by alpha.",
+            "",
+            "| image | format | vsc2dds dB | weighted cluster fit dB | difference | vsc2dds ms | "
+            "cluster fit ms |",
+            "|---|---|---|---|---|---|---|",
+        ]
+        differences = []
+        for image, dxt in dict.fromkeys((row[0], row[1]) for row in visible):
+            tool = next(r for r in visible if r[:3] == (image, dxt, "vsc2dds"))
+            fit = next(r for r in visible
+                       if r[:3] == (image, dxt, "libsquish alpha-weighted cluster fit"))
+            differences.append(tool[5] - fit[5])
+            lines.append(f"| {image} | {dxt} | {tool[5]:.2f} | {fit[5]:.2f} | "
+                         f"{tool[5] - fit[5]:+.2f} | {tool[6]:.1f} | {fit[6]:.1f} |")
+        lines += ["", f"Median difference: {statistics.median(differences):+.2f} dB."]
     lines += [
         "",
         "## Alpha-test coverage of cut-outs, with mipmaps",

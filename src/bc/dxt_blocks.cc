@@ -141,6 +141,40 @@ void compressAlphaTestHalf(const Block& block, unsigned char* out) {
   for (int b = 0; b < 6; ++b) out[2 + b] = static_cast<unsigned char>(indices >> (8 * b));
 }
 
+// Writes the colour half of a DXT3 or DXT5 block fitted to the texels that
+// show: stb weighs every texel alike, so each fully transparent texel takes
+// the colour of a visible one in turn before the fit, and no colour that
+// never shows pulls the endpoints. The alpha half is left as it is.
+void compressVisibleColourHalf(const Block& block, unsigned char* out) {
+  int visible[16];
+  int count = 0;
+  for (int i = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) && block.texels[i * 4 + 3] > 0) visible[count++] = i;
+  }
+  if (count == 0) {
+    stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
+    return;
+  }
+  unsigned char texels[16 * 4];
+  std::memcpy(texels, block.texels, sizeof texels);
+  for (int i = 0, next = 0; i < 16; ++i) {
+    if ((block.mask >> i & 1) && texels[i * 4 + 3] > 0) continue;
+    std::memcpy(texels + i * 4, block.texels + visible[next++ % count] * 4, 3);
+  }
+  stb_compress_dxt_block(out + 8, texels, 0, STB_DXT_HIGHQUAL);
+}
+
+// True when some texel of the block inside the level is fully transparent
+// and another is not.
+bool mixesTransparentAndVisible(const Block& block) {
+  bool transparent = false, visible = false;
+  for (int i = 0; i < 16; ++i) {
+    if (!(block.mask >> i & 1)) continue;
+    (block.texels[i * 4 + 3] == 0 ? transparent : visible) = true;
+  }
+  return transparent && visible;
+}
+
 void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigned char* out) {
   switch (format) {
     case DxtFormat::Dxt1:
@@ -159,7 +193,16 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
       // transparent or opaque texels with others; it is asked only where
       // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
       // it costs three times as much.
-      stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      if (mixesTransparentAndVisible(block)) {
+        // The same alpha half as stb's DXT5 block, and the colours that show
+        // fitted first.
+        unsigned char alphas[16];
+        for (int i = 0; i < 16; ++i) alphas[i] = block.texels[i * 4 + 3];
+        stb_compress_bc4_block(out, alphas);
+        compressVisibleColourHalf(block, out);
+      } else {
+        stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
+      }
       // One alpha throughout, as in opaque images, stb encodes exactly:
       // no decode is needed to know it.
       if (alphaVaries(block) && worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
@@ -174,9 +217,13 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
     case DxtFormat::Dxt3:
       // squish makes the alpha half, as stb has no DXT3 alpha; stb makes the
       // colour half, within half a dB of squish's cluster fit at a
-      // thirtieth of the time.
+      // thirtieth of the time; the colours that show first.
       compressAlphaHalf(block, format, out);
-      stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
+      if (mixesTransparentAndVisible(block)) {
+        compressVisibleColourHalf(block, out);
+      } else {
+        stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
+      }
       break;
   }
 }

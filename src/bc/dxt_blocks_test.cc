@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <squish.h>
+#include <stb_dxt.h>
 
 #include "image/coverage.h"
 #include "reference_encoder.h"
@@ -176,4 +178,63 @@ TEST(DxtBlocksTest, Dxt5AlphaOfExtremesAndAMiddleBandIsTakenFromSquishsSixValueM
     worst = std::max(worst, std::abs(int(decoded.texels[i * 4 + 3]) - int(texels[i * 4 + 3])));
   }
   EXPECT_LE(worst, 2);
+}
+
+TEST(DxtBlocksTest, Dxt3AndDxt5FitTheColoursThatShowAndLeaveOtherBlocksAsStbMakesThem) {
+  // Visible texels of two colours beside transparent ones of wild colours:
+  // the two that show must come back within 565's steps.
+  std::vector<unsigned char> texels(16 * 4);
+  unsigned state = 99;
+  for (int i = 0; i < 16; ++i) {
+    unsigned char* texel = &texels[i * 4];
+    if (i % 3 == 0) {
+      state = state * 1103515245 + 12345;
+      texel[0] = static_cast<unsigned char>(state >> 16);
+      texel[1] = static_cast<unsigned char>(state >> 8);
+      texel[2] = static_cast<unsigned char>(state >> 24);
+      texel[3] = 0;
+    } else {
+      const bool first = i % 2 == 0;
+      texel[0] = first ? 200 : 120;
+      texel[1] = first ? 60 : 100;
+      texel[2] = first ? 40 : 80;
+      texel[3] = first ? 255 : 180;
+    }
+  }
+  for (const DxtFormat format : {DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+    std::vector<unsigned char> blocks;
+    const RgbaImage decoded = roundTrip(imageOf(4, 4, texels), format, blocks);
+    int worst = 0;
+    for (int i = 0; i < 16; ++i) {
+      if (texels[i * 4 + 3] == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        worst = std::max(worst, std::abs(int(decoded.texels[i * 4 + c]) - int(texels[i * 4 + c])));
+      }
+    }
+    EXPECT_LE(worst, 6) << "format " << int(format);
+  }
+  // Blocks without a fully transparent texel, opaque or of smooth alpha, are
+  // stb's own: DXT5 whole, DXT3's colour half.
+  std::vector<unsigned char> smooth = mixedTexels(64, 64);
+  for (std::size_t i = 3; i < smooth.size(); i += 4) smooth[i] = static_cast<unsigned char>(smooth[i] | 1);
+  const RgbaImage image = imageOf(64, 64, smooth);
+  for (const DxtFormat format : {DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+    std::vector<unsigned char> blocks(dxtLevelSize(64, 64, format));
+    compressDxtLevel(image, format, blocks.data());
+    for (unsigned b = 0; b < 256; ++b) {
+      unsigned char block[16 * 4];
+      for (unsigned row = 0; row < 4; ++row) {
+        std::memcpy(block + row * 16, &smooth[((b / 16 * 4 + row) * 64 + b % 16 * 4) * 4], 16);
+      }
+      unsigned char expected[16];
+      if (format == DxtFormat::Dxt5) {
+        stb_compress_dxt_block(expected, block, 1, STB_DXT_HIGHQUAL);
+        // Where stb's alpha is off, squish makes it: compare the colour half.
+        EXPECT_EQ(std::memcmp(expected + 8, &blocks[b * 16 + 8], 8), 0) << "DXT5 block " << b;
+      } else {
+        stb_compress_dxt_block(expected + 8, block, 0, STB_DXT_HIGHQUAL);
+        EXPECT_EQ(std::memcmp(expected + 8, &blocks[b * 16 + 8], 8), 0) << "DXT3 block " << b;
+      }
+    }
+  }
 }
