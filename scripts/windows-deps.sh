@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
 # Builds the libraries of the Windows build (libpng, libjpeg-turbo, libsquish, DevIL 1.8.0)
 # statically with MinGW-w64 from their upstream release archives into a prefix.
-# Usage: windows-deps.sh ARCHIVES PREFIX. A prefix built from archives of the same hashes is
-# reused; any other is built anew.
+# Usage: windows-deps.sh ARCHIVES PREFIX. Each archive's SHA-256 is checked against the
+# folder's README first. A prefix built from the same archives, script, patches, toolchain
+# and compilers is reused; any other is built anew.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 archives=$(cd "$1" && pwd)
 prefix=$(mkdir -p "$2" && cd "$2" && pwd)
 patches=$PWD/scripts/windows
 
-hashes=$( (cd "$archives" && sha256sum DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz \
-             libpng-1.6.58.tar.xz libsquish-1.15.tar.xz; cat "$patches"/*.patch) | sha256sum)
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz)
+
+# Every archive must be the one its folder's README names, before anything is built from it.
+for name in "${names[@]}"; do
+  expected=$(grep -F "| $name |" "$archives/README.md" | tr -d ' ' | awk -F'|' '{print $(NF-1)}')
+  actual=$(sha256sum "$archives/$name" | cut -d' ' -f1)
+  if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+    echo "$archives/$name: SHA-256 $actual, but its README says '${expected:-nothing}'" >&2
+    exit 1
+  fi
+done
+
+# A prefix is reused only when the archives, this script (its options), the patches, the
+# toolchain file and the compilers are all the ones it was built with.
+hashes=$( (cd "$archives" && sha256sum "${names[@]}"; cat "$PWD/scripts/windows-deps.sh" "$patches"/*.patch "$toolchain"
+           x86_64-w64-mingw32-gcc-posix --version; x86_64-w64-mingw32-g++-posix --version) |
+          sha256sum)
 if [ -f "$prefix/.hashes" ] && [ "$(cat "$prefix/.hashes")" = "$hashes" ]; then
   echo "== the Windows libraries: reusing $prefix"
   exit 0
@@ -19,7 +36,6 @@ fi
 rm -rf "$prefix" && mkdir -p "$prefix"
 work=$prefix.work
 rm -rf "$work" && mkdir -p "$work"
-toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVSC2DDS_WINDOWS_PREFIX="$prefix"
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_POLICY_VERSION_MINIMUM=3.5

@@ -3,7 +3,7 @@
 # linked statically, its tests run under Wine, its questions answered in real message boxes
 # under Xvfb. VSC2DDS_WINDOWS_DEPS names the archives' folder (default ../shared/windows-deps);
 # without it only the parts that need no image library are linked. Skips, loudly, where the
-# packages cannot be installed.
+# packages cannot be installed; under CI=true either fails the run instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +13,8 @@ packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev 
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
   echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
   echo "!!!!!!!! ${packages[*]}" >&2
+  # CI must never pass without the Windows build.
+  [ "${CI:-}" = true ] && exit 1
   exit 0
 fi
 
@@ -31,6 +33,9 @@ if [ -d "$deps" ]; then
   configure+=(-DVSC2DDS_WINDOWS_PREFIX="$prefix" -DVSC2DDS_STATIC_DEVIL=ON
               -DIL_INCLUDE_DIR="$prefix/include" -DIL_LIBRARIES="$prefix/lib/libDevIL.a"
               -DILU_LIBRARIES="$prefix/lib/libILU.a" -DILUT_LIBRARIES="$prefix/lib/libILUT.a")
+elif [ "${CI:-}" = true ]; then
+  echo "$deps is missing: CI builds vsc2dds.exe from the archives there" >&2
+  exit 1
 else
   echo "!!!!!!!! $deps is missing: no DevIL, libpng, libjpeg or libsquish for Windows." >&2
   echo "!!!!!!!! vsc2dds.exe and the texture tests are NOT built; only what needs no image" >&2

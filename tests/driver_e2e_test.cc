@@ -90,3 +90,18 @@ TEST_F(DriverTest, PathsThatCannotBeReadAreReported) {
   EXPECT_EQ(run.out, expected + "Press Enter to Exit!\n");
   EXPECT_EQ(run.status, 0);
 }
+
+TEST_F(DriverTest, TheFinalWaitOnATerminalReadsOnlyAKeyPressedAfterItsPrompt) {
+  ToolOptions terminal;
+  terminal.onTerminal = true;
+  terminal.inputOnTerminal = true;
+  SKIP_UNLESS_SUPPORTED(terminal);
+  // Enter pressed twice while the tool was busy must not end the wait.
+  const ToolRun run = runTool(folder_, {"missing.png"}, "\r\r", terminal);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.waitedForEnter) << run.out;
+  EXPECT_NE(run.out.find("File 'missing.png' not found"), std::string::npos) << run.out;
+  // Piped input is read as it stands: the first newline ends the wait.
+  const ToolRun piped = runTool(folder_, {"missing.png"}, "\n\n");
+  EXPECT_EQ(piped.out, "File 'missing.png' not found\nPress Enter to Exit!\n");
+}

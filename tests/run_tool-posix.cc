@@ -1,6 +1,7 @@
 // Test helper: runs the built vsc2dds executable with fork and exec, its answers on piped standard input.
 #include "run_tool.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -79,7 +80,7 @@ ToolRun runTool(const std::string& folder,
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
-    dup2(fileno(in), 0);
+    dup2(options.inputOnTerminal && options.onTerminal ? terminalSide : fileno(in), 0);
     dup2(options.onTerminal ? terminalSide : fileno(out), 1);
     dup2(options.onTerminal ? terminalSide : fileno(err), 2);
     if (options.fileSizeLimit > 0) {
@@ -99,6 +100,12 @@ ToolRun runTool(const std::string& folder,
     _exit(127);
   }
   if (terminalSide >= 0) close(terminalSide);
+  const bool typing = options.inputOnTerminal && terminal >= 0;
+  if (typing && write(terminal, input.data(), input.size()) != ssize_t(input.size())) {
+    kill(child, SIGKILL);
+  }
+  bool prompted = false, entered = false;
+  std::chrono::steady_clock::time_point promptSeen;
   std::string terminalText;
   // Drains the terminal, which would block the tool once full.
   const auto drain = [&] {
@@ -120,6 +127,16 @@ ToolRun runTool(const std::string& folder,
       break;
     }
     if (ended < 0) break;
+    if (typing && !prompted && terminalText.find("Press Enter to Exit!") != std::string::npos) {
+      prompted = true;
+      promptSeen = std::chrono::steady_clock::now();
+    }
+    if (prompted && !entered &&
+        std::chrono::steady_clock::now() - promptSeen > std::chrono::milliseconds(500)) {
+      entered = true;
+      run.waitedForEnter = true;
+      if (write(terminal, "\r", 1) != 1) kill(child, SIGKILL);
+    }
     if (options.killWhen && options.killWhen()) {
       kill(child, SIGKILL);
     } else {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -217,9 +218,16 @@ ToolRun runTool(const std::string& folder, const std::vector<std::string>& argum
   if (!started) return run;
 
   BoxAnswerer boxes{process.dwProcessId, std::istringstream(input), "", {}};
+  // A run that hangs is ended and fails its test, rather than the suite.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  bool overran = false;
   while (WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT) {
     boxes.poll();
     if (options.killWhen && options.killWhen()) TerminateProcess(process.hProcess, KILLED_STATUS);
+    if (!overran && std::chrono::steady_clock::now() > deadline) {
+      overran = true;
+      TerminateProcess(process.hProcess, KILLED_STATUS);
+    }
   }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
@@ -233,5 +241,6 @@ ToolRun runTool(const std::string& folder, const std::vector<std::string>& argum
   CloseHandle(process.hProcess);
   run.out = asText(out.finish());
   run.err = asText(err.finish()) + boxes.shown;
+  if (overran) run.err += "\nthe tool ran for more than 5 minutes and was ended\n";
   return run;
 }

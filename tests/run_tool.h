@@ -14,6 +14,9 @@ struct ToolRun {
   std::string out;
   std::string err;
   long peakKiB = 0;  // the largest resident set the run reached
+  // With inputOnTerminal: the tool still ran half a second after its final
+  // prompt, when Enter was typed.
+  bool waitedForEnter = false;
 };
 
 // Faults a run can meet.
@@ -33,6 +36,10 @@ struct ToolOptions {
   // in a terminal window; `out` then holds what the terminal received, in
   // order, and `err` stays empty.
   bool onTerminal = false;
+  // With onTerminal, standard input is that terminal too: `input` is typed
+  // into it as the tool starts, keys pressed ahead of any prompt, and Enter
+  // half a second after "Press Enter to Exit!" shows (POSIX only).
+  bool inputOnTerminal = false;
   // The executable to run, when not the one built beside the tests.
   std::string executable = VSC2DDS_EXECUTABLE;
 };

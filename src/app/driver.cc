@@ -48,7 +48,6 @@ void handleArgument(std::string path) {
 }
 
 int runCommandLine(int argc, char** argv) {
-  prepareConsoleOutput();
   if (argc < 2) {
     printLine("Drag and drop vintrask scene onto .exe!");
     return -1;
@@ -57,6 +56,7 @@ int runCommandLine(int argc, char** argv) {
     handleArgument(argv[argument]);
   }
   printLine("Press Enter to Exit!");
+  discardTypedAhead();
   std::getchar();
   return 0;
 }

@@ -25,14 +25,15 @@ bool standardErrorIsConsole();
 
 // Writes `text` to `stream` (standard output or standard error): its bytes
 // as they are, or on Windows, where the stream is a console, as the UTF-16
-// text of those UTF-8 bytes, which every console shows whatever C runtime
-// writes (Wine's runtime passes bytes to a console through the ANSI code
-// page). Errors are ignored, as above.
+// text of those bytes read in the active code page (UTF-8 with the tool's
+// manifest), which every console shows whatever its own code page, which is
+// left as the user had it. Errors are ignored, as above.
 void writeText(FILE* stream, const std::string& text);
 
-// Sets up the console for the lines above: on Windows, when standard output
-// is a console, its output code page becomes UTF-8, the code page the tool's
-// narrow strings are in; pipes, files and other systems are left alone.
-void prepareConsoleOutput();
+// Throws away what was typed into standard input before now, where it is a
+// terminal or a console, so that the next read waits for a key pressed
+// after this call (a stray Enter pressed during a long run must not end the
+// final wait before its lines are read). Pipes and files are left alone.
+void discardTypedAhead();
 
 #endif  // VSC2DDS_COMMON_CONSOLE_H_

@@ -1,4 +1,4 @@
-// Existence, exclusive creation and replacing renames on POSIX systems.
+// Existence, sizes, exclusive creation and replacing renames on POSIX systems.
 #include "common/files.h"
 
 #include <fcntl.h>
@@ -10,6 +10,13 @@
 bool pathExists(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0;
+}
+
+bool fileSizeOf(const std::string& path, std::uint64_t& size) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
 }
 
 FILE* createExclusively(const std::string& path) {

@@ -1,4 +1,4 @@
-// Existence, exclusive creation and replacing renames on Windows, where stat has 32-bit sizes and rename refuses an existing target.
+// Existence, sizes, exclusive creation and replacing renames on Windows, where stat has 32-bit sizes and rename refuses an existing target.
 #include "common/files.h"
 
 #include <fcntl.h>
@@ -13,6 +13,13 @@ bool pathExists(const std::string& path) {
   // 2 GiB or more with EOVERFLOW, which would read as "not found".
   struct _stat64 status;
   return _stat64(path.c_str(), &status) == 0;
+}
+
+bool fileSizeOf(const std::string& path, std::uint64_t& size) {
+  struct _stat64 status;
+  if (_stat64(path.c_str(), &status) != 0) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
 }
 
 FILE* createExclusively(const std::string& path) {

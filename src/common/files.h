@@ -1,13 +1,19 @@
-// The file operations whose Windows form differs: existence, exclusive creation and a rename that replaces.
+// The file operations whose Windows form differs: existence, size, exclusive creation and a rename that replaces.
 #ifndef VSC2DDS_COMMON_FILES_H_
 #define VSC2DDS_COMMON_FILES_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 // Returns true when `path` names something that exists, of any kind and any
 // size: on Windows a file of 2 GiB or more as well.
 bool pathExists(const std::string& path);
+
+// Puts the size of the file at `path` into `size`, read through the same
+// narrow name as fopen takes (on Windows a size of 2 GiB or more as well).
+// Returns false when there is no such file.
+bool fileSizeOf(const std::string& path, std::uint64_t& size);
 
 // Creates `path` for writing in binary mode, refusing a file that exists
 // already. Returns the open file, or null with errno set (EEXIST for a taken

@@ -147,15 +147,6 @@ std::vector<RgbaImage> levelsOf(const FileBytes& dds, DxtFormat format) {
   return levels;
 }
 
-double squaredError(const RgbaImage& a, const RgbaImage& b) {
-  double sum = 0;
-  for (std::size_t i = 0; i < a.texels.size(); ++i) {
-    const double d = double(a.texels[i]) - b.texels[i];
-    sum += d * d;
-  }
-  return sum;
-}
-
 }  // namespace
 
 TEST(DecodeDdsTest, ADxtInputKeepsItsTopLevelBlocksInItsOwnFormat) {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "common/files.h"
 
 SceneProgress startSceneProgress(const std::string& inputPath, gzFile input) {
   SceneProgress progress;
@@ -12,9 +12,10 @@ SceneProgress startSceneProgress(const std::string& inputPath, gzFile input) {
   if (input == nullptr) progress.line.enabled = false;
   if (!progress.line.enabled) return progress;
   progress.input = input;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
-  if (!error) progress.inputSize = size;
+  // The size of the file gzopen opened, by the same narrow name: a wide
+  // path made from it would read non-ASCII names otherwise on Windows.
+  std::uint64_t size = 0;
+  if (fileSizeOf(inputPath, size)) progress.inputSize = size;
   return progress;
 }
 

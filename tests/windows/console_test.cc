@@ -1,4 +1,4 @@
-// Windows console and file-size behaviour under the real C runtime: the UTF-8 console code page, and paths of files past 2 GiB.
+// Windows console and file-size behaviour under the real C runtime: a console's code page left as it was, and paths of files past 2 GiB.
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -9,18 +9,13 @@
 #include "common/files.h"
 #include "scratch.h"
 
-TEST(ConsoleTest, APipeKeepsItsCodePageAndAConsoleGetsUtf8) {
-  DWORD mode = 0;
-  const HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (!GetConsoleMode(original, &mode)) {
-    const UINT before = GetConsoleOutputCP();
-    prepareConsoleOutput();
-    EXPECT_EQ(GetConsoleOutputCP(), before) << "standard output is a pipe or a file here";
-  }
+TEST(ConsoleTest, AConsoleKeepsTheCodePageItsUserSet) {
   // A console of the test's own, as a drop onto the executable opens one.
   if (!AllocConsole() && GetLastError() != ERROR_ACCESS_DENIED) {
     GTEST_SKIP() << "no console can be opened here";
   }
+  DWORD mode = 0;
+  const HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, 0, nullptr);
@@ -29,11 +24,11 @@ TEST(ConsoleTest, APipeKeepsItsCodePageAndAConsoleGetsUtf8) {
   }
   SetConsoleOutputCP(850);
   SetStdHandle(STD_OUTPUT_HANDLE, console);
-  prepareConsoleOutput();
+  writeText(stdout, "gr\xC3\xB6\xC3\x9Fe\n");
   const UINT after = GetConsoleOutputCP();
   SetStdHandle(STD_OUTPUT_HANDLE, original);
   CloseHandle(console);
-  EXPECT_EQ(after, UINT(CP_UTF8));
+  EXPECT_EQ(after, 850u);
 }
 
 using BigFileTest = ScratchTest;
@@ -53,6 +48,9 @@ TEST_F(BigFileTest, AFileOfThreeGibibytesExists) {
   CloseHandle(file);
 
   EXPECT_TRUE(pathExists(name));
+  std::uint64_t bytes = 0;
+  EXPECT_TRUE(fileSizeOf(name, bytes));
+  EXPECT_EQ(bytes, 3ull << 30);
   EXPECT_FALSE(pathExists(path("missing.vsc.gz")));
   struct stat narrow;
   const int result = stat(name.c_str(), &narrow);

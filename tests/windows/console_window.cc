@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     return 77;
   }
   const std::wstring missing = L"File '" + wide(argv[2]) + L"' not found";
+  // Enter pressed while the tool is busy with the scene: the final wait
+  // must not take it.
+  Sleep(500);
+  const bool pressedAhead = pressEnter();
   bool sawName = false, sawProgress = false, sawEncoded = false, sawEnd = false;
   std::wstring last;
   for (int ticks = 0; ticks < 2400 && !sawEnd; ++ticks) {  // 120 s at most
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
       {"the progress lines are gone once they end", progressGone},
       {"the texture was converted", converted},
       {"the final prompt came", sawEnd},
-      {"the window waits for a key", waiting},
+      {"an Enter pressed ahead reached the console", pressedAhead},
+      {"the window waits for a key pressed after the prompt", waiting},
       {"Enter reached the console", pressed},
       {"the tool ended after the key", ended},
   };
