@@ -11,6 +11,7 @@ prefix=$(mkdir -p "$2" && cd "$2" && pwd)
 patches=$PWD/scripts/windows
 
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+self=$PWD/scripts/windows-deps.sh
 names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz)
 
 # Every archive must be the one its folder's README names, before anything is built from it.
@@ -25,7 +26,7 @@ done
 
 # A prefix is reused only when the archives, this script (its options), the patches, the
 # toolchain file and the compilers are all the ones it was built with.
-hashes=$( (cd "$archives" && sha256sum "${names[@]}"; cat "$PWD/scripts/windows-deps.sh" "$patches"/*.patch "$toolchain"
+hashes=$( (cd "$archives" && sha256sum "${names[@]}"; cat "$self" "$patches"/*.patch "$toolchain"
            x86_64-w64-mingw32-gcc-posix --version; x86_64-w64-mingw32-g++-posix --version) |
           sha256sum)
 if [ -f "$prefix/.hashes" ] && [ "$(cat "$prefix/.hashes")" = "$hashes" ]; then
