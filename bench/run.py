@@ -401,7 +401,9 @@ def main():
             "",
             "Photographs from python3-skimage and textures from neverball-data; opaque ones at "
             "DXT1, ones with alpha at DXT5 and DXT3. PSNR against the source, decoded by "
-            "libsquish; time of the top level's blocks alone, the best of 3.",
+            "libsquish; RGB dB counts every texel, the fully transparent ones too, visible dB "
+            "weighs each texel's colour by its alpha; time of the top level's blocks alone, the "
+            "best of 3.",
             "",
             "| format | encoder | mean RGB dB | mean alpha dB | ms in all | RGB dB to DevIL | "
             "RGB dB to cluster fit |",
