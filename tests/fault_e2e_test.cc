@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "run_tool.h"
@@ -160,4 +161,71 @@ TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {
   EXPECT_EQ(readFileBytes(path("bomb.vsc.gz.dds.vsc.gz")), "earlier output");
   EXPECT_EQ(folderNames(),
             (std::vector<std::string>{"bomb.vsc.gz", "bomb.vsc.gz.dds.vsc.gz"}));
+}
+
+namespace {
+
+// True once a temporary file of a write in progress stands in `folder`.
+bool temporaryFileIn(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".tmp") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
+  ToolOptions probe;
+  SKIP_UNLESS_SUPPORTED(probe);
+#ifdef _WIN32
+  GTEST_SKIP() << "signals are POSIX's; the console's events are Windows'";
+#else
+  // A scene that rewrites for seconds, and a texture whose 64 MiB file is
+  // written at the end.
+  writeGzipFile(path("hall.vsc.gz"),
+                sceneContent(1, {{"M", {"t.tga"}}}, meshLikeBytes(24 << 20, 8)));
+  std::string texture = "DDS ";
+  const std::uint32_t header[31] = {124, 0x81007, 8192, 8192, 8192 * 8192, 0, 1, 0, 0, 0, 0,
+                                    0,   0,       0,    0,    0,           0, 0, 32, 4};
+  for (const std::uint32_t field : header) {
+    for (int i = 0; i < 4; ++i) texture += static_cast<char>(field >> (8 * i));
+  }
+  texture.replace(84, 4, "DXT5");
+  texture[108] = 0;
+  texture[109] = 0x10;  // DDSCAPS_TEXTURE
+  texture.resize(128, '\0');
+  std::string blocks(std::size_t(8192) * 8192, '\0');
+  unsigned state = 5;
+  for (char& byte : blocks) {
+    state = state * 1103515245 + 12345;
+    byte = static_cast<char>(state >> 16);
+  }
+  texture += blocks;
+  writeFileBytes(path("wall.tex"), texture);
+  const struct {
+    const char* input;
+    const char* output;
+    const char* answers;
+  } writes[] = {{"hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz", ""}, {"wall.tex", "wall.dds", "n\nc\n"}};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const auto& write : writes) {
+      writeFileBytes(path(write.output), "earlier output");
+      ToolOptions options;
+      options.killSignal = signal;
+      bool interrupted = false;
+      options.killWhen = [&] {
+        interrupted = interrupted || temporaryFileIn(folder_);
+        return interrupted;
+      };
+      const ToolRun run = runTool(folder_, {write.input}, write.answers, options);
+      const std::string what = std::string(write.input) + ", signal " + std::to_string(signal);
+      ASSERT_TRUE(interrupted) << what << " ended before its temporary file showed: " << run.out;
+      EXPECT_EQ(run.status, 128 + signal) << what;
+      EXPECT_EQ(readFileBytes(path(write.output)), "earlier output") << what;
+      EXPECT_FALSE(temporaryFileIn(folder_)) << what << " left its temporary file";
+    }
+  }
+#endif
 }

@@ -138,7 +138,7 @@ ToolRun runTool(const std::string& folder,
       if (write(terminal, "\r", 1) != 1) kill(child, SIGKILL);
     }
     if (options.killWhen && options.killWhen()) {
-      kill(child, SIGKILL);
+      kill(child, options.killSignal);
     } else {
       usleep(1000);
     }

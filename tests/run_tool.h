@@ -32,6 +32,8 @@ struct ToolOptions {
   // Polled while the tool runs; once it returns true the tool is killed
   // (SIGKILL, or TerminateProcess on Windows) and the status is KILLED_STATUS.
   std::function<bool()> killWhen;
+  // The signal killWhen sends on POSIX: SIGKILL (9) unless another is named.
+  int killSignal = 9;
   // Standard output and standard error both go to one pseudo-terminal, as
   // in a terminal window; `out` then holds what the terminal received, in
   // order, and `err` stays empty.

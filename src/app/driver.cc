@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/interrupt.h"
 #include "scene/rewrite_scene.h"
 #include "texture/convert_texture.h"
 
@@ -52,6 +53,7 @@ int runCommandLine(int argc, char** argv) {
     printLine("Drag and drop vintrask scene onto .exe!");
     return -1;
   }
+  installInterruptCleanup();
   for (int argument = 1; argument < argc; ++argument) {
     handleArgument(argv[argument]);
   }

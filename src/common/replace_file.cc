@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/files.h"
+#include "common/interrupt.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ PendingFile::PendingFile(std::string target,
     errno = 0;
     if (create(name)) {
       temporary_ = name;
+      setInterruptedFile(temporary_);
       return;
     }
     if (errno != EEXIST) return;
@@ -50,12 +52,16 @@ PendingFile::PendingFile(std::string target,
 
 PendingFile::~PendingFile() {
   // Errors are ignored: the file is never seen under the target's name.
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  if (!temporary_.empty()) {
+    std::remove(temporary_.c_str());
+    setInterruptedFile("");
+  }
 }
 
 bool PendingFile::commit() {
   if (temporary_.empty() || !renameReplacing(temporary_, target_)) return false;
   temporary_.clear();
+  setInterruptedFile("");
   return true;
 }
 

@@ -1,0 +1,19 @@
+// An interrupted run leaves no temporary file behind: the write in progress is named where an interrupt can find and remove it.
+#ifndef VSC2DDS_COMMON_INTERRUPT_H_
+#define VSC2DDS_COMMON_INTERRUPT_H_
+
+#include <string>
+
+// Makes an interrupt (SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl+C, Ctrl+Break
+// and closing the console on Windows) remove the file named by the last
+// setInterruptedFile before the process ends as the interrupt would end it.
+// Call once, at the start of the process.
+void installInterruptCleanup();
+
+// Names the temporary file that an interrupt is to remove, or none for "".
+// The name is kept in storage of the process's own, as a signal handler can
+// read nothing else; a name too long for it is not kept, and the file then
+// stays on an interrupt, as it did before.
+void setInterruptedFile(const std::string& path);
+
+#endif  // VSC2DDS_COMMON_INTERRUPT_H_
