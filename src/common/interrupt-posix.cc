@@ -35,6 +35,26 @@ void installInterruptCleanup() {
   }
 }
 
+namespace {
+
+sigset_t heldFrom;  // the mask before holdInterrupts
+
+sigset_t interruptSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : SIGNALS) sigaddset(&signals, signal);
+  return signals;
+}
+
+}  // namespace
+
+void holdInterrupts() {
+  const sigset_t signals = interruptSignals();
+  sigprocmask(SIG_BLOCK, &signals, &heldFrom);
+}
+
+void releaseInterrupts() { sigprocmask(SIG_SETMASK, &heldFrom, nullptr); }
+
 void setInterruptedFile(const std::string& path) {
   sigset_t blocked, previous;
   sigemptyset(&blocked);

@@ -28,9 +28,12 @@ void installInterruptCleanup() {
   SetConsoleCtrlHandler(removeOnInterrupt, TRUE);
 }
 
+// The handler runs on a thread of its own: holding the lock holds it back.
+void holdInterrupts() { AcquireSRWLockExclusive(&guard); }
+void releaseInterrupts() { ReleaseSRWLockExclusive(&guard); }
+
 void setInterruptedFile(const std::string& path) {
-  AcquireSRWLockExclusive(&guard);
+  // Called with interrupts held (PendingFile holds them around each change).
   const bool fits = path.size() < sizeof interruptedFile;
   std::memcpy(interruptedFile, fits ? path.c_str() : "", fits ? path.size() + 1 : 1);
-  ReleaseSRWLockExclusive(&guard);
 }

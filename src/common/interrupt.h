@@ -10,10 +10,17 @@
 // Call once, at the start of the process.
 void installInterruptCleanup();
 
-// Names the temporary file that an interrupt is to remove, or none for "".
+// Names the temporary file that an interrupt is to remove, or none for "";
+// called with interrupts held.
 // The name is kept in storage of the process's own, as a signal handler can
 // read nothing else; a name too long for it is not kept, and the file then
 // stays on an interrupt, as it did before.
 void setInterruptedFile(const std::string& path);
+
+// Holds interrupts back from here to releaseInterrupts, so that a file
+// created in between is named by setInterruptedFile before an interrupt
+// can come: it arrives then, once released. Not nested.
+void holdInterrupts();
+void releaseInterrupts();
 
 #endif  // VSC2DDS_COMMON_INTERRUPT_H_

@@ -41,27 +41,39 @@ PendingFile::PendingFile(std::string target,
   for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
     const std::string name = temporaryName(target_, attempt, random);
     errno = 0;
-    if (create(name)) {
+    // An interrupt waits until the new file is named for it.
+    holdInterrupts();
+    const bool created = create(name);
+    const int error = errno;
+    if (created) setInterruptedFile(name);
+    releaseInterrupts();
+    if (created) {
       temporary_ = name;
-      setInterruptedFile(temporary_);
       return;
     }
-    if (errno != EEXIST) return;
+    if (error != EEXIST) return;
   }
 }
 
 PendingFile::~PendingFile() {
   // Errors are ignored: the file is never seen under the target's name.
   if (!temporary_.empty()) {
+    holdInterrupts();
     std::remove(temporary_.c_str());
     setInterruptedFile("");
+    releaseInterrupts();
   }
 }
 
 bool PendingFile::commit() {
-  if (temporary_.empty() || !renameReplacing(temporary_, target_)) return false;
+  if (temporary_.empty()) return false;
+  // Renamed, the file is the target: no interrupt may remove it then.
+  holdInterrupts();
+  const bool renamed = renameReplacing(temporary_, target_);
+  if (renamed) setInterruptedFile("");
+  releaseInterrupts();
+  if (!renamed) return false;
   temporary_.clear();
-  setInterruptedFile("");
   return true;
 }
 
