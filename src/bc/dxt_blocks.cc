@@ -28,8 +28,7 @@ struct Block {
 void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block) {
   block.mask = 0;
   const ByteLayout& layout = level.layout;
-  const bool rgba = layout.channels == 4 && layout.red == 0 && layout.green == 1 &&
-                    layout.blue == 2 && layout.alpha;
+  const bool rgba = isRgbaLayout(layout);
   for (unsigned row = 0; row < 4; ++row) {
     const unsigned y = std::min(by * 4 + row, level.height - 1);
     const unsigned stored = level.bottomFirst ? level.height - 1 - y : y;

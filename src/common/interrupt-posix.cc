@@ -10,7 +10,7 @@ namespace {
 
 const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 // A handler may read only memory of static duration: the name lives here,
-// written with the signals blocked, so that a handler never sees half of it.
+// written while holdInterrupts blocks the signals.
 char interruptedFile[4096];
 
 void removeAndEnd(int signal) {
@@ -56,11 +56,7 @@ void holdInterrupts() {
 void releaseInterrupts() { sigprocmask(SIG_SETMASK, &heldFrom, nullptr); }
 
 void setInterruptedFile(const std::string& path) {
-  sigset_t blocked, previous;
-  sigemptyset(&blocked);
-  for (const int signal : SIGNALS) sigaddset(&blocked, signal);
-  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  // Called with interrupts held, so that a handler never sees half a name.
   const bool fits = path.size() < sizeof interruptedFile;
   std::memcpy(interruptedFile, fits ? path.c_str() : "", fits ? path.size() + 1 : 1);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -28,11 +28,6 @@ bool oneShape(const std::vector<LevelView>& faces) {
   return true;
 }
 
-bool isRgba(const ByteLayout& layout) {
-  return layout.channels == 4 && layout.red == 0 && layout.green == 1 && layout.blue == 2 &&
-         layout.alpha;
-}
-
 // What the levels of one call share: the count of texels encoded, which
 // the bands add to and the calling thread reports.
 struct Encoding {
@@ -90,7 +85,7 @@ RgbaImage secondLevel(const LevelView& top, unsigned threads) {
                for (std::size_t y = first; y < end; ++y) {
                  const Span rows = spanOf(static_cast<unsigned>(y), top.height, level.height);
                  const unsigned char* source = nullptr;
-                 if (isRgba(top.layout)) {
+                 if (isRgbaLayout(top.layout)) {
                    const unsigned stored =
                        top.bottomFirst ? top.height - rows.first - rows.count : rows.first;
                    source = top.texels + stored * stride;

@@ -10,12 +10,12 @@ const unsigned char* rowOf(const LevelView& view, unsigned y) {
   return view.texels + std::size_t(stored) * view.width * view.layout.channels;
 }
 
-bool isRgba(const ByteLayout& layout) {
+}  // namespace
+
+bool isRgbaLayout(const ByteLayout& layout) {
   return layout.channels == 4 && layout.red == 0 && layout.green == 1 && layout.blue == 2 &&
          layout.alpha;
 }
-
-}  // namespace
 
 LevelView viewOf(const RgbaImage& level) {
   LevelView view;
@@ -33,7 +33,7 @@ void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& 
   for (unsigned i = 0; i < count; ++i) {
     const unsigned char* source = rowOf(view, first + i);
     unsigned char* target = strip.texels.data() + i * rowBytes;
-    if (isRgba(view.layout)) {
+    if (isRgbaLayout(view.layout)) {
       std::memcpy(target, source, rowBytes);
       continue;
     }

@@ -14,6 +14,10 @@ struct ByteLayout {
   bool alpha = true;
 };
 
+// Returns true when texels of `layout` are 8-bit RGBA as they stand, and
+// can be copied or read in place without reordering.
+bool isRgbaLayout(const ByteLayout& layout);
+
 // `height` rows of `width` texels at `texels`, one row after the other,
 // the bottom row first when `bottomFirst`. It does not own the texels.
 struct LevelView {
