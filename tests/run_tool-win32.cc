@@ -190,6 +190,7 @@ ToolRun runTool(const std::string& folder, const std::vector<std::string>& argum
   if (!CreatePipe(&outRead, &outWrite, &inherit, 0) ||
       !CreatePipe(&errRead, &errWrite, &inherit, 0) ||
       !CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+    run.err = "the runner could not make its pipes: error " + std::to_string(GetLastError()) + "\n";
     return run;
   }
   for (HANDLE own : {outRead, errRead, inWrite}) SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
@@ -211,11 +212,15 @@ ToolRun runTool(const std::string& folder, const std::vector<std::string>& argum
   const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW, nullptr, directory.c_str(), &startup,
                                       &process);
+  const DWORD startError = started ? 0 : GetLastError();
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   CloseHandle(inRead);
   PipeReader out(outRead), err(errRead);
-  if (!started) return run;
+  if (!started) {
+    run.err = "the tool could not be started: error " + std::to_string(startError) + "\n";
+    return run;
+  }
 
   BoxAnswerer boxes{process.dwProcessId, std::istringstream(input), "", {}};
   // A run that hangs is ended and fails its test, rather than the suite.

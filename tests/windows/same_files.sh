@@ -60,18 +60,28 @@ images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
+# A Windows run that ends with nothing on standard output never reached the tool's first line
+# (Wine failed to start a process, once in many hundred runs): it is said and tried once more.
 run() {
-  local side=$1 folder=$2 reply=$3 status=0
+  local side=$1 folder=$2 reply=$3 status=0 attempt
   shift 3
   if [ "$side" = linux ]; then
     (cd "$folder" && printf '%s\n\n' "${reply//;/$'\n'}" | "$linux/vsc2dds" "$@" 2>/dev/null) ||
       status=$?
   else
-    (cd "$folder" && /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_drop.exe" \
-       "$win/vsc2dds.exe" "$reply" "$@" 2>/dev/null) || status=$?
+    for attempt in 1 2; do
+      status=0
+      (cd "$folder" && /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_drop.exe" \
+         "$win/vsc2dds.exe" "$reply" "$@" >"$work/drop.out" 2>"$work/drop.err") || status=$?
+      ((status != 0)) && [ ! -s "$work/drop.out" ] && ((attempt == 1)) || break
+      echo "note: the windows run on $* ended with status $status before its first line" \
+        "($(head -c 300 "$work/drop.err" | tr '\n' ' ')); trying it again" >&2
+    done
+    cat "$work/drop.out"
   fi
   if ((status != 0)); then
     echo "FAIL: the $side build ended with status $status on $*" >&2
+    [ "$side" = windows ] && sed 's/^/  /' "$work/drop.err" | head -20 >&2
     failures=$((failures + 1))
   fi
 }
