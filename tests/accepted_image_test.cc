@@ -120,6 +120,44 @@ std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
   }
   return bytes;
 }
+// ---- DDS with a DX10 header: `data` is the 3x2 texels, or their block, in
+// DXGI format `format`.
+std::string dx10Dds(unsigned format, const std::string& data) {
+  std::string h;
+  put(h, 0, 0x20534444, 4);  // "DDS "
+  put(h, 4, 124, 4);
+  put(h, 8, 0x1007, 4);  // CAPS, HEIGHT, WIDTH, PIXELFORMAT
+  put(h, 12, HEIGHT, 4);
+  put(h, 16, WIDTH, 4);
+  put(h, 76, 32, 4);
+  put(h, 80, 4, 4);  // a FourCC
+  h.replace(84, 4, "DX10");
+  put(h, 108, 0x1000, 4);
+  put(h, 128, format, 4);
+  put(h, 132, 3, 4);  // a 2D texture
+  put(h, 136, 0, 4);
+  put(h, 140, 1, 4);  // one in its array
+  put(h, 144, 0, 4);
+  return h + data;
+}
+// The bytes of each texel, one channel after the other in `order` ("rgba",
+// "bgrx"; x is a byte that nothing reads).
+std::string texelBytes(const std::vector<Rgba>& texels, const std::string& order) {
+  std::string bytes;
+  for (const Rgba& t : texels) {
+    for (char c : order) {
+      bytes += static_cast<char>(c == 'r' ? t.r : c == 'g' ? t.g : c == 'b' ? t.b : c == 'a' ? t.a : 0x5A);
+    }
+  }
+  return bytes;
+}
+// One block of 3x2 texels W K W over K W K: endpoints white and black,
+// two bits an index, a row of four texels a byte.
+const std::string WHITE_BLACK_BLOCK("\xFF\xFF\x00\x00\x04\x11\x00\x00", 8);
+// DXT5 alpha: 255 and 0, every index 0 (255) but the block's texel 6 (the
+// fixture's sixth), index 1 (0).
+const std::string SIXTH_CLEAR_ALPHA("\xFF\x00\x00\x00\x04\x00\x00\x00", 8);
+
 std::vector<Rgba> rgbExpected(Rgba sixth) { return {W, K, R, G, B, sixth}; }
 std::vector<Rgba> greyExpected(Rgba sixth) { return {W, K, W, K, W, sixth}; }
 
@@ -450,6 +488,23 @@ std::vector<Layout> layouts() {
       {"DdsL16", "t.dds", luminanceDds(16, 0xFFFF, 0), greyExpected({128, 128, 128, 255})},
       {"DdsA8L8", "t.dds", luminanceDds(16, 0xFF, 0xFF00), greyExpected(HALF_WHITE)},
       {"DdsA4L4", "t.dds", luminanceDds(8, 0x0F, 0xF0), greyExpected({255, 255, 255, 136})},
+      // DDS with a DX10 header: the 8-bit formats and BC1 to BC3.
+      {"DdsDx10R8G8B8A8", "t.dds", dx10Dds(28, texelBytes(rgbExpected(HALF_WHITE), "rgba")),
+       rgbExpected(HALF_WHITE)},
+      {"DdsDx10B8G8R8A8Srgb", "t.dds", dx10Dds(91, texelBytes(rgbExpected(HALF_WHITE), "bgra")),
+       rgbExpected(HALF_WHITE)},
+      {"DdsDx10B8G8R8X8", "t.dds", dx10Dds(88, texelBytes(rgbExpected(GREY), "bgrx")),
+       rgbExpected(GREY)},
+      {"DdsDx10R8", "t.dds", dx10Dds(61, texelBytes(greyExpected(GREY), "r")), greyExpected(GREY)},
+      // Two channels of a normal map: blue is the Z of the unit normal.
+      {"DdsDx10R8G8", "t.dds",
+       dx10Dds(49, texelBytes({{255, 128, 0, 0}, {0, 128, 0, 0}, {128, 255, 0, 0}, {128, 0, 0, 0},
+                               {128, 128, 0, 0}, {218, 40, 0, 0}}, "rg")),
+       {{255, 128, 128, 255}, {0, 128, 128, 255}, {128, 255, 128, 255}, {128, 0, 128, 255},
+        {128, 128, 255, 255}, {218, 40, 148, 255}}},
+      {"DdsDx10Bc1", "t.dds", dx10Dds(71, WHITE_BLACK_BLOCK), {W, K, W, K, W, K}},
+      {"DdsDx10Bc3Srgb", "t.dds", dx10Dds(78, SIXTH_CLEAR_ALPHA + WHITE_BLACK_BLOCK),
+       {W, K, W, K, W, {0, 0, 0, 0}}},
 
       // TGA: true colour at every depth and both origins, grey, mapped, RLE,
       // and maps that true colour and grey carry without using them.

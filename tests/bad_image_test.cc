@@ -63,6 +63,9 @@ std::string bc5(const std::string&) {
   for (int b = 0; b < 16; ++b) blocks += std::string("\x80\x80\0\0\0\0\0\0\x80\x80\0\0\0\0\0\0", 16);
   return blockDds("ATI2", 16, 16, {{blocks}});
 }
+// The chain of dds() and the faces of cube() behind DX10 headers, B8G8R8A8.
+std::string dx10(const std::string& folder) { return dx10Of(dds(folder), 87); }
+std::string dx10Cube(const std::string& folder) { return dx10Of(cube(folder), 87); }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
 // An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
 // blue), the texels given by `data`, compressed as RLE8 or not.
@@ -199,20 +202,24 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
-    // What current tools write for BC1 to BC7: a DX10 header after the legacy one.
-    {"DdsDx10Bc1", "bad.dds",
-     [](const std::string& f) {
-       std::string b = dds(f);
-       putLittleEndian(b, 20, 0);
-       putLittleEndian(b, 28, 1);
-       putLittleEndian(b, 80, 4);
-       b.replace(84, 4, "DX10");
-       std::string dx10(20, '\0');
-       putLittleEndian(dx10, 0, 71);  // DXGI_FORMAT_BC1_UNORM
-       putLittleEndian(dx10, 4, 3);   // a 2D texture
-       putLittleEndian(dx10, 12, 1);  // one in the array
-       return b.substr(0, 128) + dx10 + std::string(16 * 8, '\x55');
-     }},
+    // A DX10 header after the legacy one: cut, of an array, a volume, or a
+    // format without a decode (signed, typeless, BC7).
+    {"DdsDx10CutInItsHeader", "bad.dds", [](const std::string& f) { return dx10(f).substr(0, 146); }},
+    {"DdsDx10CutShort", "bad.dds",
+     [](const std::string& f) { const std::string b = dx10(f); return b.substr(0, b.size() - 1); }},
+    {"DdsDx10ArrayOfTwo", "bad.dds",
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 140, 2); return b + b.substr(148); }},
+    {"DdsDx10Volume", "bad.dds",
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 132, 4); return b; }},
+    {"DdsDx10SignedR8G8B8A8", "bad.dds",
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 128, 31); return b; }},
+    {"DdsDx10TypelessBc1", "bad.dds",
+     [](const std::string&) { return dx10Of(blockDds("DXT1", 16, 16, {{std::string(16 * 8, '\x55')}}), 70); }},
+    {"DdsDx10Bc7", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 98); }},
+    {"DdsDx10CubeOfTwoCubes", "bad.dds",
+     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, 140, 2); return b + b.substr(148); }},
+    {"DdsDx10CubeCutShort", "bad.dds",
+     [](const std::string& f) { const std::string b = dx10Cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
     {"DdsBc5CutShort", "bad.dds",
      [](const std::string& f) { const std::string b = bc5(f); return b.substr(0, b.size() - 16); }},
     {"DdsBc5LinearSizeOfBc4", "bad.dds",
@@ -317,7 +324,8 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
   const struct {
     const char* fileName;
     std::string (*make)(const std::string& folder);
-  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"a.tga", tgaRle},
+  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"d.dds", dx10},
+               {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"a.pcx", pcx},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};

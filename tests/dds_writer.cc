@@ -88,3 +88,25 @@ ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,
   for (unsigned i = 0; i < width * height; ++i) level.rgba.insert(level.rgba.end(), {red, green, blue, alpha});
   return level;
 }
+
+std::string dx10Of(const std::string& legacy, unsigned dxgiFormat) {
+  auto le32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= std::uint32_t(static_cast<unsigned char>(legacy[at + i])) << (8 * i);
+    return value;
+  };
+  std::string header = legacy.substr(0, 128);
+  std::string fields;
+  put(fields, 4);  // the pixel format's flags: a FourCC
+  fields += "DX10";
+  fields.append(20, '\0');  // no bit count or masks
+  header.replace(80, fields.size(), fields);
+  const bool cube = (le32(112) & 0x200) != 0;
+  std::string dx10;
+  put(dx10, dxgiFormat);
+  put(dx10, 3);              // a 2D texture
+  put(dx10, cube ? 4 : 0);   // the cube flag
+  put(dx10, 1);              // one texture, or one cube
+  put(dx10, 0);
+  return header + dx10 + legacy.substr(128);
+}

@@ -24,13 +24,6 @@ void decodeChannel(const unsigned char* channel, unsigned char values[TEXELS]) {
   for (unsigned i = 0; i < TEXELS; ++i) values[i] = decoded[i * 4 + 3];
 }
 
-// The blue of a unit normal from its red and green.
-unsigned char normalZ(unsigned char red, unsigned char green) {
-  const double x = red / 127.5 - 1, y = green / 127.5 - 1;
-  const double z = std::sqrt(std::max(0.0, 1 - x * x - y * y));
-  return static_cast<unsigned char>(std::lround((z + 1) * 127.5));
-}
-
 void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char rgba[TEXELS * 4]) {
   switch (format) {
     case BlockFormat::Dxt1:
@@ -58,7 +51,7 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
       for (unsigned i = 0; i < TEXELS; ++i) {
         rgba[i * 4] = red[i];
         rgba[i * 4 + 1] = green[i];
-        rgba[i * 4 + 2] = normalZ(red[i], green[i]);
+        rgba[i * 4 + 2] = normalBlue(red[i], green[i]);
         rgba[i * 4 + 3] = 255;
       }
       return;
@@ -67,6 +60,18 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
 }
 
 }  // namespace
+
+unsigned char normalBlue(unsigned char red, unsigned char green) {
+  const double x = red / 127.5 - 1, y = green / 127.5 - 1;
+  const double z = std::sqrt(std::max(0.0, 1 - x * x - y * y));
+  return static_cast<unsigned char>(std::lround((z + 1) * 127.5));
+}
+
+void rebuildNormalBlue(RgbaImage& level) {
+  for (std::size_t i = 0; i + 3 < level.texels.size(); i += 4) {
+    level.texels[i + 2] = normalBlue(level.texels[i], level.texels[i + 1]);
+  }
+}
 
 void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,
                       BlockFormat format, RgbaImage& level) {

@@ -18,6 +18,13 @@
 void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,
                       BlockFormat format, RgbaImage& level);
 
+// Returns the blue of a normal map's texel: the Z of the unit normal whose
+// X and Y are `red` and `green` (as decompressBlocks gives BC5).
+unsigned char normalBlue(unsigned char red, unsigned char green);
+
+// Sets the blue of every texel of `level` to normalBlue of its red and green.
+void rebuildNormalBlue(RgbaImage& level);
+
 // decompressBlocks of DXT blocks.
 void decompressDxtLevel(const unsigned char* blocks, unsigned width, unsigned height,
                         DxtFormat format, RgbaImage& level);

@@ -31,7 +31,7 @@ bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaIma
   }
   for (std::uint64_t face = 0; face < layout.faces; ++face) {
     // Each face's whole chain lies before the next face.
-    const unsigned char* top = bytes + dds::FILE_HEADER_SIZE + face * layout.chainBytes;
+    const unsigned char* top = bytes + layout.dataAt + face * layout.chainBytes;
     RgbaImage& level = faces[face];
     if (layout.blockBytes > 0) {
       decompressBlocks(top, layout.width, layout.height, blockFormatOf(layout.fourCC), level);
@@ -46,6 +46,7 @@ bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaIma
                   static_cast<unsigned>(layout.texelBytes), layout.masks,
                   level.texels.data() + std::size_t(y) * layout.width * 4);
     }
+    if (layout.normalXY) rebuildNormalBlue(level);
   }
   return true;
 }

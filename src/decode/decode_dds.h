@@ -12,7 +12,8 @@
 // of `size` bytes at `bytes`, one face or the six of a cube map in the order
 // +X, -X, +Y, -Y, +Z, -Z, as 8-bit RGBA with the top row first: blocks of
 // DXT1, DXT3, DXT5, BC4 and BC5 decoded exactly (decompressBlocks), uncompressed texels widened from
-// their masks (widenTexels) with rows the pitch apart. Levels below the top
+// their masks (widenTexels) with rows the pitch apart, and two channels of
+// X and Y given blue as BC5's are. Levels below the top
 // are not read. Returns false, with `faces` empty, when the file is not
 // well-formed (readDdsLayout); throws std::bad_alloc when memory runs out.
 // Where the file holds blocks and `stored` is given, their top levels go

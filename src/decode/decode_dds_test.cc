@@ -234,3 +234,57 @@ TEST(DecodeDdsTest, Bc4IsGreyAndBc5IsRedThenGreenWithBlueRebuiltAsTheNormalsZ) {
         << "," << int(faces[0].texels[2]) << "," << int(faces[0].texels[3]);
   }
 }
+
+TEST(DecodeDdsTest, ADx10HeaderDecodesAsTheLegacyHeaderOfTheSameStorage) {
+  // Each DXGI format against the legacy FourCC or masks of the same bytes,
+  // on texels of every channel and a cube map.
+  std::vector<std::string> blocks;
+  for (unsigned b = 0; b < 4; ++b) {
+    blocks.push_back(solidDxt1Block(3 + 7 * b, 60 - 9 * b, 28 - 5 * b) +
+                     solidDxt1Block(9 * b, 5 + b, 30 - 2 * b));
+  }
+  const std::string half = blocks[0].substr(0, 8) + blocks[1].substr(0, 8) +
+                           blocks[2].substr(0, 8) + blocks[3].substr(0, 8);
+  const std::string whole = blocks[0] + blocks[1] + blocks[2] + blocks[3];
+  std::vector<ImageLevel> gradient = {solidLevel(4, 4, 0, 0, 0), solidLevel(2, 2, 9, 9, 9),
+                                      solidLevel(1, 1, 5, 5, 5)};
+  for (std::size_t i = 0; i < gradient[0].rgba.size(); ++i) {
+    gradient[0].rgba[i] = static_cast<unsigned char>(i * 37 + i / 4);
+  }
+  std::vector<std::vector<ImageLevel>> cubeFaces;
+  std::vector<std::vector<std::string>> cubeBlocks;
+  for (unsigned face = 0; face < 6; ++face) {
+    cubeFaces.push_back({solidLevel(4, 4, 40 * face, 7, 255 - 40 * face, 90)});
+    cubeBlocks.push_back({solidDxt1Block(5 * face, 7, 31 - 5 * face)});
+  }
+  const struct {
+    const char* what;
+    std::string legacy;
+    unsigned format;
+  } cases[] = {
+      {"BC1", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM},
+      {"BC1 sRGB", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM_SRGB},
+      {"BC2", blockDds("DXT3", 8, 8, {{whole}}), dds::DXGI_BC2_UNORM},
+      {"BC3 sRGB", blockDds("DXT5", 8, 8, {{whole}}), dds::DXGI_BC3_UNORM_SRGB},
+      {"BC4", blockDds("ATI1", 8, 8, {{half}}), dds::DXGI_BC4_UNORM},
+      {"BC5", blockDds("ATI2", 8, 8, {{whole}}), dds::DXGI_BC5_UNORM},
+      {"B8G8R8A8 with a chain", uncompressedDds({gradient}), dds::DXGI_B8G8R8A8_UNORM},
+      {"BC1 cube map", blockDds("DXT1", 4, 4, cubeBlocks), dds::DXGI_BC1_UNORM},
+      {"B8G8R8A8 cube map", uncompressedDds(cubeFaces), dds::DXGI_B8G8R8A8_UNORM_SRGB},
+  };
+  for (const auto& c : cases) {
+    const std::string dx10 = dx10Of(c.legacy, c.format);
+    std::vector<RgbaImage> legacyFaces, dx10Faces;
+    StoredBlocks legacyStored, dx10Stored;
+    ASSERT_TRUE(decodeDds(asBytes(c.legacy), c.legacy.size(), legacyFaces, &legacyStored)) << c.what;
+    ASSERT_TRUE(decodeDds(asBytes(dx10), dx10.size(), dx10Faces, &dx10Stored)) << c.what;
+    ASSERT_EQ(dx10Faces.size(), legacyFaces.size()) << c.what;
+    for (std::size_t face = 0; face < legacyFaces.size(); ++face) {
+      EXPECT_EQ(dx10Faces[face].width, legacyFaces[face].width) << c.what;
+      EXPECT_EQ(dx10Faces[face].texels, legacyFaces[face].texels) << c.what << ", face " << face;
+    }
+    // Blocks are kept from either header alike.
+    EXPECT_EQ(dx10Stored.faces, legacyStored.faces) << c.what;
+    EXPECT_EQ(dx10Stored.format, legacyStored.format) << c.what;
+  }
+}

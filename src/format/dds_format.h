@@ -28,6 +28,13 @@ const std::size_t ALPHA_MASK_AT = 104;
 const std::size_t CAPS_AT = 108;
 const std::size_t CAPS2_AT = 112;
 
+// The DX10 header that follows the legacy one where the FourCC is "DX10".
+const std::size_t DX10_HEADER_SIZE = 20;
+const std::size_t DXGI_FORMAT_AT = 128;
+const std::size_t RESOURCE_DIMENSION_AT = 132;
+const std::size_t MISC_FLAG_AT = 136;
+const std::size_t ARRAY_SIZE_AT = 140;  // of a cube map: the number of cubes
+
 const std::uint32_t HEADER_SIZE = 124;  // what the size field holds
 const std::uint32_t PIXEL_FORMAT_SIZE = 32;
 
@@ -50,6 +57,27 @@ const std::uint32_t DDSCAPS_MIPMAP = 0x400000;
 const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
 const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;  // +X, -X, +Y, -Y, +Z, -Z
 const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
+
+const std::uint32_t DIMENSION_TEXTURE2D = 3;
+const std::uint32_t RESOURCE_MISC_TEXTURECUBE = 0x4;
+
+// The DXGI formats the tool decodes.
+const std::uint32_t DXGI_R8G8B8A8_UNORM = 28;
+const std::uint32_t DXGI_R8G8B8A8_UNORM_SRGB = 29;
+const std::uint32_t DXGI_R8G8_UNORM = 49;
+const std::uint32_t DXGI_R8_UNORM = 61;
+const std::uint32_t DXGI_BC1_UNORM = 71;
+const std::uint32_t DXGI_BC1_UNORM_SRGB = 72;
+const std::uint32_t DXGI_BC2_UNORM = 74;
+const std::uint32_t DXGI_BC2_UNORM_SRGB = 75;
+const std::uint32_t DXGI_BC3_UNORM = 77;
+const std::uint32_t DXGI_BC3_UNORM_SRGB = 78;
+const std::uint32_t DXGI_BC4_UNORM = 80;
+const std::uint32_t DXGI_BC5_UNORM = 83;
+const std::uint32_t DXGI_B8G8R8A8_UNORM = 87;
+const std::uint32_t DXGI_B8G8R8X8_UNORM = 88;
+const std::uint32_t DXGI_B8G8R8A8_UNORM_SRGB = 91;
+const std::uint32_t DXGI_B8G8R8X8_UNORM_SRGB = 93;
 
 // A cube map's faces, stored in the order +X, -X, +Y, -Y, +Z, -Z.
 const std::size_t CUBE_FACES = 6;

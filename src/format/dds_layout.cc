@@ -15,11 +15,14 @@ using namespace dds;
 // a whole number of bytes.
 struct Storage {
   std::uint64_t blockBytes = 0;  // 8 or 16 for block formats, else 0
+  std::uint32_t fourCC = 0;      // of block formats
   std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
   TexelMasks masks;              // of uncompressed formats
+  bool normalXY = false;
 };
 
 bool blockStorage(std::uint32_t code, Storage& storage) {
+  storage.fourCC = code;
   if (code == fourCC("DXT1") || code == fourCC("ATI1") || code == fourCC("BC4U")) {
     storage.blockBytes = DXT1_BLOCK_BYTES;
   } else if (code == fourCC("DXT3") || code == fourCC("DXT5") || code == fourCC("ATI2") ||
@@ -62,6 +65,50 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
   return true;
 }
 
+// The storage of a DXGI format: BC1 to BC5 as the FourCCs of the same
+// blocks, and the 8-bit uncompressed ones. The sRGB forms hold the same
+// values as the others, read as they are. Signed, typeless, float, packed
+// and wider formats have no decode.
+bool dxgiStorage(std::uint32_t format, Storage& storage) {
+  switch (format) {
+    case DXGI_BC1_UNORM:
+    case DXGI_BC1_UNORM_SRGB: return blockStorage(fourCC("DXT1"), storage);
+    case DXGI_BC2_UNORM:
+    case DXGI_BC2_UNORM_SRGB: return blockStorage(fourCC("DXT3"), storage);
+    case DXGI_BC3_UNORM:
+    case DXGI_BC3_UNORM_SRGB: return blockStorage(fourCC("DXT5"), storage);
+    case DXGI_BC4_UNORM: return blockStorage(fourCC("BC4U"), storage);
+    case DXGI_BC5_UNORM: return blockStorage(fourCC("BC5U"), storage);
+    case DXGI_R8G8B8A8_UNORM:
+    case DXGI_R8G8B8A8_UNORM_SRGB:
+      storage.texelBytes = 4;
+      storage.masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+      return true;
+    case DXGI_B8G8R8A8_UNORM:
+    case DXGI_B8G8R8A8_UNORM_SRGB:
+      storage.texelBytes = 4;
+      storage.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+      return true;
+    case DXGI_B8G8R8X8_UNORM:
+    case DXGI_B8G8R8X8_UNORM_SRGB:
+      storage.texelBytes = 4;
+      storage.masks = {0xFF0000, 0xFF00, 0xFF, 0};
+      return true;
+    case DXGI_R8_UNORM:
+      // One channel, given as grey as BC4's is.
+      storage.texelBytes = 1;
+      storage.masks = {0xFF, 0, 0, 0};
+      return true;
+    case DXGI_R8G8_UNORM:
+      // Two channels, read as BC5's are: a normal's X and Y.
+      storage.texelBytes = 2;
+      storage.masks = {0xFF, 0xFF00, 0, 0};
+      storage.normalXY = true;
+      return true;
+    default: return false;
+  }
+}
+
 std::uint64_t levelBytes(const Storage& storage, std::uint64_t width, std::uint64_t height) {
   if (storage.blockBytes > 0) return blockLevelBytes(width, height, storage.blockBytes);
   return width * height * storage.texelBytes;
@@ -86,13 +133,15 @@ bool readHeader(const ByteView& view, Header& header) {
          header.height <= MAX_TEXTURE_SIDE;
 }
 
-// One face, or the six square faces of a cube map. Volume textures, which
-// the tool does not write, are refused before DevIL parses their slices.
+// Volume textures, which the tool does not write, are refused.
+bool isVolume(const Header& header) {
+  return (header.caps2 & DDSCAPS2_VOLUME) != 0 || (header.flags & DDSD_DEPTH) != 0 ||
+         header.depth > 1;
+}
+
+// One face, or the six square faces of a cube map.
 bool readFaces(const Header& header, std::uint64_t& faces) {
-  if ((header.caps2 & DDSCAPS2_VOLUME) != 0 || (header.flags & DDSD_DEPTH) != 0 ||
-      header.depth > 1) {
-    return false;
-  }
+  if (isVolume(header)) return false;
   if ((header.caps2 & DDSCAPS2_CUBEMAP) == 0) {
     faces = 1;
     return true;
@@ -100,6 +149,24 @@ bool readFaces(const Header& header, std::uint64_t& faces) {
   faces = CUBE_FACES;
   return (header.caps2 & DDSCAPS2_ALL_FACES) == DDSCAPS2_ALL_FACES &&
          header.width == header.height;
+}
+
+// The DX10 header: its format, and one 2D texture or one cube map of six
+// square faces, which its own flag marks (the legacy faces are not read).
+// Arrays and 1D and 3D textures are refused.
+bool readDx10(const ByteView& view, const Header& header, Storage& storage,
+              std::uint64_t& faces) {
+  std::uint32_t format = 0, dimension = 0, misc = 0, arraySize = 0;
+  if (!view.has(0, FILE_HEADER_SIZE + DX10_HEADER_SIZE) ||
+      !view.le32(DXGI_FORMAT_AT, format) || !view.le32(RESOURCE_DIMENSION_AT, dimension) ||
+      !view.le32(MISC_FLAG_AT, misc) || !view.le32(ARRAY_SIZE_AT, arraySize)) {
+    return false;
+  }
+  if (dimension != DIMENSION_TEXTURE2D || arraySize != 1 || isVolume(header)) return false;
+  const bool cube = (misc & RESOURCE_MISC_TEXTURECUBE) != 0;
+  if (cube && header.width != header.height) return false;
+  faces = cube ? CUBE_FACES : 1;
+  return dxgiStorage(format, storage);
 }
 
 // The pitch or linear size field against the storage. A linear size (for
@@ -149,8 +216,14 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   const ByteView view{bytes, size};
   Header header;
   Storage storage;
-  if (!readHeader(view, header) || !readFaces(header, layout.faces)) return false;
-  if (header.formatFlags & DDPF_FOURCC) {
+  if (!readHeader(view, header)) return false;
+  layout.dataAt = FILE_HEADER_SIZE;
+  if ((header.formatFlags & DDPF_FOURCC) != 0 && header.fourCC == fourCC("DX10")) {
+    if (!readDx10(view, header, storage, layout.faces)) return false;
+    layout.dataAt += DX10_HEADER_SIZE;
+  } else if (!readFaces(header, layout.faces)) {
+    return false;
+  } else if ((header.formatFlags & DDPF_FOURCC) != 0) {
     if (!blockStorage(header.fourCC, storage)) return false;
   } else if (!uncompressedStorage(view, header.formatFlags, storage)) {
     return false;
@@ -161,8 +234,9 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   layout.width = header.width;
   layout.height = header.height;
   layout.blockBytes = storage.blockBytes;
-  layout.fourCC = storage.blockBytes > 0 ? header.fourCC : 0;
+  layout.fourCC = storage.fourCC;
   layout.texelBytes = storage.texelBytes;
   layout.masks = storage.masks;
-  return layout.faces * layout.chainBytes <= size - FILE_HEADER_SIZE;
+  layout.normalXY = storage.normalXY;
+  return layout.faces * layout.chainBytes <= size - layout.dataAt;
 }

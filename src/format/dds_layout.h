@@ -8,10 +8,11 @@
 #include "format/masks.h"
 
 // What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
-// a chain of `levels` taking `chainBytes`, the first face right after the
-// header and each next one right after the chain before it; the top level
-// takes `topBytes` of a chain.
+// a chain of `levels` taking `chainBytes`, the first face at `dataAt` right
+// after the headers and each next one right after the chain before it; the
+// top level takes `topBytes` of a chain.
 struct DdsLayout {
+  std::uint64_t dataAt = 0;  // 128, or 148 after a DX10 header
   unsigned width = 0;   // of the top level
   unsigned height = 0;
   std::uint64_t faces = 1;
@@ -19,17 +20,22 @@ struct DdsLayout {
   std::uint64_t topBytes = 0;
   std::uint64_t chainBytes = 0;
   std::uint64_t blockBytes = 0;  // of a block format (8 or 16), else 0
-  std::uint32_t fourCC = 0;      // of a block format: DXT1, DXT3, DXT5, ATI1 or BC4U, ATI2 or BC5U
+  // Of a block format: DXT1, DXT3, DXT5, ATI1 or BC4U, ATI2 or BC5U; a DX10
+  // header's BC1 to BC5 are given as DXT1, DXT3, DXT5, BC4U and BC5U.
+  std::uint32_t fourCC = 0;
   std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 4), 0 for blocks
   std::uint64_t rowBytes = 0;    // of an uncompressed top level: from one row to the next
   TexelMasks masks;              // of an uncompressed format
+  // Two channels of a normal map (DXGI R8G8): blue is rebuilt from them.
+  bool normalXY = false;
 };
 
 // Reads the layout of the `size` bytes at `bytes`. Returns false where they
 // are not a well-formed DDS file: a header field or count the format does
 // not allow, a side above MAX_TEXTURE_SIDE, more levels than a full chain,
 // a pitch or linear size the storage contradicts, a volume, a format
-// without a decode, or faces that the bytes do not hold.
+// without a decode, a DX10 header of anything but one 2D texture or cube
+// map, or faces that the bytes do not hold.
 bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_DDS_LAYOUT_H_
