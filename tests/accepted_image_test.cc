@@ -369,12 +369,12 @@ std::string paletteRows(unsigned bits, bool rle) {
   return data;
 }
 // 1-bit: black and white, with a palette of those two.
-std::string monoBmp() {
+std::string monoBmp(unsigned infoSize = 40) {
   std::string data;
   // Bottom row: K W K (0 1 0), top row W K W (1 0 1), each padded to 4 bytes.
   append(data, 0x40, 4);
   append(data, 0xA0, 4);
-  return bmpFile(40, 1, 0, false, {0, 0xFFFFFF}, {}, data);
+  return bmpFile(infoSize, 1, 0, false, {0, 0xFFFFFF}, {}, data);
 }
 
 // ---- PCX: 3x2, each plane of each row RLE-encoded, lines of 4 bytes.
@@ -574,6 +574,13 @@ std::vector<Layout> layouts() {
       {"Bmp4", "t.bmp", bmpFile(40, 4, 0, false, PALETTE, {}, paletteRows(4, false)), rgbExpected(GREY)},
       {"Bmp4Rle", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true)), rgbExpected(GREY)},
       {"Bmp1", "t.bmp", monoBmp(), {W, K, W, K, W, K}},
+      // OS/2's 12-byte header: palettes of 3-byte entries, as many as fit
+      // before the data.
+      {"Bmp24Os2", "t.bmp", bmpFile(12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+       rgbExpected(GREY)},
+      {"Bmp8Os2", "t.bmp", bmpFile(12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
+      {"Bmp4Os2", "t.bmp", bmpFile(12, 4, 0, false, palette16(), {}, paletteRows(4, false)), rgbExpected(GREY)},
+      {"Bmp1Os2", "t.bmp", monoBmp(12), {W, K, W, K, W, K}},
 
 
       // PCX: a palette, RGB and RGBA planes, monochrome.
@@ -582,8 +589,6 @@ std::vector<Layout> layouts() {
       {"Pcx32", "t.pcx", rgbPcx(4), rgbExpected(HALF_WHITE)},
 
       // Layouts that DevIL cannot read right, refused by the check.
-      {"Bmp24Os2", "t.bmp", bmpFile(12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)), {}},
-      {"Bmp8Os2", "t.bmp", bmpFile(12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), {}},
       {"Pcx1", "t.pcx", monoPcx(), {}},
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},
   };

@@ -88,6 +88,22 @@ std::string paletteBmp(std::uint32_t width, bool rle, const std::string& data) {
 std::string bmpWithPalette(const std::string&) {
   return paletteBmp(2, false, std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8));
 }
+// OS/2's 12-byte header: 2x2 texels of 8 bits, a palette of two 3-byte
+// entries (red and blue) before the data.
+std::string os2Bmp(const std::string&) {
+  std::string bytes = "BM" + std::string(12, '\0');
+  std::string info(12, '\0');
+  putLittleEndian(info, 0, 12);
+  putLittleEndian(info, 4, 2, 2);
+  putLittleEndian(info, 6, 2, 2);
+  putLittleEndian(info, 8, 1, 2);
+  putLittleEndian(info, 10, 8, 2);
+  bytes += info + std::string("\x00\x00\xFF\xFF\x00\x00", 6);
+  putLittleEndian(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
+  bytes += std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8);
+  putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
+}
 // Each row a run of four, ended by end-of-line, the last by end-of-bitmap.
 std::string bmpRle(const std::string&) {
   return paletteBmp(4, true, std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8));
@@ -256,6 +272,19 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
+    {"BmpOs2CutShort", "bad.bmp",
+     [](const std::string& f) { const std::string b = os2Bmp(f); return b.substr(0, b.size() - 1); }},
+    // Only the entries before the data are the palette: here one.
+    {"BmpOs2IndexPastThePalette", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 10, 29); return b; }},
+    {"BmpOs2NoRoomForAPalette", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 10, 26); return b; }},
+    {"BmpOs2SixteenBits", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 24, 16, 2); return b + b; }},
+    {"BmpOs2TwoPlanes", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 22, 2, 2); return b; }},
+    {"BmpOs2WidthZero", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 18, 0, 2); return b; }},
     {"BmpIndexPastThePalette", "bad.bmp",
      [](const std::string& f) { std::string b = bmpWithPalette(f); b[b.size() - 7] = 5; return b; }},
     {"PcxBadWindow", "bad.pcx",
@@ -326,7 +355,8 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
     std::string (*make)(const std::string& folder);
   } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"d.dds", dx10},
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
-               {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"a.pcx", pcx},
+               {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
+               {"a.pcx", pcx},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {

@@ -10,6 +10,10 @@
 namespace {
 
 bool bitsAndCompressionAgree(const BmpInfo& info) {
+  // OS/2's header holds palettes of 1, 4 and 8 bits and 24-bit texels.
+  if (info.core) {
+    return info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8 || info.bitCount == 24;
+  }
   switch (info.compression) {
     case BI_RGB:
       return info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8 ||
@@ -96,7 +100,7 @@ bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
   if (info.bitCount <= 8) {
     if (info.coloursUsed > info.mostEntries()) return false;
     entries = info.paletteEntries();
-    tableBytes = entries * 4;
+    tableBytes = entries * info.paletteEntryBytes();
   } else if (info.compression == BI_BITFIELDS && info.headerSize == 40) {
     tableBytes = 12;
   }

@@ -1,4 +1,4 @@
-// BMP files of 16-bit texels or bit fields decoded by the tool, where DevIL would misread them.
+// BMP files decoded by the tool where DevIL would misread them: OS/2's, 16-bit texels and bit fields.
 #include "decode/decode_bmp.h"
 
 #include "check/image_check.h"
@@ -7,17 +7,39 @@
 
 namespace {
 
+// The masks of 24-bit texels: blue, green, red, a byte each.
+const TexelMasks BMP_B8G8R8 = {0xFF0000, 0xFF00, 0xFF, 0};
+
 bool readOwnLayout(const unsigned char* bytes, std::size_t size, BmpInfo& info,
                    TexelMasks& masks) {
   const ByteView view{bytes, size};
-  if (!readBmpInfo(view, info) || (info.bitCount != 16 && info.compression != BI_BITFIELDS)) {
-    return false;
+  if (!readBmpInfo(view, info)) return false;
+  if (info.core) {
+    masks = BMP_B8G8R8;
+    return true;
   }
+  if (info.bitCount != 16 && info.compression != BI_BITFIELDS) return false;
   if (info.compression != BI_BITFIELDS) {
     masks = BMP_X1R5G5B5;
     return true;
   }
   return readBmpMasks(view, info, masks);
+}
+
+// One row of `width` palette indices of `bits` bits each, packed from the
+// high bits of each byte, looked up in the palette of 3-byte entries at
+// `palette` (which the check has proven holds every index).
+void lookUpRow(const unsigned char* row, unsigned width, unsigned bits,
+               const unsigned char* palette, unsigned char* rgba) {
+  for (unsigned x = 0; x < width; ++x, rgba += 4) {
+    const std::size_t bit = std::size_t(x) * bits;
+    const unsigned index = row[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1);
+    const unsigned char* entry = palette + index * 3;
+    rgba[0] = entry[2];
+    rgba[1] = entry[1];
+    rgba[2] = entry[0];
+    rgba[3] = 255;
+  }
 }
 
 }  // namespace
@@ -37,10 +59,16 @@ bool decodeBmp(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
   image.height = info.height;
   image.texels.resize(std::size_t(info.width) * info.height * 4);
   const std::size_t rowBytes = info.rowBytes();
+  const unsigned char* palette = bytes + BMP_INFO_AT + info.headerSize;
   for (unsigned y = 0; y < info.height; ++y) {
     const unsigned stored = info.topFirst ? y : info.height - 1 - y;
-    widenTexels(bytes + info.dataOffset + stored * rowBytes, info.width, info.bitCount / 8, masks,
-                image.texels.data() + std::size_t(y) * info.width * 4);
+    const unsigned char* row = bytes + info.dataOffset + stored * rowBytes;
+    unsigned char* out = image.texels.data() + std::size_t(y) * info.width * 4;
+    if (info.bitCount <= 8) {
+      lookUpRow(row, info.width, info.bitCount, palette, out);
+    } else {
+      widenTexels(row, info.width, info.bitCount / 8, masks, out);
+    }
   }
   return true;
 }

@@ -1,4 +1,4 @@
-// BMP files of 16-bit texels or bit fields decoded by the tool, where DevIL would misread them.
+// BMP files decoded by the tool where DevIL would misread them: OS/2's, 16-bit texels and bit fields.
 #ifndef VSC2DDS_DECODE_DECODE_BMP_H_
 #define VSC2DDS_DECODE_DECODE_BMP_H_
 
@@ -8,11 +8,14 @@
 
 // Returns true when the well-formed BMP file of `size` bytes at `bytes`
 // holds texels that decodeBmp decodes: 16-bit texels or bit fields, whose
-// channels DevIL shifts (white comes out 248) and whose alpha it drops.
+// channels DevIL shifts (white comes out 248) and whose alpha it drops, and
+// OS/2's 12-byte header, whose 24-bit files DevIL 1.7.8 refuses and whose
+// 3-byte palette entries it misreads.
 bool bmpNeedsOwnDecode(const unsigned char* bytes, std::size_t size);
 
 // Puts into `image` the texels of such a file as 8-bit RGBA with the top
-// row first, each channel widened from its mask (widenTexels). Returns
+// row first: each channel widened from its mask (widenTexels), or palette
+// indices looked up. Returns
 // false, with `image` empty, when the file is not one; throws
 // std::bad_alloc when memory runs out.
 bool decodeBmp(const unsigned char* bytes, std::size_t size, RgbaImage& image);

@@ -26,6 +26,10 @@ struct BmpInfo {
   std::uint32_t bitCount = 0;
   std::uint32_t compression = BI_RGB;
   std::uint32_t coloursUsed = 0;
+  bool core = false;  // OS/2's 12-byte header, whose palette entries are 3 bytes
+
+  // The bytes of a palette entry: blue, green, red (and one unused).
+  std::size_t paletteEntryBytes() const { return core ? 3 : 4; }
 
   // The bytes of a stored row, padded to 4.
   std::size_t rowBytes() const { return (std::size_t(width) * bitCount + 31) / 32 * 4; }
@@ -37,10 +41,13 @@ struct BmpInfo {
   }
 };
 
-// Reads the signature, the file header and an info header of 40 bytes or
-// one of its longer versions (52, 56, 108, 124). False where a field is cut
-// off, the signature or header size is another, planes are not 1 or the
-// width is not positive; OS/2's 12-byte header is refused too.
+// Reads the signature, the file header and an info header of 40 bytes, one
+// of its longer versions (52, 56, 108, 124) or OS/2's 12-byte one. False
+// where a field is cut off, the signature or header size is another, planes
+// are not 1 or the width is not positive. OS/2's header has no count of
+// colours: its palette is the entries that fit before the data, at most
+// mostEntries(), and `coloursUsed` is set to that count (false where none
+// fits).
 bool readBmpInfo(const ByteView& view, BmpInfo& info);
 
 // Reads the bit masks of a BI_BITFIELDS file: after a 40-byte header, or
