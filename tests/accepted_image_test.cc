@@ -451,9 +451,10 @@ std::string sixteenColourPcx() {
   }
   return pcxFile(1, 4, lines, palette, "");
 }
-std::string monoPcx() {
-  // Top row W K W (1 0 1), bottom K W K (0 1 0).
-  return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, "", "");
+// Top row W K W (1 0 1), bottom K W K (0 1 0), whatever the header's
+// palette holds.
+std::string monoPcx(const std::string& headerPalette = "") {
+  return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, headerPalette, "");
 }
 
 const Rgba HALF_WHITE{255, 255, 255, 128};
@@ -587,9 +588,11 @@ std::vector<Layout> layouts() {
       {"Pcx8", "t.pcx", palettedPcx(), rgbExpected(GREY)},
       {"Pcx24", "t.pcx", rgbPcx(3), rgbExpected({255, 255, 255, 255})},
       {"Pcx32", "t.pcx", rgbPcx(4), rgbExpected(HALF_WHITE)},
+      {"Pcx1", "t.pcx", monoPcx(), {W, K, W, K, W, K}},
+      {"Pcx1WithAHeaderPalette", "t.pcx", monoPcx(std::string("\xFF\0\0\0\0\xFF", 6) + std::string(42, '\0')),
+       {W, K, W, K, W, K}},
 
       // Layouts that DevIL cannot read right, refused by the check.
-      {"Pcx1", "t.pcx", monoPcx(), {}},
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},
   };
 }

@@ -109,6 +109,20 @@ std::string bmpRle(const std::string&) {
   return paletteBmp(4, true, std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8));
 }
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
+// A 1-bit monochrome PCX of 3x2 texels in lines of 2 bytes: a run of two,
+// then two bytes as they are.
+std::string monoPcx(const std::string&) {
+  std::string bytes(128, '\0');
+  bytes[0] = 0x0A;
+  bytes[1] = 5;
+  bytes[2] = 1;
+  bytes[3] = 1;
+  putLittleEndian(bytes, 8, 2, 2);   // the window: 0..2 by 0..1
+  putLittleEndian(bytes, 10, 1, 2);
+  bytes[65] = 1;
+  putLittleEndian(bytes, 66, 2, 2);
+  return bytes + std::string("\xC2\xA0\x40\x00", 4);
+}
 // An 8-bit paletted PCX of 3x2 texels, lines of `lineBytes`, the RLE data
 // given by `data`.
 std::string palettedPcx(unsigned lineBytes, const std::string& data) {
@@ -272,6 +286,14 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
+    {"PcxMonoCutShort", "bad.pcx",
+     [](const std::string& f) { const std::string b = monoPcx(f); return b.substr(0, b.size() - 1); }},
+    {"PcxMonoRunAcrossRows", "bad.pcx",
+     [](const std::string& f) { return monoPcx(f).substr(0, 128) + std::string("\xC4\xA0", 2); }},
+    {"PcxMonoLineShorterThanItsTexels", "bad.pcx",
+     [](const std::string& f) { std::string b = monoPcx(f); putLittleEndian(b, 8, 20, 2); return b; }},
+    {"PcxMonoTwoPlanes", "bad.pcx",
+     [](const std::string& f) { std::string b = monoPcx(f); b[65] = 2; return b + b.substr(128); }},
     {"BmpOs2CutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = os2Bmp(f); return b.substr(0, b.size() - 1); }},
     // Only the entries before the data are the palette: here one.
@@ -356,7 +378,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
   } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"d.dds", dx10},
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
-               {"a.pcx", pcx},
+               {"a.pcx", pcx}, {"c.pcx", monoPcx},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {

@@ -9,6 +9,7 @@
 #include "check/image_check.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_dds.h"
+#include "decode/decode_pcx.h"
 #include "decode/decode_tga.h"
 #include "decode/devil_faces.h"
 #include "decode/rewrite_for_devil.h"
@@ -55,19 +56,23 @@ ILenum devilTypeOf(ImageType type) {
 }
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
-// rows stored from the right, DDS pitches and DXT endpoints: the tool
-// decodes those formats itself.
+// rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
+// palettes and monochrome PCX: the tool decodes those itself.
 bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
   return type == ImageType::Dds || type == ImageType::Tga ||
-         (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size));
+         (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
+         (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
 }
 
 bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
                std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
   if (type == ImageType::Dds) return decodeDds(bytes, size, decoded, &stored);
   decoded.resize(1);
-  return type == ImageType::Tga ? decodeTga(bytes, size, decoded[0])
-                                : decodeBmp(bytes, size, decoded[0]);
+  switch (type) {
+    case ImageType::Tga: return decodeTga(bytes, size, decoded[0]);
+    case ImageType::Pcx: return decodePcx(bytes, size, decoded[0]);
+    default: return decodeBmp(bytes, size, decoded[0]);
+  }
 }
 
 bool loadWithDevil(ImageType type, const unsigned char* bytes, std::size_t size, ILuint image,
