@@ -12,7 +12,7 @@ bool pcxNeedsOwnDecode(const unsigned char* bytes, std::size_t size);
 
 // Puts into `image` the texels of such a file as 8-bit RGBA with the top
 // row first: a set bit white, a clear one black. The header's palette is
-// not read, as PC Paintbrush and GIMP do not read it for monochrome files
+// not read, as GIMP and DevIL do not read it for monochrome files
 // (most writers leave it black). Returns false, with `image` empty, when
 // the file is not one; throws std::bad_alloc when memory runs out.
 bool decodePcx(const unsigned char* bytes, std::size_t size, RgbaImage& image);

@@ -21,6 +21,9 @@ convert -seed 7 -size 96x64 plasma:red-blue -quality 90 photo.jpg
 convert -seed 8 -size 40x24 plasma:green-yellow -alpha set -channel A -evaluate set 60% \
   +channel -compress None lower-left.tga
 convert -seed 9 -size 33x17 plasma: BMP3:plain.bmp
+# BMP2 is OS/2's 12-byte header: 24-bit texels, and 16 colours of 3-byte entries.
+convert -seed 13 -size 29x11 plasma: BMP2:os2.bmp
+convert -seed 14 -size 19x13 plasma: -colors 16 BMP2:os2-mapped.bmp
 convert -seed 10 -size 24x20 plasma: plain.pcx
 convert -size 16x16 gradient:red-blue -depth 16 PNG48:deep.png
 convert -size 1x1 xc:'#336699' one.png
@@ -53,10 +56,43 @@ colours = [(0, 0, 255, 255), (0, 255, 0, 255), (255, 0, 0, 255), (0, 255, 255, 2
            (255, 0, 255, 255), (255, 255, 0, 128)]
 open("sky.dds", "wb").write(dds(16, 16, colours, 1))
 open("chain.dds", "wb").write(dds(32, 16, [(20, 40, 200, 255)], 6))
+
+# The same behind a DX10 header: a cube map of B8G8R8A8, and BC1 blocks of
+# every bit pattern with a chain.
+def dx10(legacy, dxgi_format, cube):
+    header = bytearray(legacy[:128])
+    struct.pack_into("<I4s5I", header, 80, 4, b"DX10", 0, 0, 0, 0, 0)
+    return bytes(header) + struct.pack("<5I", dxgi_format, 3, 4 if cube else 0, 1, 0) + legacy[128:]
+open("sky-dx10.dds", "wb").write(dx10(dds(16, 16, colours, 1), 87, True))
+blocks = bytearray()
+for level_side in (16, 8, 4, 2, 1):
+    for b in range(max(1, level_side // 4) ** 2):
+        blocks += bytes((b * 37 + i * 101 + level_side) % 256 for i in range(8))
+bc1 = bytearray(dds(16, 16, [(0, 0, 0, 0)], 5)[:128])
+struct.pack_into("<I", bc1, 8, 0xA1007)  # a linear size in place of the pitch
+struct.pack_into("<I", bc1, 20, 16 * 8)
+open("blocks-dx10.dds", "wb").write(dx10(bytes(bc1) + bytes(blocks), 71, False))
+
+# A 1-bit PCX: 37x9 texels in lines of 6 bytes, bytes from 0xC0 up stored as runs of one.
+width, height, line_bytes = 37, 9, 6
+pcx = bytearray(128)
+pcx[0:4] = bytes([10, 5, 1, 1])
+struct.pack_into("<4H", pcx, 4, 0, 0, width - 1, height - 1)
+pcx[65] = 1
+struct.pack_into("<2H", pcx, 66, line_bytes, 1)
+for y in range(height):
+    line = bytearray(line_bytes)
+    for x in range(width):
+        if (x // 3 + y) % 2:
+            line[x // 8] |= 0x80 >> (x % 8)
+    for byte in line:
+        pcx += bytes([0xC1, byte]) if byte >= 0xC0 else bytes([byte])
+open("mono.pcx", "wb").write(bytes(pcx))
 EOF
 
 images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.pcx sky.dds
-        chain.dds deep.png one.png small.png wide.png)
+        chain.dds deep.png one.png small.png wide.png os2.bmp os2-mapped.bmp mono.pcx
+        sky-dx10.dds blocks-dx10.dds)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
