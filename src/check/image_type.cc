@@ -29,6 +29,11 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   if (startsWith(bytes, size, "\xFF\xD8\xFF", 3)) return ImageType::Jpeg;
   if (startsWith(bytes, size, "DDS ", 4)) return ImageType::Dds;
   if (startsWith(bytes, size, "BM", 2)) return ImageType::Bmp;
+  // Little- and big-endian TIFF, and BigTIFF.
+  if (startsWith(bytes, size, "II*\0", 4) || startsWith(bytes, size, "MM\0*", 4) ||
+      startsWith(bytes, size, "II+\0", 4) || startsWith(bytes, size, "MM\0+", 4)) {
+    return ImageType::Tiff;
+  }
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -47,6 +52,7 @@ bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t s
     case ImageType::Bmp: return bmpIsWellFormed(bytes, size);
     case ImageType::Tga: return tgaIsWellFormed(bytes, size);
     case ImageType::Pcx: return pcxIsWellFormed(bytes, size);
+    case ImageType::Tiff: return tiffIsWellFormed(bytes, size);
     case ImageType::Unknown: break;
   }
   return false;
