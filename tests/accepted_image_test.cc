@@ -10,6 +10,7 @@
 #include "check/image_check.h"
 #include "scratch.h"
 #include "decode/load_image.h"
+#include "tiff_writer.h"
 
 namespace {
 
@@ -459,6 +460,98 @@ std::string monoPcx(const std::string& headerPalette = "") {
 
 const Rgba HALF_WHITE{255, 255, 255, 128};
 
+// ---- TIFF: written by libtiff. The samples of each texel in `order`: r, g,
+// b, a, c, m, y, k (as CMYK inks: c = 255 - r and so on, k = 0, or for grey
+// the grey's darkness), l (grey, from red), w (grey with white 0), i (the
+// texel's index in the fixture); 8 or 16 bits.
+std::string tiffSamples(const std::vector<Rgba>& texels, const std::string& order, unsigned bits) {
+  std::string bytes;
+  for (std::size_t t = 0; t < texels.size(); ++t) {
+    const Rgba& c = texels[t];
+    const bool grey = c.r == c.g && c.g == c.b && c.r != 0 && c.r != 255;
+    for (char s : order) {
+      unsigned v = 0;
+      switch (s) {
+        case 'r': case 'l': v = c.r; break;
+        case 'g': v = c.g; break;
+        case 'b': v = c.b; break;
+        case 'a': v = c.a; break;
+        case 'c': v = grey ? 0 : 255 - c.r; break;
+        case 'm': v = grey ? 0 : 255 - c.g; break;
+        case 'y': v = grey ? 0 : 255 - c.b; break;
+        case 'k': v = grey ? 255 - c.r : 0; break;
+        case 'w': v = 255 - c.r; break;
+        case 'i': v = static_cast<unsigned>(t); break;
+      }
+      if (bits == 16) {
+        const std::uint16_t wide = static_cast<std::uint16_t>(v * 257);
+        bytes.append(reinterpret_cast<const char*>(&wide), 2);
+      } else {
+        bytes += static_cast<char>(v);
+      }
+    }
+  }
+  return bytes;
+}
+TiffLayout tiffLayout(std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
+                      std::uint16_t extra = 0, std::uint16_t compression = 1) {
+  TiffLayout layout;
+  layout.photometric = photometric;
+  layout.bits = bits;
+  layout.samples = samples;
+  layout.extra = extra;
+  layout.compression = compression;
+  return layout;
+}
+std::string rgbTiff(TiffLayout layout, Rgba sixth = {128, 128, 128, 255}) {
+  return tiffBytes(layout, WIDTH, HEIGHT,
+                   tiffSamples({W, K, R, G, B, sixth}, layout.samples == 4 ? "rgba" : "rgb",
+                               layout.bits));
+}
+TiffLayout planarTiled(TiffLayout layout, bool planar, bool tiled) {
+  layout.planar = planar ? 2 : 1;
+  layout.tiled = tiled;
+  return layout;
+}
+// A palette of the fixture's six colours, widened to 16 bits, in `entries`.
+std::string paletteTiff(unsigned bits) {
+  const std::vector<Rgba> colours = {W, K, R, G, B, {128, 128, 128, 255}};
+  TiffLayout layout = tiffLayout(3, static_cast<std::uint16_t>(bits), 1);
+  const std::size_t entries = std::size_t(1) << bits;
+  layout.colourMap.assign(entries * 3, 0x1234);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    layout.colourMap[i] = static_cast<std::uint16_t>(colours[i].r * 257);
+    layout.colourMap[entries + i] = static_cast<std::uint16_t>(colours[i].g * 257);
+    layout.colourMap[2 * entries + i] = static_cast<std::uint16_t>(colours[i].b * 257);
+  }
+  if (bits == 8) return tiffBytes(layout, WIDTH, HEIGHT, tiffSamples(colours, "i", 8));
+  std::string indices;
+  for (unsigned i = 0; i < 6; ++i) indices += static_cast<char>(i);
+  return tiffBytes(layout, WIDTH, HEIGHT, indices);
+}
+std::string monoTiff() {
+  return tiffBytes(tiffLayout(1, 1, 1), WIDTH, HEIGHT, std::string("\1\0\1\0\1\0", 6));
+}
+// The fixture stored for an Orientation: its rows as the file holds them,
+// `width` x `height` (2 x 3 for the orientations that turn it).
+std::string orientedTiff(std::uint16_t orientation, unsigned width, std::vector<Rgba> stored) {
+  TiffLayout layout = tiffLayout(2, 8, 3);
+  layout.orientation = orientation;
+  return tiffBytes(layout, width, 6 / width, tiffSamples(stored, "rgb", 8));
+}
+// The first directory's offset to the next one pointed back at itself.
+std::string selfLinkedTiff() {
+  std::string bytes = rgbTiff(tiffLayout(2, 8, 3));
+  auto le = [&](std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < size; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+  };
+  const std::uint32_t directory = le(4, 4);
+  put(bytes, directory + 2 + 12 * le(directory, 2), directory, 4);
+  return bytes;
+}
+
 std::vector<Layout> layouts() {
   const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
   return {
@@ -506,6 +599,64 @@ std::vector<Layout> layouts() {
       {"DdsDx10Bc1", "t.dds", dx10Dds(71, WHITE_BLACK_BLOCK), {W, K, W, K, W, K}},
       {"DdsDx10Bc3Srgb", "t.dds", dx10Dds(78, SIXTH_CLEAR_ALPHA + WHITE_BLACK_BLOCK),
        {W, K, W, K, W, {0, 0, 0, 0}}},
+
+      // TIFF: every compression but JPEG (lossy), strips and tiles, planes,
+      // 8 and 16 bits, both byte orders, alpha of both kinds, grey, palettes,
+      // CMYK, and every orientation.
+      {"TiffRgb", "t.tif", rgbTiff(tiffLayout(2, 8, 3)), rgbExpected(GREY)},
+      {"TiffRgbLzw", "t.tif", rgbTiff(tiffLayout(2, 8, 3, 0, 5)), rgbExpected(GREY)},
+      {"TiffRgbDeflate", "t.tif", rgbTiff(tiffLayout(2, 8, 3, 0, 8)), rgbExpected(GREY)},
+      {"TiffRgbPackBits", "t.tif", rgbTiff(tiffLayout(2, 8, 3, 0, 32773)), rgbExpected(GREY)},
+      {"TiffRgb16BigEndian", "t.tif",
+       [] { TiffLayout l = tiffLayout(2, 16, 3); l.bigEndian = true; return rgbTiff(l); }(),
+       rgbExpected(GREY)},
+      {"TiffRgbTiledLzw", "t.tif", rgbTiff(planarTiled(tiffLayout(2, 8, 3, 0, 5), false, true)),
+       rgbExpected(GREY)},
+      {"TiffRgbPlanes", "t.tif", rgbTiff(planarTiled(tiffLayout(2, 8, 3), true, false)),
+       rgbExpected(GREY)},
+      {"TiffRgbaUnassociated", "t.tif", rgbTiff(tiffLayout(2, 8, 4, 2), HALF_WHITE),
+       rgbExpected(HALF_WHITE)},
+      // Premultiplied: half-white stored as half grey, divided out.
+      {"TiffRgbaAssociated", "t.tif", rgbTiff(tiffLayout(2, 8, 4, 1), {128, 128, 128, 128}),
+       rgbExpected(HALF_WHITE)},
+      {"TiffRgba16Associated", "t.tif", rgbTiff(tiffLayout(2, 16, 4, 1), {128, 128, 128, 128}),
+       rgbExpected(HALF_WHITE)},
+      {"TiffRgba16UnassociatedPlanes", "t.tif",
+       rgbTiff(planarTiled(tiffLayout(2, 16, 4, 2), true, false), HALF_WHITE), rgbExpected(HALF_WHITE)},
+      {"TiffRgbaTiledPlanesDeflate", "t.tif",
+       rgbTiff(planarTiled(tiffLayout(2, 8, 4, 2, 8), true, true), HALF_WHITE), rgbExpected(HALF_WHITE)},
+      {"TiffGrey", "t.tif", tiffBytes(tiffLayout(1, 8, 1), WIDTH, HEIGHT, tiffSamples(greyExpected(GREY), "l", 8)),
+       greyExpected(GREY)},
+      {"TiffGrey16Lzw", "t.tif",
+       tiffBytes(tiffLayout(1, 16, 1, 0, 5), WIDTH, HEIGHT, tiffSamples(greyExpected(GREY), "l", 16)),
+       greyExpected(GREY)},
+      {"TiffGreyWhiteIsZero", "t.tif",
+       tiffBytes(tiffLayout(0, 8, 1), WIDTH, HEIGHT, tiffSamples(greyExpected(GREY), "w", 8)),
+       greyExpected(GREY)},
+      {"TiffGreyAlpha16", "t.tif",
+       tiffBytes(tiffLayout(1, 16, 2, 2), WIDTH, HEIGHT, tiffSamples(greyExpected(HALF_WHITE), "la", 16)),
+       greyExpected(HALF_WHITE)},
+      {"TiffGreyAlphaPlanes", "t.tif",
+       tiffBytes(planarTiled(tiffLayout(1, 8, 2, 2), true, false), WIDTH, HEIGHT,
+                 tiffSamples(greyExpected(HALF_WHITE), "la", 8)),
+       greyExpected(HALF_WHITE)},
+      {"TiffMono", "t.tif", monoTiff(), {W, K, W, K, W, K}},
+      {"TiffPalette8", "t.tif", paletteTiff(8), rgbExpected(GREY)},
+      {"TiffPalette4", "t.tif", paletteTiff(4), rgbExpected(GREY)},
+      {"TiffCmyk", "t.tif",
+       tiffBytes(tiffLayout(5, 8, 4, 0, 5), WIDTH, HEIGHT, tiffSamples(rgbExpected(GREY), "cmyk", 8)),
+       rgbExpected(GREY)},
+      // The fixture shows W K R over G B S (S the grey sixth); each file
+      // stores it as its orientation says, by hand.
+      {"TiffTopRight", "t.tif", orientedTiff(2, 3, {R, K, W, GREY, B, G}), rgbExpected(GREY)},
+      {"TiffBottomRight", "t.tif", orientedTiff(3, 3, {GREY, B, G, R, K, W}), rgbExpected(GREY)},
+      {"TiffBottomLeft", "t.tif", orientedTiff(4, 3, {G, B, GREY, W, K, R}), rgbExpected(GREY)},
+      {"TiffLeftTop", "t.tif", orientedTiff(5, 2, {W, G, K, B, R, GREY}), rgbExpected(GREY)},
+      {"TiffRightTop", "t.tif", orientedTiff(6, 2, {R, GREY, K, B, W, G}), rgbExpected(GREY)},
+      {"TiffRightBottom", "t.tif", orientedTiff(7, 2, {GREY, R, B, K, G, W}), rgbExpected(GREY)},
+      {"TiffLeftBottom", "t.tif", orientedTiff(8, 2, {G, W, B, K, GREY, R}), rgbExpected(GREY)},
+      // Only the first page is read: a next-page link back to it is never followed.
+      {"TiffLinkedToItself", "t.tif", selfLinkedTiff(), rgbExpected(GREY)},
 
       // TGA: true colour at every depth and both origins, grey, mapped, RLE,
       // and maps that true colour and grey carry without using them.

@@ -5,9 +5,11 @@
 
 #include "check/image_check.h"
 #include "dds_writer.h"
+#include "decode/load_image.h"
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_images.h"
+#include "tiff_writer.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ struct BadImage {
   std::string fileName;
   // Makes the damaged bytes from sound files of the same kind in `folder`.
   std::string (*damage)(const std::string& folder);
+  // Refused by the decode, after the check has passed it (for damage only
+  // decoding shows).
+  bool decodeRefuses = false;
 };
 
 void PrintTo(const BadImage& image, std::ostream* os) { *os << image.name; }
@@ -67,6 +72,36 @@ std::string bc5(const std::string&) {
 std::string dx10(const std::string& folder) { return dx10Of(dds(folder), 87); }
 std::string dx10Cube(const std::string& folder) { return dx10Of(cube(folder), 87); }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
+// A 16x16 RGB TIFF in one LZW strip, its directory after the data.
+std::string tiffOf(TiffLayout layout) {
+  std::string samples;
+  for (unsigned i = 0; i < 16 * 16 * 3; ++i) samples += static_cast<char>(i * 7 % 251);
+  layout.rowsPerStrip = 16;
+  return tiffBytes(layout, 16, 16, samples);
+}
+std::string tiff(const std::string&) {
+  TiffLayout layout;
+  layout.compression = 5;
+  return tiffOf(layout);
+}
+std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < size; ++i) value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+// Sets the value of the first directory's entry for `tag`, one value of a
+// 16- or 32-bit type held in the entry itself.
+std::string withTag(std::string bytes, unsigned tag, std::uint32_t value) {
+  const std::uint32_t directory = littleEndianAt(bytes, 4, 4);
+  for (std::uint32_t i = 0; i < littleEndianAt(bytes, directory, 2); ++i) {
+    const std::size_t entry = directory + 2 + 12 * i;
+    if (littleEndianAt(bytes, entry, 2) != tag) continue;
+    putLittleEndian(bytes, entry + 8, value, littleEndianAt(bytes, entry + 2, 2) == 3 ? 2 : 4);
+  }
+  return bytes;
+}
+const unsigned TAG_WIDTH = 256, TAG_HEIGHT = 257, TAG_STRIP_OFFSETS = 273, TAG_ROWS_PER_STRIP = 278,
+               TAG_STRIP_BYTES = 279;
 // An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
 // blue), the texels given by `data`, compressed as RLE8 or not.
 std::string paletteBmp(std::uint32_t width, bool rle, const std::string& data) {
@@ -286,6 +321,50 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
+    {"TiffCutInTheHeader", "bad.tif", [](const std::string& f) { return tiff(f).substr(0, 6); }},
+    {"TiffCutShort", "bad.tif",
+     [](const std::string& f) { const std::string b = tiff(f); return b.substr(0, b.size() - 1); }},
+    {"TiffDirectoryPastTheEnd", "bad.tif",
+     [](const std::string& f) { std::string b = tiff(f); putLittleEndian(b, 4, b.size() + 8); return b; }},
+    {"TiffStripPastTheEnd", "bad.tif",
+     [](const std::string& f) { std::string b = tiff(f); return withTag(b, TAG_STRIP_OFFSETS, b.size() - 4); }},
+    {"TiffStripLengthPastTheEnd", "bad.tif",
+     [](const std::string& f) { return withTag(tiff(f), TAG_STRIP_BYTES, 0x7FFFFFFF); }},
+    // 16384x16384 texels from a strip of a few hundred bytes: more than LZW can make of them.
+    {"TiffHugeFromASmallStrip", "bad.tif",
+     [](const std::string& f) {
+       return withTag(withTag(withTag(tiff(f), TAG_WIDTH, 16384), TAG_HEIGHT, 16384), TAG_ROWS_PER_STRIP, 16384);
+     }},
+    {"TiffWiderThanAnyTexture", "bad.tif", [](const std::string& f) { return withTag(tiff(f), TAG_WIDTH, 16385); }},
+    {"TiffHeightZero", "bad.tif", [](const std::string& f) { return withTag(tiff(f), TAG_HEIGHT, 0); }},
+    {"TiffFloatSamples", "bad.tif",
+     [](const std::string&) {
+       TiffLayout layout;
+       layout.bits = 32;
+       layout.sampleFormat = 3;
+       std::string samples(16 * 16 * 3 * 4, '\0');
+       layout.rowsPerStrip = 16;
+       return tiffBytes(layout, 16, 16, samples);
+     }},
+    // CCITT fax codes pages of 1-bit texels at ratios no bound here covers.
+    {"TiffFaxCompressed", "bad.tif",
+     [](const std::string&) {
+       TiffLayout layout;
+       layout.photometric = 0;
+       layout.bits = 1;
+       layout.samples = 1;
+       layout.compression = 4;
+       layout.rowsPerStrip = 16;
+       return tiffBytes(layout, 16, 16, std::string(256, '\1'));
+     }},
+    // Codes past the LZW table: only decoding shows them.
+    {"TiffBadLzwCodes", "bad.tif",
+     [](const std::string& f) {
+       std::string b = tiff(f);
+       const std::uint32_t at = 8;  // the strip right after the header
+       for (std::size_t i = at + 2; i < at + 40; ++i) b[i] = '\xFF';
+       return b;
+     }, true},
     {"PcxMonoCutShort", "bad.pcx",
      [](const std::string& f) { const std::string b = monoPcx(f); return b.substr(0, b.size() - 1); }},
     {"PcxMonoRunAcrossRows", "bad.pcx",
@@ -344,11 +423,17 @@ class BadImageTest : public ScratchTest, public ::testing::WithParamInterface<Ba
 TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
   const BadImage& image = GetParam();
   const std::string bytes = image.damage(folder_);
-  // The check itself refuses it, whatever DevIL would make of it.
+  // The check itself refuses it, whatever DevIL would make of it, or where
+  // only decoding shows the damage, the decode.
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  EXPECT_FALSE(imageIsWellFormed(imageTypeOf(image.fileName, data, bytes.size()), data,
-                                 bytes.size()))
-      << image.name << " passes the check";
+  EXPECT_EQ(imageIsWellFormed(imageTypeOf(image.fileName, data, bytes.size()), data, bytes.size()),
+            image.decodeRefuses)
+      << image.name << (image.decodeRefuses ? " fails the check" : " passes the check");
+  if (image.decodeRefuses) {
+    LoadedImage loaded;
+    EXPECT_FALSE(loadCheckedBytes(image.fileName, data, bytes.size(), 0, loaded))
+        << image.name << " decodes";
+  }
   writeFileBytes(path(image.fileName), bytes);
   writeTestImage(path("good.png"), 8, 8);
 
@@ -379,6 +464,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
                {"a.pcx", pcx}, {"c.pcx", monoPcx},
+               {"a.tif", tiff},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {
