@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libsquish, DevIL 1.8.0)
+# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, DevIL 1.8.0)
 # statically with MinGW-w64 from their upstream release archives into a prefix.
 # Usage: windows-deps.sh ARCHIVES PREFIX. Each archive's SHA-256 is checked against the
 # folder's README first. A prefix built from the same archives, script, patches, toolchain
@@ -12,7 +12,8 @@ patches=$PWD/scripts/windows
 
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 self=$PWD/scripts/windows-deps.sh
-names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz)
+names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz
+       tiff-4.7.1.tar.xz)
 
 # Every archive must be the one its folder's README names, before anything is built from it.
 for name in "${names[@]}"; do
@@ -67,6 +68,12 @@ build libpng-1.6.58 libpng-1.6.58.tar.xz libpng-1.6.58 \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -DPNG_EXECUTABLES=OFF
 build libjpeg-turbo-3.1.4 libjpeg-turbo-3.1.4.tar.xz libjpeg-turbo-3.1.4 \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm
+# libtiff with the codecs the tool accepts (LZW, PackBits and none are its own; Deflate through
+# zlib, JPEG through libjpeg-turbo) and nothing else: no tools, tests, C++ or other codecs.
+build tiff-4.7.1 tiff-4.7.1.tar.xz tiff-4.7.1 \
+  -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dtiff-cxx=OFF \
+  -Dzlib=ON -Djpeg=ON -Dlibdeflate=OFF -Dpixarlog=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
+  -Djbig=OFF -Dlerc=OFF -Djpeg12=OFF -Dold-jpeg=OFF
 # Debian's libsquish has neither OpenMP's threads nor SSE in the calls the tool makes, and
 # libsquish's CMakeLists never enables SSE on Windows: both take the same floating-point path.
 build libsquish-1.15 libsquish-1.15.tar.xz libsquish-1.15 \

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
+          libtiff-dev
           libgtest-dev cmake make nasm patch xz-utils
           wine64 xvfb xauth xdotool imagemagick python3)
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
@@ -48,6 +49,7 @@ else
   cp -r /usr/include/IL "$build/devil-headers/IL"
   : > "$build/devil-headers/IL/ilut_config.h"
   cp /usr/include/stb/stb_dxt.h /usr/include/squish.h "$build/devil-headers/"
+  cp /usr/include/x86_64-linux-gnu/tiff*.h "$build/devil-headers/"
   configure+=(-DVSC2DDS_DEVIL_HEADERS="$PWD/$build/devil-headers")
 fi
 
