@@ -460,6 +460,84 @@ std::string monoPcx(const std::string& headerPalette = "") {
 
 const Rgba HALF_WHITE{255, 255, 255, 128};
 
+// ---- PSD: 3x2, the merged image's planes one channel after the other,
+// each plane its six samples (0 to 255, widened to 16 bits where asked).
+void appendBigEndian(std::string& bytes, std::uint64_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) bytes += static_cast<char>(value >> (8 * i));
+}
+// PackBits: runs of two or more equal bytes repeated, the rest as they are,
+// after a no-op header (128) that readers skip.
+std::string packBits(const std::string& row) {
+  std::string packed(1, '\x80');
+  for (std::size_t i = 0; i < row.size();) {
+    std::size_t run = 1;
+    while (i + run < row.size() && row[i + run] == row[i] && run < 128) ++run;
+    if (run >= 2) {
+      packed += static_cast<char>(257 - run);
+      packed += row[i];
+      i += run;
+      continue;
+    }
+    std::size_t literal = 1;
+    while (i + literal < row.size() && literal < 128 &&
+           !(i + literal + 1 < row.size() && row[i + literal] == row[i + literal + 1])) {
+      ++literal;
+    }
+    packed += static_cast<char>(literal - 1);
+    packed += row.substr(i, literal);
+    i += literal;
+  }
+  return packed;
+}
+std::string psdFile(unsigned mode, unsigned depth, const std::vector<std::vector<unsigned>>& planes,
+                    bool rle, int layerCount = 0) {
+  std::string bytes = "8BPS";
+  appendBigEndian(bytes, 1, 2);
+  bytes.append(6, '\0');
+  appendBigEndian(bytes, planes.size(), 2);
+  appendBigEndian(bytes, HEIGHT, 4);
+  appendBigEndian(bytes, WIDTH, 4);
+  appendBigEndian(bytes, depth, 2);
+  appendBigEndian(bytes, mode, 2);
+  appendBigEndian(bytes, 0, 4);  // no colour mode data
+  appendBigEndian(bytes, 4, 4);  // image resources: one 4-byte placeholder
+  bytes.append(4, '\0');
+  if (layerCount == 0) {
+    appendBigEndian(bytes, 0, 4);
+  } else {
+    appendBigEndian(bytes, 6, 4);  // the layer section: its length and count
+    appendBigEndian(bytes, 2, 4);
+    appendBigEndian(bytes, static_cast<std::uint16_t>(layerCount), 2);
+  }
+  appendBigEndian(bytes, rle ? 1 : 0, 2);
+  std::vector<std::string> rows;
+  for (const auto& plane : planes) {
+    for (unsigned y = 0; y < HEIGHT; ++y) {
+      std::string row;
+      for (unsigned x = 0; x < WIDTH; ++x) {
+        appendBigEndian(row, depth == 16 ? plane[y * WIDTH + x] * 257 : plane[y * WIDTH + x], depth / 8);
+      }
+      if (rle) row = packBits(row);
+      rows.push_back(row);
+    }
+  }
+  if (rle) {
+    for (const std::string& row : rows) appendBigEndian(bytes, row.size(), 2);
+  }
+  for (const std::string& row : rows) bytes += row;
+  return bytes;
+}
+// The fixture's planes: red, green, blue and alpha, or grey and alpha.
+std::vector<std::vector<unsigned>> planesOf(const std::vector<Rgba>& texels, const std::string& order) {
+  std::vector<std::vector<unsigned>> planes;
+  for (char c : order) {
+    std::vector<unsigned> plane;
+    for (const Rgba& t : texels) plane.push_back(c == 'r' ? t.r : c == 'g' ? t.g : c == 'b' ? t.b : c == 'a' ? t.a : 77);
+    planes.push_back(plane);
+  }
+  return planes;
+}
+
 // ---- TIFF: written by libtiff. The samples of each texel in `order`: r, g,
 // b, a, c, m, y, k (as CMYK inks: c = 255 - r and so on, k = 0, or for grey
 // the grey's darkness), l (grey, from red), w (grey with white 0), i (the
@@ -657,6 +735,27 @@ std::vector<Layout> layouts() {
       {"TiffLeftBottom", "t.tif", orientedTiff(8, 2, {G, W, B, K, GREY, R}), rgbExpected(GREY)},
       // Only the first page is read: a next-page link back to it is never followed.
       {"TiffLinkedToItself", "t.tif", selfLinkedTiff(), rgbExpected(GREY)},
+
+      // PSD: the merged image, grey and RGB, 8 and 16 bits, raw and PackBits,
+      // an alpha channel, a merged transparency blended with white, and a
+      // spot channel past them.
+      {"PsdRgb", "t.psd", psdFile(3, 8, planesOf(rgbExpected(GREY), "rgb"), false), rgbExpected(GREY)},
+      {"PsdRgbPackBits", "t.psd", psdFile(3, 8, planesOf(rgbExpected(GREY), "rgb"), true), rgbExpected(GREY)},
+      {"PsdRgba16PackBits", "t.psd", psdFile(3, 16, planesOf(rgbExpected(HALF_WHITE), "rgba"), true),
+       rgbExpected(HALF_WHITE)},
+      // Half-transparent red stored blended with white: (255, 127, 127).
+      {"PsdMergedTransparency", "t.psd",
+       psdFile(3, 8, planesOf(rgbExpected({255, 127, 127, 128}), "rgba"), false, -1),
+       rgbExpected({255, 0, 0, 128})},
+      // With layers counted as usual, the fourth channel is an alpha channel and the colour as stored.
+      {"PsdAlphaChannel", "t.psd",
+       psdFile(3, 8, planesOf(rgbExpected({255, 127, 127, 128}), "rgba"), true, 1),
+       rgbExpected({255, 127, 127, 128})},
+      {"PsdRgbaAndASpotChannel", "t.psd", psdFile(3, 8, planesOf(rgbExpected(HALF_WHITE), "rgbas"), true),
+       rgbExpected(HALF_WHITE)},
+      {"PsdGrey", "t.psd", psdFile(1, 8, planesOf(greyExpected(GREY), "r"), false), greyExpected(GREY)},
+      {"PsdGreyAlpha16PackBits", "t.psd", psdFile(1, 16, planesOf(greyExpected(HALF_WHITE), "ra"), true),
+       greyExpected(HALF_WHITE)},
 
       // TGA: true colour at every depth and both origins, grey, mapped, RLE,
       // and maps that true colour and grey carry without using them.

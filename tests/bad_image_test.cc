@@ -72,6 +72,19 @@ std::string bc5(const std::string&) {
 std::string dx10(const std::string& folder) { return dx10Of(dds(folder), 87); }
 std::string dx10Cube(const std::string& folder) { return dx10Of(cube(folder), 87); }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
+// A 2x2 RGB PSD without layers, its merged image in PackBits rows: each
+// row of each channel a run of two.
+std::string psd(const std::string&) {
+  std::string bytes = std::string("8BPS\0\x01", 6) + std::string(6, '\0') +
+                      std::string("\0\x03\0\0\0\x02\0\0\0\x02\0\x08\0\x03", 14);
+  bytes += std::string(4 * 3, '\0');    // no colour mode data, resources or layers
+  bytes += std::string("\0\x01", 2);   // PackBits
+  for (int row = 0; row < 6; ++row) bytes += std::string("\0\x02", 2);
+  for (int row = 0; row < 6; ++row) bytes += std::string("\xFF", 1) + static_cast<char>(40 * row);
+  return bytes;
+}
+const std::size_t PSD_LENGTHS_AT = 26 + 12 + 2;
+
 // A 16x16 RGB TIFF in one LZW strip, its directory after the data.
 std::string tiffOf(TiffLayout layout) {
   std::string samples;
@@ -321,6 +334,26 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
+    {"PsdCutShort", "bad.psd",
+     [](const std::string& f) { const std::string b = psd(f); return b.substr(0, b.size() - 1); }},
+    {"PsdCutInTheHeader", "bad.psd", [](const std::string& f) { return psd(f).substr(0, 20); }},
+    // PSB, the large document format, has other section sizes.
+    {"PsdVersion2", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[5] = 2; return b; }},
+    {"PsdZipCompressed", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT - 1] = 2; return b; }},
+    {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[25] = 4; return b; }},
+    {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
+    {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[21] = 0; return b; }},
+    {"PsdWiderThanAnyTexture", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 18, 16385); return b; }},
+    {"PsdSectionPastTheEnd", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 30, 0x7FFFFFFF); return b; }},
+    {"PsdRowLengthPastTheEnd", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 10] = '\x7F'; return b; }},
+    {"PsdRunPastItsRow", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\xFE'; return b; }},
+    {"PsdRowShorterThanItsTexels", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\0'; return b; }},
     {"TiffCutInTheHeader", "bad.tif", [](const std::string& f) { return tiff(f).substr(0, 6); }},
     {"TiffCutShort", "bad.tif",
      [](const std::string& f) { const std::string b = tiff(f); return b.substr(0, b.size() - 1); }},
@@ -464,7 +497,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
                {"a.pcx", pcx}, {"c.pcx", monoPcx},
-               {"a.tif", tiff},
+               {"a.tif", tiff}, {"a.psd", psd},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {

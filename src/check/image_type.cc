@@ -34,6 +34,7 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
       startsWith(bytes, size, "II+\0", 4) || startsWith(bytes, size, "MM\0+", 4)) {
     return ImageType::Tiff;
   }
+  if (startsWith(bytes, size, "8BPS", 4)) return ImageType::Psd;
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -53,6 +54,7 @@ bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t s
     case ImageType::Tga: return tgaIsWellFormed(bytes, size);
     case ImageType::Pcx: return pcxIsWellFormed(bytes, size);
     case ImageType::Tiff: return tiffIsWellFormed(bytes, size);
+    case ImageType::Psd: return psdIsWellFormed(bytes, size);
     case ImageType::Unknown: break;
   }
   return false;

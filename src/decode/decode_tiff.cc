@@ -1,6 +1,7 @@
 // TIFF files decoded by the tool through libtiff: the first page, every layout libtiff's RGBA reader converts, turned upright.
 #include "decode/decode_tiff.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -176,19 +177,41 @@ bool decodeTiff(const unsigned char* bytes, std::size_t size, RgbaImage& image) 
     }
   }
   const std::size_t width = state.width, height = state.height;
-  std::vector<std::uint32_t> stored(width * height);
-  if (!TIFFRGBAImageGet(&state, stored.data(), state.width, state.height)) return false;
+  // libtiff writes each texel as one 32-bit value straight into the
+  // texels, which are then read as bytes: no second copy of the page.
+  image.texels.resize(width * height * 4);
+  unsigned char* texels = image.texels.data();
+  if (!TIFFRGBAImageGet(&state, reinterpret_cast<std::uint32_t*>(texels), state.width,
+                        state.height)) {
+    image = RgbaImage();
+    return false;
+  }
+  for (std::size_t i = 0; i < width * height; ++i) {
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, texels + i * 4, 4);
+    texels[i * 4] = static_cast<unsigned char>(TIFFGetR(texel));
+    texels[i * 4 + 1] = static_cast<unsigned char>(TIFFGetG(texel));
+    texels[i * 4 + 2] = static_cast<unsigned char>(TIFFGetB(texel));
+    texels[i * 4 + 3] = static_cast<unsigned char>(TIFFGetA(texel));
+  }
   image.width = static_cast<unsigned>(transposes(orientation) ? height : width);
   image.height = static_cast<unsigned>(transposes(orientation) ? width : height);
-  image.texels.resize(width * height * 4);
-  for (std::size_t y = 0; y < height; ++y) {
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::uint32_t texel = stored[y * width + x];
-      unsigned char* out = &image.texels[shownAt(orientation, x, y, width, height) * 4];
-      out[0] = static_cast<unsigned char>(TIFFGetR(texel));
-      out[1] = static_cast<unsigned char>(TIFFGetG(texel));
-      out[2] = static_cast<unsigned char>(TIFFGetB(texel));
-      out[3] = static_cast<unsigned char>(TIFFGetA(texel));
+  if (transposes(orientation)) {
+    std::vector<unsigned char> shown(image.texels.size());
+    for (std::size_t y = 0; y < height; ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        std::memcpy(&shown[shownAt(orientation, x, y, width, height) * 4],
+                    texels + (y * width + x) * 4, 4);
+      }
+    }
+    image.texels.swap(shown);
+  } else {
+    // Mirrors are their own inverse: each pair of texels swaps once.
+    for (std::size_t y = 0; y < height; ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t from = y * width + x, to = shownAt(orientation, x, y, width, height);
+        if (to > from) std::swap_ranges(texels + from * 4, texels + from * 4 + 4, texels + to * 4);
+      }
     }
   }
   return true;

@@ -10,6 +10,7 @@
 #include "decode/decode_bmp.h"
 #include "decode/decode_dds.h"
 #include "decode/decode_pcx.h"
+#include "decode/decode_psd.h"
 #include "decode/decode_tga.h"
 #include "decode/decode_tiff.h"
 #include "decode/devil_faces.h"
@@ -58,10 +59,11 @@ ILenum devilTypeOf(ImageType type) {
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
 // rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
-// palettes and monochrome PCX: the tool decodes those itself, and TIFF
-// through libtiff.
+// palettes and monochrome PCX, and its PSD reader is unhardened: the tool
+// decodes those itself, and TIFF through libtiff.
 bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
   return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
+         type == ImageType::Psd ||
          (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
          (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
 }
@@ -74,6 +76,7 @@ bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Tga: return decodeTga(bytes, size, decoded[0]);
     case ImageType::Pcx: return decodePcx(bytes, size, decoded[0]);
     case ImageType::Tiff: return decodeTiff(bytes, size, decoded[0]);
+    case ImageType::Psd: return decodePsd(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, size, decoded[0]);
   }
 }

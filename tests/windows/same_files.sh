@@ -29,6 +29,18 @@ convert -size 16x16 gradient:red-blue -depth 16 PNG48:deep.png
 convert -size 1x1 xc:'#336699' one.png
 convert -seed 11 -size 5x3 plasma: small.png
 convert -seed 12 -size 1023x517 plasma: wide.png
+# TIFF as artists keep it: LZW, alpha unassociated and associated, 16 bits in Deflate, tiles,
+# planes, JPEG, a palette, and a page turned by its orientation.
+convert -seed 15 -size 45x31 plasma: -depth 8 -compress lzw rgb.tif
+convert -seed 16 -size 45x31 plasma: \( -size 45x31 gradient: \) -alpha off \
+  -compose copy_opacity -composite -depth 8 -compress lzw cut-out.tif
+convert cut-out.tif -define tiff:alpha=associated premultiplied.tif
+convert -seed 17 -size 40x20 plasma: -depth 16 -compress zip deep16.tif
+convert rgb.tif -define tiff:tile-geometry=16x16 tiles.tif
+convert cut-out.tif -interlace plane planes.tif
+convert -seed 18 -size 64x48 plasma: -compress jpeg jpeg-strips.tif
+convert rgb.tif -colors 20 -type palette mapped.tif
+convert rgb.tif -orient RightTop turned.tif
 cp wall.png "mauer_größe.png"
 cp fence.png "zaun mit lücken.png"
 # A cube map of six colours and a DDS that brings its own chain, written field by field.
@@ -92,7 +104,8 @@ EOF
 
 images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.pcx sky.dds
         chain.dds deep.png one.png small.png wide.png os2.bmp os2-mapped.bmp mono.pcx
-        sky-dx10.dds blocks-dx10.dds)
+        sky-dx10.dds blocks-dx10.dds rgb.tif cut-out.tif premultiplied.tif deep16.tif tiles.tif
+        planes.tif jpeg-strips.tif mapped.tif turned.tif)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
@@ -138,6 +151,11 @@ for reply in "${answers[@]}"; do
   done
   for image in "${images[@]}"; do
     for side in linux windows; do run "$side" "$work/$side" "$reply" "$image" >"$work/$side.out"; done
+    # Both builds refusing a file would match too: every input here converts.
+    if ! head -1 "$work/linux.out" | grep -qx "File '$image' successfully converted"; then
+      echo "FAIL: $image ($reply) was not converted: $(head -1 "$work/linux.out")"
+      failures=$((failures + 1))
+    fi
     compare "$image ($reply), the console" "$work/linux.out" "$work/windows.out"
     compare "$image ($reply)" "$work/linux/${image%.*}.dds" "$work/windows/${image%.*}.dds"
   done

@@ -1,0 +1,78 @@
+// PSD files decoded by the tool: the merged image stored after the layers, grey or RGB, with its alpha.
+#include "decode/decode_psd.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "check/image_check.h"
+#include "format/psd_layout.h"
+
+namespace {
+
+// Sample `x` of a row of 8- or 16-bit (big-endian) samples, as 8 bits.
+unsigned char sampleOf(const unsigned char* row, std::size_t x, std::uint32_t depth) {
+  if (depth == 8) return row[x];
+  const unsigned value = unsigned(row[2 * x]) << 8 | row[2 * x + 1];
+  return static_cast<unsigned char>((value * 255u + 32767u) / 65535u);
+}
+
+// Takes the white out of a colour that Photoshop blended with white by
+// its alpha: stored = alpha * colour + (1 - alpha) * white.
+void removeWhiteMatte(RgbaImage& image) {
+  for (std::size_t i = 0; i < image.texels.size(); i += 4) {
+    const unsigned alpha = image.texels[i + 3];
+    if (alpha == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      const int stored = image.texels[i + c];
+      const int colour = alpha == 0 ? 0 : (255 * (stored - 255 + int(alpha)) + int(alpha) / 2) / int(alpha);
+      image.texels[i + c] = static_cast<unsigned char>(colour < 0 ? 0 : colour > 255 ? 255 : colour);
+    }
+  }
+}
+
+}  // namespace
+
+bool decodePsd(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+  image = RgbaImage();
+  PsdLayout layout;
+  if (!psdIsWellFormed(bytes, size) || !readPsdLayout(ByteView{bytes, size}, layout)) {
+    return false;
+  }
+  image.width = layout.width;
+  image.height = layout.height;
+  image.texels.assign(std::size_t(layout.width) * layout.height * 4, 255);
+  const std::uint32_t colours = layout.mode == PSD_RGB ? 3 : 1;
+  const std::size_t rowBytes = layout.rowBytes();
+  const std::uint64_t rows = std::uint64_t(layout.channels) * layout.height;
+  // Raw rows follow one another; packed ones follow their lengths.
+  std::size_t at = layout.dataAt + (layout.compression == PSD_RLE ? rows * 2 : 0);
+  std::vector<unsigned char> unpacked(rowBytes);
+  // The check has proven every row of every channel whole.
+  for (std::uint32_t channel = 0; channel < layout.usedChannels(); ++channel) {
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+      const unsigned char* row = bytes + at;
+      if (layout.compression == PSD_RLE) {
+        const std::size_t length = layout.dataAt + (std::size_t(channel) * layout.height + y) * 2;
+        const std::size_t packed = std::size_t(bytes[length]) << 8 | bytes[length + 1];
+        unpackPsdRow(bytes + at, packed, rowBytes, unpacked.data());
+        row = unpacked.data();
+        at += packed;
+      } else {
+        at += rowBytes;
+      }
+      unsigned char* out = image.texels.data() + std::size_t(y) * layout.width * 4;
+      for (std::size_t x = 0; x < layout.width; ++x, out += 4) {
+        const unsigned char value = sampleOf(row, x, layout.depth);
+        if (channel >= colours) {
+          out[3] = value;
+        } else if (colours == 1) {
+          out[0] = out[1] = out[2] = value;
+        } else {
+          out[channel] = value;
+        }
+      }
+    }
+  }
+  if (layout.mergedTransparency && layout.usedChannels() > colours) removeWhiteMatte(image);
+  return true;
+}

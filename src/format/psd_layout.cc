@@ -1,0 +1,78 @@
+// The layout of a PSD file's merged image: header fields, the sections before the image data, and its raw or PackBits rows.
+#include "format/psd_layout.h"
+
+#include <cstring>
+
+#include "format/texture_side.h"
+
+namespace {
+
+const std::size_t HEADER_SIZE = 26;
+const std::uint32_t VERSION = 1;
+const std::uint32_t MOST_CHANNELS = 56;
+
+// Moves `at` past a section of a 4-byte length and that many bytes.
+bool skipSection(const ByteView& view, std::size_t& at, std::uint32_t& length) {
+  if (!view.be32(at, length) || !view.has(at + 4, length)) return false;
+  at += 4 + std::size_t(length);
+  return true;
+}
+
+}  // namespace
+
+bool readPsdLayout(const ByteView& view, PsdLayout& layout) {
+  std::uint32_t version = 0;
+  if (!view.has(0, HEADER_SIZE) || std::memcmp(view.bytes, "8BPS", 4) != 0 ||
+      !view.be16(4, version) || !view.be16(12, layout.channels) ||
+      !view.be32(14, layout.height) || !view.be32(18, layout.width) ||
+      !view.be16(22, layout.depth) || !view.be16(24, layout.mode)) {
+    return false;
+  }
+  if (version != VERSION || layout.channels == 0 || layout.channels > MOST_CHANNELS ||
+      layout.width == 0 || layout.height == 0 || layout.width > MAX_TEXTURE_SIDE ||
+      layout.height > MAX_TEXTURE_SIDE || (layout.depth != 8 && layout.depth != 16) ||
+      (layout.mode != PSD_GREY && layout.mode != PSD_RGB) ||
+      layout.channels < (layout.mode == PSD_RGB ? 3u : 1u)) {
+    return false;
+  }
+  std::size_t at = HEADER_SIZE;
+  std::uint32_t length = 0;
+  if (!skipSection(view, at, length) || !skipSection(view, at, length)) return false;
+  // The layer and mask section opens with the layer section, whose count
+  // says how the merged image's transparency is stored.
+  const std::size_t layersAt = at;
+  if (!skipSection(view, at, length)) return false;
+  std::uint32_t layerLength = 0, count = 0;
+  if (length >= 6 && view.be32(layersAt + 4, layerLength) && layerLength >= 2 &&
+      view.be16(layersAt + 8, count)) {
+    layout.mergedTransparency = (count & 0x8000) != 0;
+  }
+  if (!view.be16(at, layout.compression) ||
+      (layout.compression != PSD_RAW && layout.compression != PSD_RLE)) {
+    return false;
+  }
+  layout.dataAt = at + 2;
+  return true;
+}
+
+bool unpackPsdRow(const unsigned char* packed, std::size_t packedBytes, std::size_t rowBytes,
+                  unsigned char* out) {
+  std::size_t at = 0, filled = 0;
+  while (at < packedBytes) {
+    const unsigned header = packed[at++];
+    if (header < 128) {  // header + 1 bytes as they are
+      const std::size_t count = header + 1;
+      if (count > packedBytes - at || count > rowBytes - filled) return false;
+      if (out != nullptr) std::memcpy(out + filled, packed + at, count);
+      at += count;
+      filled += count;
+    } else if (header > 128) {  // the next byte 257 - header times
+      const std::size_t count = 257 - header;
+      if (at >= packedBytes || count > rowBytes - filled) return false;
+      if (out != nullptr) std::memset(out + filled, packed[at], count);
+      ++at;
+      filled += count;
+    }  // 128 does nothing
+  }
+  return filled == rowBytes;
+}

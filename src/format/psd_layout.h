@@ -1,0 +1,52 @@
+// The layout of a PSD file's merged image: header fields, the sections before the image data, and its raw or PackBits rows.
+#ifndef VSC2DDS_FORMAT_PSD_LAYOUT_H_
+#define VSC2DDS_FORMAT_PSD_LAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/byte_view.h"
+
+const std::uint32_t PSD_GREY = 1;  // colour modes
+const std::uint32_t PSD_RGB = 3;
+const std::uint32_t PSD_RAW = 0;   // compressions of the image data
+const std::uint32_t PSD_RLE = 1;
+
+struct PsdLayout {
+  std::uint32_t channels = 0;  // stored, extra ones included
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t depth = 0;     // bits a sample: 8 or 16
+  std::uint32_t mode = 0;      // PSD_GREY or PSD_RGB
+  std::uint32_t compression = PSD_RAW;
+  // The merged image's transparency is its first extra channel, and its
+  // colour is blended with white where that is not opaque: the file's layer
+  // count is negative.
+  bool mergedTransparency = false;
+  std::size_t dataAt = 0;      // the first row (or, with RLE, the row lengths)
+
+  // The bytes of one row of one channel.
+  std::size_t rowBytes() const { return std::size_t(width) * depth / 8; }
+  // The channels that make the texels: grey or RGB, then alpha where stored.
+  std::uint32_t usedChannels() const {
+    const std::uint32_t colour = mode == PSD_RGB ? 3 : 1;
+    return channels > colour ? colour + 1 : colour;
+  }
+};
+
+// Reads the header and walks the colour mode data, image resources and
+// layer and mask sections to the image data. False where a field is cut
+// off or a section runs past the end, the signature or version (1; PSB's 2
+// is not read) is another, the colour mode is not grey or RGB with its
+// channels, the depth is not 8 or 16, a side is 0 or above
+// MAX_TEXTURE_SIDE, or the compression is not raw or RLE (ZIP is not read).
+bool readPsdLayout(const ByteView& view, PsdLayout& layout);
+
+// Unpacks the PackBits row of `packedBytes` bytes at `packed` into `out`
+// (or, where `out` is null, only counts what it holds). Returns true when
+// it holds exactly `rowBytes` bytes and every run header's data lies within
+// the row.
+bool unpackPsdRow(const unsigned char* packed, std::size_t packedBytes, std::size_t rowBytes,
+                  unsigned char* out);
+
+#endif  // VSC2DDS_FORMAT_PSD_LAYOUT_H_
