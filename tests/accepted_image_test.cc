@@ -10,6 +10,7 @@
 #include "check/image_check.h"
 #include "scratch.h"
 #include "decode/load_image.h"
+#include "gif_writer.h"
 #include "tiff_writer.h"
 
 namespace {
@@ -538,6 +539,20 @@ std::vector<std::vector<unsigned>> planesOf(const std::vector<Rgba>& texels, con
   return planes;
 }
 
+// ---- GIF: 3x2, the six colours of PALETTE as a table of eight.
+std::vector<std::uint32_t> gifTable() {
+  std::vector<std::uint32_t> table = {0xFFFFFF, 0, 0xFF0000, 0xFF00, 0xFF, 0x808080};
+  table.resize(8, 0x123456);
+  return table;
+}
+GifFrame wholeFrame() {
+  GifFrame frame;
+  frame.width = WIDTH;
+  frame.height = HEIGHT;
+  frame.indices = {0, 1, 2, 3, 4, 5};
+  return frame;
+}
+
 // ---- TIFF: written by libtiff. The samples of each texel in `order`: r, g,
 // b, a, c, m, y, k (as CMYK inks: c = 255 - r and so on, k = 0, or for grey
 // the grey's darkness), l (grey, from red), w (grey with white 0), i (the
@@ -747,6 +762,10 @@ std::vector<Layout> layouts() {
       {"PsdMergedTransparency", "t.psd",
        psdFile(3, 8, planesOf(rgbExpected({255, 127, 127, 128}), "rgba"), false, -1),
        rgbExpected({255, 0, 0, 128})},
+      // Marked so, but darker than a blend with white can be: stored unblended.
+      {"PsdMergedTransparencyUnblended", "t.psd",
+       psdFile(3, 8, planesOf(rgbExpected({100, 20, 20, 128}), "rgba"), false, -1),
+       rgbExpected({100, 20, 20, 128})},
       // With layers counted as usual, the fourth channel is an alpha channel and the colour as stored.
       {"PsdAlphaChannel", "t.psd",
        psdFile(3, 8, planesOf(rgbExpected({255, 127, 127, 128}), "rgba"), true, 1),
@@ -756,6 +775,28 @@ std::vector<Layout> layouts() {
       {"PsdGrey", "t.psd", psdFile(1, 8, planesOf(greyExpected(GREY), "r"), false), greyExpected(GREY)},
       {"PsdGreyAlpha16PackBits", "t.psd", psdFile(1, 16, planesOf(greyExpected(HALF_WHITE), "ra"), true),
        greyExpected(HALF_WHITE)},
+
+      // GIF: the screen's table or the frame's own, a transparent index, and
+      // a frame inside the screen (the rest in the background colour, here
+      // index 0).
+      {"GifGlobalTable", "t.gif", gifFile(WIDTH, HEIGHT, gifTable(), 0, wholeFrame()), rgbExpected(GREY)},
+      {"GifLocalTable", "t.gif",
+       [] { GifFrame f = wholeFrame(); f.localTable = gifTable(); return gifFile(WIDTH, HEIGHT, {}, 0, f); }(),
+       rgbExpected(GREY)},
+      {"GifTransparentIndex", "t.gif",
+       [] { GifFrame f = wholeFrame(); f.transparent = 5; return gifFile(WIDTH, HEIGHT, gifTable(), 0, f); }(),
+       rgbExpected({0, 0, 0, 0})},
+      {"GifFrameInsideTheScreen", "t.gif",
+       [] {
+         GifFrame f;
+         f.left = 1;
+         f.top = 1;
+         f.width = 2;
+         f.height = 1;
+         f.indices = {4, 5};
+         return gifFile(WIDTH, HEIGHT, gifTable(), 0, f);
+       }(),
+       {W, W, W, W, B, GREY}},
 
       // TGA: true colour at every depth and both origins, grey, mapped, RLE,
       // and maps that true colour and grey carry without using them.

@@ -5,6 +5,7 @@
 
 #include "check/image_check.h"
 #include "dds_writer.h"
+#include "gif_writer.h"
 #include "decode/load_image.h"
 #include "run_tool.h"
 #include "scratch.h"
@@ -72,6 +73,23 @@ std::string bc5(const std::string&) {
 std::string dx10(const std::string& folder) { return dx10Of(dds(folder), 87); }
 std::string dx10Cube(const std::string& folder) { return dx10Of(cube(folder), 87); }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
+// A 4x4 GIF of a table of four, the frame the whole screen.
+GifFrame gifFrame(unsigned width = 4, unsigned height = 4) {
+  GifFrame frame;
+  frame.width = width;
+  frame.height = height;
+  for (unsigned i = 0; i < width * height; ++i) frame.indices.push_back(i % 4);
+  return frame;
+}
+const std::vector<std::uint32_t> GIF_TABLE = {0xFF0000, 0xFF00, 0xFF, 0xFFFFFF};
+std::string gif(const std::string&) { return gifFile(4, 4, GIF_TABLE, 0, gifFrame()); }
+// The same with the frame's LZW stream in place of its own.
+std::string gifWithStream(const std::string& stream) {
+  const std::string sound = gifFile(4, 4, GIF_TABLE, 0, gifFrame());
+  const std::size_t at = 13 + 12 + 10;  // the screen, its table, the image descriptor
+  return sound.substr(0, at) + stream + '\x3B';
+}
+
 // A 2x2 RGB PSD without layers, its merged image in PackBits rows: each
 // row of each channel a run of two.
 std::string psd(const std::string&) {
@@ -334,6 +352,46 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
+    {"GifCutShort", "bad.gif",
+     [](const std::string& f) { const std::string b = gif(f); return b.substr(0, b.size() - 4); }},
+    {"GifNoImage", "bad.gif", [](const std::string& f) { return gif(f).substr(0, 25) + '\x3B'; }},
+    {"GifScreenWiderThanAnyTexture", "bad.gif",
+     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, 6, 16385, 2); return b; }},
+    {"GifFrameLeavesTheScreen", "bad.gif",
+     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, 26, 1, 2); return b; }},
+    {"GifWithoutAColourTable", "bad.gif",
+     [](const std::string&) {
+       std::string b = gifFile(4, 4, {}, 0, gifFrame());
+       return b;
+     }},
+    {"GifExtensionPastTheEnd", "bad.gif",
+     [](const std::string& f) { return gif(f).substr(0, 25) + std::string("\x21\xFE\x40", 3) + "short"; }},
+    // A 16384x16384 screen around a 1x1 frame of a few bytes.
+    {"GifHugeScreenFromATinyStream", "bad.gif",
+     [](const std::string&) { return gifFile(16384, 16384, GIF_TABLE, 0, gifFrame(1, 1)); }},
+    // The stream codes 15 of the frame's 16 texels before it ends.
+    {"GifStreamEndsEarly", "bad.gif",
+     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(15, 1), 2)); }},
+    // Clear, then one texel, and the data ends without an end code.
+    {"GifDataEndsBeforeItsEndCode", "bad.gif",
+     [](const std::string&) { return gifWithStream(std::string("\x02\x01\x0C\x00", 4)); }},
+    {"GifCodePastTheTable", "bad.gif",
+     [](const std::string&) {
+       // Width 3: clear (4), then 7, which names no entry yet.
+       return gifWithStream(std::string("\x02\x02\x3C\x00\x00", 5));
+     }},
+    {"GifNoClearCodeFirst", "bad.gif",
+     [](const std::string&) {
+       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
+       stream[2] = static_cast<char>((stream[2] & ~7) | 1);  // the first code 1, not the clear code
+       return gifWithStream(stream);
+     }},
+    {"GifMinimumCodeSizeTwelve", "bad.gif",
+     [](const std::string&) {
+       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
+       stream[0] = 12;
+       return gifWithStream(stream);
+     }},
     {"PsdCutShort", "bad.psd",
      [](const std::string& f) { const std::string b = psd(f); return b.substr(0, b.size() - 1); }},
     {"PsdCutInTheHeader", "bad.psd", [](const std::string& f) { return psd(f).substr(0, 20); }},
@@ -497,7 +555,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
                {"a.pcx", pcx}, {"c.pcx", monoPcx},
-               {"a.tif", tiff}, {"a.psd", psd},
+               {"a.tif", tiff}, {"a.psd", psd}, {"a.gif", gif},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {

@@ -9,10 +9,10 @@
 #include "format/texture_side.h"
 
 // The image formats the tool accepts.
-enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd };
+enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif };
 
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
-// the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD), else from the
+// the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF), else from the
 // extension (".tga", ".pcx", in any case); a file with neither is taken for
 // a TGA file when its header reads as one. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
@@ -32,5 +32,6 @@ bool tgaIsWellFormed(const unsigned char* bytes, std::size_t size);
 bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size);
 bool tiffIsWellFormed(const unsigned char* bytes, std::size_t size);
 bool psdIsWellFormed(const unsigned char* bytes, std::size_t size);
+bool gifIsWellFormed(const unsigned char* bytes, std::size_t size);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

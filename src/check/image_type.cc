@@ -35,6 +35,9 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
     return ImageType::Tiff;
   }
   if (startsWith(bytes, size, "8BPS", 4)) return ImageType::Psd;
+  if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6)) {
+    return ImageType::Gif;
+  }
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -55,6 +58,7 @@ bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t s
     case ImageType::Pcx: return pcxIsWellFormed(bytes, size);
     case ImageType::Tiff: return tiffIsWellFormed(bytes, size);
     case ImageType::Psd: return psdIsWellFormed(bytes, size);
+    case ImageType::Gif: return gifIsWellFormed(bytes, size);
     case ImageType::Unknown: break;
   }
   return false;

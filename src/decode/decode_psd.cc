@@ -16,15 +16,31 @@ unsigned char sampleOf(const unsigned char* row, std::size_t x, std::uint32_t de
   return static_cast<unsigned char>((value * 255u + 32767u) / 65535u);
 }
 
-// Takes the white out of a colour that Photoshop blended with white by
-// its alpha: stored = alpha * colour + (1 - alpha) * white.
-void removeWhiteMatte(RgbaImage& image) {
+// True where every colour could have been blended with white by its alpha:
+// stored = alpha * colour + (1 - alpha) * white is never below 255 - alpha
+// (within rounding). Some writers (ImageMagick) mark the merged image's
+// transparency as Photoshop does but store the colour unblended, which
+// this tells apart.
+bool blendedWithWhite(const RgbaImage& image) {
+  const int ROUNDING = 2;
   for (std::size_t i = 0; i < image.texels.size(); i += 4) {
-    const unsigned alpha = image.texels[i + 3];
+    const int alpha = image.texels[i + 3];
+    for (int c = 0; c < 3; ++c) {
+      if (image.texels[i + c] + alpha < 255 - ROUNDING) return false;
+    }
+  }
+  return true;
+}
+
+// Takes the white out of a colour that Photoshop blended with white by
+// its alpha.
+void removeWhiteBlend(RgbaImage& image) {
+  for (std::size_t i = 0; i < image.texels.size(); i += 4) {
+    const int alpha = image.texels[i + 3];
     if (alpha == 255) continue;
     for (int c = 0; c < 3; ++c) {
       const int stored = image.texels[i + c];
-      const int colour = alpha == 0 ? 0 : (255 * (stored - 255 + int(alpha)) + int(alpha) / 2) / int(alpha);
+      const int colour = alpha == 0 ? 0 : (255 * (stored - 255 + alpha) + alpha / 2) / alpha;
       image.texels[i + c] = static_cast<unsigned char>(colour < 0 ? 0 : colour > 255 ? 255 : colour);
     }
   }
@@ -73,6 +89,8 @@ bool decodePsd(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
       }
     }
   }
-  if (layout.mergedTransparency && layout.usedChannels() > colours) removeWhiteMatte(image);
+  if (layout.mergedTransparency && layout.usedChannels() > colours && blendedWithWhite(image)) {
+    removeWhiteBlend(image);
+  }
   return true;
 }

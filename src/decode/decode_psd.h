@@ -11,7 +11,8 @@
 // grey or RGB, 16-bit samples rounded to 8, and the first extra channel as
 // alpha. Where that channel is the merged image's transparency (the layer
 // count is negative), Photoshop has blended the colour with white, which is
-// taken out again. Returns false, with `image` empty, when the file is not
+// taken out again (unless some colour is darker than such a blend can be:
+// then it was stored as it is). Returns false, with `image` empty, when the file is not
 // well-formed; throws std::bad_alloc when memory runs out.
 bool decodePsd(const unsigned char* bytes, std::size_t size, RgbaImage& image);
 

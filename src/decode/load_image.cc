@@ -9,6 +9,7 @@
 #include "check/image_check.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_dds.h"
+#include "decode/decode_gif.h"
 #include "decode/decode_pcx.h"
 #include "decode/decode_psd.h"
 #include "decode/decode_tga.h"
@@ -59,11 +60,12 @@ ILenum devilTypeOf(ImageType type) {
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
 // rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
-// palettes and monochrome PCX, and its PSD reader is unhardened: the tool
-// decodes those itself, and TIFF through libtiff.
+// palettes and monochrome PCX, and its PSD and GIF readers are unhardened:
+// the tool decodes those itself, TIFF through libtiff and GIF through
+// stb_image.
 bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
   return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
-         type == ImageType::Psd ||
+         type == ImageType::Psd || type == ImageType::Gif ||
          (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
          (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
 }
@@ -77,6 +79,7 @@ bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Pcx: return decodePcx(bytes, size, decoded[0]);
     case ImageType::Tiff: return decodeTiff(bytes, size, decoded[0]);
     case ImageType::Psd: return decodePsd(bytes, size, decoded[0]);
+    case ImageType::Gif: return decodeGif(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, size, decoded[0]);
   }
 }

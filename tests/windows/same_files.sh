@@ -41,6 +41,15 @@ convert cut-out.tif -interlace plane planes.tif
 convert -seed 18 -size 64x48 plasma: -compress jpeg jpeg-strips.tif
 convert rgb.tif -colors 20 -type palette mapped.tif
 convert rgb.tif -orient RightTop turned.tif
+# GIF: a palette, a transparent index, interlaced rows, a frame inside a larger screen.
+convert -seed 19 -size 45x31 plasma: -colors 64 gif-mapped.gif
+convert -size 40x30 xc:none -fill red -draw "circle 20,15 20,5" gif-cut-out.gif
+convert -seed 20 -size 64x48 plasma: -colors 32 -interlace GIF interlaced.gif
+convert -seed 21 -size 30x20 plasma: -colors 16 -crop 10x10+5+5 -page 30x20+5+5 framed.gif
+# PSD: RGB, with alpha, grey and 16 bits, as ImageMagick writes its merged image.
+convert -seed 22 -size 45x31 plasma: -depth 8 rgb.psd
+convert cut-out.tif psd-cut-out.psd
+convert -seed 23 -size 33x17 plasma: -colorspace gray -depth 16 grey16.psd
 cp wall.png "mauer_größe.png"
 cp fence.png "zaun mit lücken.png"
 # A cube map of six colours and a DDS that brings its own chain, written field by field.
@@ -105,7 +114,8 @@ EOF
 images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.pcx sky.dds
         chain.dds deep.png one.png small.png wide.png os2.bmp os2-mapped.bmp mono.pcx
         sky-dx10.dds blocks-dx10.dds rgb.tif cut-out.tif premultiplied.tif deep16.tif tiles.tif
-        planes.tif jpeg-strips.tif mapped.tif turned.tif)
+        planes.tif jpeg-strips.tif mapped.tif turned.tif gif-mapped.gif gif-cut-out.gif interlaced.gif
+        framed.gif rgb.psd psd-cut-out.psd grey16.psd)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
