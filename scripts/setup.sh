@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/ensure-packages.sh cmake make g++ zlib1g-dev libdevil-dev libgtest-dev libtiff-dev \
+bash scripts/ensure-packages.sh cmake make g++ zlib1g-dev libdevil-dev libgtest-dev libtiff-dev libjpeg-dev \
   python3-skimage neverball-data \
   pkg-config libstb-dev libsquish-dev
 

@@ -495,8 +495,14 @@ const BadImage CASES[] = {
     {"JpegCommentsAndATwoByteScan", "bad.jpg",
      [](const std::string&) { return jpegWithScan(16384, 16384, 5, "\x12\x34"); }},
     {"JpegScanEndedEarly", "bad.jpg", [](const std::string& f) { return jpegScanCut(f, 2); }},
-    {"JpegCmyk", "bad.jpg",
-     [](const std::string&) { return readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg"); }},
+    // A restart marker in a CMYK scan without a restart interval: libjpeg
+    // would only warn, and fill the rest.
+    {"JpegCmykCorruptData", "bad.jpg",
+     [](const std::string&) {
+       std::string b = readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg");
+       b.insert(b.size() - 6, "\xFF\xD3", 2);
+       return b;
+     }, true},
     {"DdsVolume", "bad.dds",
      [](const std::string&) {
        ImageLevel slices = solidLevel(4, 4, 10, 20, 30);

@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::uint32_t MAX_COMPONENTS = 3;  // grey or YCbCr
+const std::uint32_t MAX_COMPONENTS = 4;  // grey, YCbCr, CMYK or YCCK
 const std::uint64_t BLOCK_SIDE = 8;
 const std::uint64_t BITS_PER_BYTE = 8;
 
@@ -31,11 +31,12 @@ bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, Frame
   }
   // Height 0 defers the height to a later marker, which DevIL's decoder
   // would have to find after allocating; 8-bit samples are all it decodes.
-  // Grey and YCbCr alone: DevIL hands CMYK's four samples on as RGBA and
-  // two-component files on as texels no layout describes.
+  // Grey, YCbCr, and CMYK or YCCK (which the tool decodes itself: DevIL
+  // hands their four samples on as RGBA); two-component files would reach
+  // DevIL as texels no layout describes.
   if (precision != 8 || frame.height == 0 || frame.width == 0 ||
       frame.height > MAX_TEXTURE_SIDE || frame.width > MAX_TEXTURE_SIDE ||
-      (frame.components != 1 && frame.components != 3) || length != 8 + 3 * frame.components) {
+      (frame.components != 1 && frame.components != 3 && frame.components != 4) || length != 8 + 3 * frame.components) {
     return false;
   }
   for (std::uint32_t i = 0; i < frame.components; ++i) {

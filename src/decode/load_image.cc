@@ -8,6 +8,7 @@
 
 #include "check/image_check.h"
 #include "decode/decode_bmp.h"
+#include "decode/decode_cmyk_jpeg.h"
 #include "decode/decode_dds.h"
 #include "decode/decode_gif.h"
 #include "decode/decode_pcx.h"
@@ -60,12 +61,13 @@ ILenum devilTypeOf(ImageType type) {
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
 // rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
-// palettes and monochrome PCX, and its PSD and GIF readers are unhardened:
+// palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are unhardened:
 // the tool decodes those itself, TIFF through libtiff and GIF through
 // stb_image.
 bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
   return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
          type == ImageType::Psd || type == ImageType::Gif ||
+         (type == ImageType::Jpeg && jpegIsCmyk(bytes, size)) ||
          (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
          (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
 }
@@ -80,6 +82,7 @@ bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Tiff: return decodeTiff(bytes, size, decoded[0]);
     case ImageType::Psd: return decodePsd(bytes, size, decoded[0]);
     case ImageType::Gif: return decodeGif(bytes, size, decoded[0]);
+    case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, size, decoded[0]);
   }
 }

@@ -50,6 +50,8 @@ convert -seed 21 -size 30x20 plasma: -colors 16 -crop 10x10+5+5 -page 30x20+5+5 
 convert -seed 22 -size 45x31 plasma: -depth 8 rgb.psd
 convert cut-out.tif psd-cut-out.psd
 convert -seed 23 -size 33x17 plasma: -colorspace gray -depth 16 grey16.psd
+# CMYK JPEG as Photoshop writes it: Adobe's segment, inverted inks.
+convert -seed 24 -size 40x30 plasma: -colorspace cmyk -quality 90 inks.jpg
 cp wall.png "mauer_größe.png"
 cp fence.png "zaun mit lücken.png"
 # A cube map of six colours and a DDS that brings its own chain, written field by field.
@@ -115,7 +117,7 @@ images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.
         chain.dds deep.png one.png small.png wide.png os2.bmp os2-mapped.bmp mono.pcx
         sky-dx10.dds blocks-dx10.dds rgb.tif cut-out.tif premultiplied.tif deep16.tif tiles.tif
         planes.tif jpeg-strips.tif mapped.tif turned.tif gif-mapped.gif gif-cut-out.gif interlaced.gif
-        framed.gif rgb.psd psd-cut-out.psd grey16.psd)
+        framed.gif rgb.psd psd-cut-out.psd grey16.psd inks.jpg)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.

@@ -1,0 +1,110 @@
+// CMYK and YCCK JPEG files decoded by the tool through libjpeg and turned into RGB, where DevIL hands their inks on as RGBA.
+#include "decode/decode_cmyk_jpeg.h"
+
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "check/image_check.h"
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which must not return:
+// it jumps back to the call that opened the decode. Warnings (corrupt
+// data that libjpeg would paper over) end it the same way.
+struct ErrorJump {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+
+void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
+
+void jumpOnWarning(j_common_ptr info, int level) {
+  if (level < 0) jumpBack(info);  // warnings; trace messages (level >= 0) are ignored
+}
+
+// A decompressor whose errors come back as false, and which is destroyed
+// whatever happens. Holds nothing that a jump would skip destroying.
+struct Decoder {
+  jpeg_decompress_struct info{};
+  ErrorJump error{};
+
+  Decoder() {
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jumpBack;
+    error.manager.emit_message = jumpOnWarning;
+  }
+  ~Decoder() { jpeg_destroy_decompress(&info); }
+};
+
+unsigned char share(unsigned ink, unsigned black, bool inverted) {
+  // Inverted inks are the light that remains: 255 is no ink.
+  const unsigned light = inverted ? ink : 255 - ink, lightBlack = inverted ? black : 255 - black;
+  return static_cast<unsigned char>((light * lightBlack + 127) / 255);
+}
+
+// Reads the header into `decoder`; false where libjpeg refuses it. The
+// jump lands here, in a frame that holds no object to destroy.
+bool readHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
+  if (size > ULONG_MAX) return false;
+  if (setjmp(decoder.error.back) != 0) return false;
+  jpeg_create_decompress(&decoder.info);
+  jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
+  return jpeg_read_header(&decoder.info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool isCmyk(const jpeg_decompress_struct& info) {
+  return info.num_components == 4 &&
+         (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
+}
+
+// Decodes every row as CMYK into `texels` (sized for the frame) and turns
+// it into RGBA in place.
+bool decodeRows(Decoder& decoder, unsigned char* texels) {
+  if (setjmp(decoder.error.back) != 0) return false;
+  jpeg_decompress_struct& info = decoder.info;
+  info.out_color_space = JCS_CMYK;
+  if (!jpeg_start_decompress(&info) || info.output_components != 4 ||
+      info.output_width != info.image_width || info.output_height != info.image_height) {
+    return false;
+  }
+  const bool inverted = info.saw_Adobe_marker != 0;
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = texels + std::size_t(info.output_scanline) * info.output_width * 4;
+    if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
+    for (JDIMENSION x = 0; x < info.output_width; ++x) {
+      unsigned char* texel = row + std::size_t(x) * 4;
+      const unsigned black = texel[3];
+      texel[0] = share(texel[0], black, inverted);
+      texel[1] = share(texel[1], black, inverted);
+      texel[2] = share(texel[2], black, inverted);
+      texel[3] = 255;
+    }
+  }
+  return jpeg_finish_decompress(&info) != FALSE;
+}
+
+}  // namespace
+
+bool jpegIsCmyk(const unsigned char* bytes, std::size_t size) {
+  Decoder decoder;
+  return readHeader(decoder, bytes, size) && isCmyk(decoder.info);
+}
+
+bool decodeCmykJpeg(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+  image = RgbaImage();
+  if (!jpegIsWellFormed(bytes, size)) return false;
+  Decoder decoder;
+  if (!readHeader(decoder, bytes, size) || !isCmyk(decoder.info)) return false;
+  image.width = decoder.info.image_width;
+  image.height = decoder.info.image_height;
+  image.texels.resize(std::size_t(image.width) * image.height * 4);
+  if (!decodeRows(decoder, image.texels.data())) {
+    image = RgbaImage();
+    return false;
+  }
+  return true;
+}
