@@ -41,6 +41,8 @@ rm -rf "$work" && mkdir -p "$work"
 common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVSC2DDS_WINDOWS_PREFIX="$prefix"
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_POLICY_VERSION_MINIMUM=3.5
+        # Source paths that land in the exe (libtiff's __FILE__) name no build folder.
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$work/=" -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work/="
         # Debian's zlib for MinGW, the static one: the program needs no zlib1.dll.
         -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
         -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The Windows build: its libraries built from their upstream archives with MinGW-w64, vsc2dds.exe
 # linked statically, its tests run under Wine, its questions answered in real message boxes
-# under Xvfb. VSC2DDS_WINDOWS_DEPS names the archives' folder (default ../shared/windows-deps);
-# without it only the parts that need no image library are linked. Skips, loudly, where the
-# packages cannot be installed; under CI=true either fails the run instead.
+# under Xvfb, and the hand-out zip made and checked (scripts/package.sh). With --build-only it
+# stops once build-win/vsc2dds.exe is built. VSC2DDS_WINDOWS_DEPS names the archives' folder
+# (default ../shared/windows-deps); without it only the parts that need no image library are
+# linked. Skips, loudly, where the packages cannot be installed; under CI=true either fails the
+# run instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=false
+[ "${1:-}" = --build-only ] && build_only=true
 
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
           libtiff-dev
           libgtest-dev cmake make nasm patch xz-utils
-          wine64 xvfb xauth xdotool imagemagick python3)
+          wine64 xvfb xauth xdotool imagemagick python3 zip unzip git)
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
   echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
   echo "!!!!!!!! ${packages[*]}" >&2
@@ -55,7 +59,16 @@ else
 fi
 
 cmake -S . -B "$build" "${configure[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
+# A failed build ends the run here, with its last lines; a good one shows only its warnings.
+if ! cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1; then
+  tail -40 "$build/build.log" >&2
+  exit 1
+fi
+grep -E 'warning:' "$build/build.log" || true
+if $build_only; then
+  echo "built $build/vsc2dds.exe"
+  exit 0
+fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # The first start creates the prefix (about 15 s); every test after it reuses it.
@@ -86,4 +99,6 @@ if [ -x "$build/tests/windows/vsc2dds_drop.exe" ]; then
   under_x bash tests/windows/same_files.sh "$build" build
   echo "== vsc2dds.exe in a console window of its own"
   under_x bash tests/windows/console_window.sh "$build" build
+  echo "== the hand-out zip"
+  under_x bash scripts/package.sh --built
 fi
