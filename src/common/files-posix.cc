@@ -19,8 +19,14 @@ bool fileSizeOf(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+int createExclusiveDescriptor(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+}
+
+bool closeDescriptor(int descriptor) { return close(descriptor) == 0; }
+
 FILE* createExclusively(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  const int descriptor = createExclusiveDescriptor(path);
   if (descriptor < 0) return nullptr;
   FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 
 bool pathExists(const std::string& path) {
   // The plain stat has a 32-bit size: a C runtime may refuse a file of
@@ -22,10 +23,35 @@ bool fileSizeOf(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+int createExclusiveDescriptor(const std::string& path) {
+  // Shared for deletion, so that the console's interrupt handler can remove
+  // the file while it is written (the C runtime's _open shares it only for
+  // reading and writing). fopen's "x" is unknown to older C runtimes, which
+  // then empty the file.
+  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+            : error == ERROR_ACCESS_DENIED                             ? EACCES
+            : error == ERROR_PATH_NOT_FOUND                            ? ENOENT
+                                                                       : EIO;
+    return -1;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    DeleteFileA(path.c_str());
+    errno = EMFILE;
+  }
+  return descriptor;
+}
+
+bool closeDescriptor(int descriptor) { return _close(descriptor) == 0; }
+
 FILE* createExclusively(const std::string& path) {
-  // fopen's "x" is unknown to older C runtimes, which then empty the file.
-  const int descriptor = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                               _S_IREAD | _S_IWRITE);
+  const int descriptor = createExclusiveDescriptor(path);
   if (descriptor < 0) return nullptr;
   FILE* file = _fdopen(descriptor, "wb");
   if (file == nullptr) {

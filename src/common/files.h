@@ -16,8 +16,18 @@ bool pathExists(const std::string& path);
 bool fileSizeOf(const std::string& path, std::uint64_t& size);
 
 // Creates `path` for writing in binary mode, refusing a file that exists
-// already. Returns the open file, or null with errno set (EEXIST for a taken
-// name). Paths are narrow strings in the active code page, as fopen takes them.
+// already. Returns its file descriptor, or -1 with errno set (EEXIST for a
+// taken name). On Windows the file may be removed while it is open (an
+// interrupt removes a write in progress). Paths are narrow strings in the
+// active code page, as fopen takes them.
+int createExclusiveDescriptor(const std::string& path);
+
+// Closes a descriptor that createExclusiveDescriptor returned. Returns
+// false where that fails.
+bool closeDescriptor(int descriptor);
+
+// createExclusiveDescriptor as an open FILE. Returns null with errno set
+// where it fails; a file created but not opened is removed again.
 FILE* createExclusively(const std::string& path);
 
 // Renames `from` to `to`, replacing a file at `to`. Returns false when that

@@ -1,6 +1,7 @@
 // Tests of safe file replacement: the target holds the old file or the whole new one, never a part.
 #include "common/replace_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -77,4 +78,24 @@ TEST_F(ReplaceFileTest, FailsWithoutTouchingAnythingWhenTheTargetCannotBeReplace
   EXPECT_EQ(folderNames(), std::vector<std::string>{"wall.dds"});
 
   EXPECT_FALSE(writeFileReplacing(path("missing/wall.dds"), "new", 3));
+}
+
+// The interrupt handler removes the file a write has open: Windows allows
+// that only for a file shared for deletion.
+TEST_F(ReplaceFileTest, AFileBeingWrittenCanBeRemovedWhileItIsOpen) {
+  const std::string name = path("open.tmp");
+  FILE* file = createExclusively(name);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite("partial", 1, 7, file), 7u);
+  ASSERT_EQ(std::fflush(file), 0);
+  EXPECT_EQ(std::remove(name.c_str()), 0) << "a file being written could not be removed";
+  std::fclose(file);
+  EXPECT_FALSE(std::filesystem::exists(name));
+  // A taken name says so, as the temporary names rely on.
+  FILE* first = createExclusively(path("taken.tmp"));
+  ASSERT_NE(first, nullptr);
+  errno = 0;
+  EXPECT_EQ(createExclusiveDescriptor(path("taken.tmp")), -1);
+  EXPECT_EQ(errno, EEXIST);
+  std::fclose(first);
 }

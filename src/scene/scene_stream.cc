@@ -2,8 +2,11 @@
 #include "scene/scene_stream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "common/files.h"
 #include "scene/scene_int.h"
 
 namespace {
@@ -12,10 +15,11 @@ namespace {
 // directly, without copying through its own smaller buffers.
 const std::size_t STREAM_BUFFER_SIZE = 128 * 1024;
 
-SceneStream openSceneStream(const std::string& path, const char* mode) {
+// A stream on an open gzip file, or a failed one on none, with its buffer.
+SceneStream streamOn(gzFile file) {
   SceneStream stream;
-  stream.file = gzopen(path.c_str(), mode);
-  stream.failed = stream.file == nullptr;
+  stream.file = file;
+  stream.failed = file == nullptr;
   if (!stream.failed) stream.buffer.resize(STREAM_BUFFER_SIZE);
   return stream;
 }
@@ -59,12 +63,19 @@ void flushOutput(SceneStream& out) {
 
 }  // namespace
 
-SceneStream openSceneInput(const std::string& path) {
-  return openSceneStream(path, "rb");
-}
+SceneStream openSceneInput(const std::string& path) { return streamOn(gzopen(path.c_str(), "rb")); }
 
 SceneStream createSceneOutput(const std::string& path) {
-  return openSceneStream(path, "wbx");
+  // Created as every output is (createExclusiveDescriptor), then handed to zlib.
+  const int descriptor = createExclusiveDescriptor(path);
+  if (descriptor < 0) return streamOn(nullptr);
+  const gzFile file = gzdopen(descriptor, "wb");
+  if (file == nullptr) {
+    closeDescriptor(descriptor);
+    std::remove(path.c_str());
+    errno = ENOMEM;  // zlib's state could not be allocated
+  }
+  return streamOn(file);
 }
 
 bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length) {
