@@ -72,23 +72,27 @@ fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # The first start creates the prefix (about 15 s); every test after it reuses it.
-/usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
+timeout 300 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
 # Xvfb has no window manager: windows Wine leaves to one wait 2 s for it as they close.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+timeout 120 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+  >/dev/null 2>&1 || true
 # Wine's desktop process, started above without a display, must be gone before the tests
 # start one under Xvfb: while it lives, every window the tests open has no display. The same
-# holds between two X servers, so each run under one waits for Wine to end.
-/usr/lib/wine/wineserver -w
+# holds between two X servers, so each run under one waits for Wine to end (or ends it).
+wine_ended() { timeout 120 /usr/lib/wine/wineserver -w || /usr/lib/wine/wineserver -k || true; }
+wine_ended
+# Every step under Wine ends within 20 minutes, or fails the run: a hang never outlasts CI.
 under_x() {
   local status=0
-  xvfb-run -a -s "-screen 0 800x600x24" "$@" || status=$?
-  /usr/lib/wine/wineserver -w
+  timeout -k 30 1200 xvfb-run -a -s "-screen 0 800x600x24" "$@" || status=$?
+  ((status == 124)) && echo "FAIL: $* ran for more than 20 minutes and was ended" >&2
+  wine_ended
   return "$status"
 }
 
 echo "== the Windows tests under Wine"
 # The end-to-end tests answer real message boxes, which need a display.
-under_x ctest --test-dir "$build" --output-on-failure
+under_x ctest --test-dir "$build" --output-on-failure --timeout 600
 
 echo "== questions in real message boxes"
 under_x bash tests/windows/message_boxes.sh "$build"
