@@ -46,8 +46,8 @@ notice "libpng 1.6.58" <(extract libpng-1.6.58.tar.xz libpng-1.6.58/LICENSE)
 notice "libtiff 4.7.1" <(extract tiff-4.7.1.tar.xz tiff-4.7.1/LICENSE.md)
 notice "libsquish 1.15" <(extract libsquish-1.15.tar.xz libsquish-1.15/LICENSE)
 notice "zlib (Debian's MinGW-w64 build)" /usr/share/doc/libz-mingw-w64-dev/copyright
-notice "stb_dxt and stb_image (stb)" <(sed -n '/^This software is available under 2 licenses/,/^\*\//p' \
-  /usr/include/stb/stb_image.h)
+notice "stb_dxt (stb)" <(sed -n '/^This software is available under 2 licenses/,/^\*\//p' \
+  /usr/include/stb/stb_dxt.h)
 notice "MinGW-w64 runtime and winpthreads" /usr/share/doc/mingw-w64-x86-64-dev/copyright
 notice "GCC runtime libraries (libgcc, libstdc++)" docs/windows/gcc-runtime.txt
 

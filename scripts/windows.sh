@@ -32,8 +32,8 @@ configure=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYP
 if [ -d "$deps" ]; then
   prefix=$PWD/$build/deps
   bash scripts/windows-deps.sh "$deps" "$prefix"
-  # stb is headers alone: its DXT encoder and GIF decoder are compiled with the tool.
-  cp /usr/include/stb/stb_dxt.h /usr/include/stb/stb_image.h "$prefix/include/"
+  # stb is headers alone: its DXT encoder is compiled with the tool.
+  cp /usr/include/stb/stb_dxt.h "$prefix/include/"
   # DevIL's library is libDevIL.a, a name FindDevIL does not look for.
   configure+=(-DVSC2DDS_WINDOWS_PREFIX="$prefix" -DVSC2DDS_STATIC_DEVIL=ON
               -DIL_INCLUDE_DIR="$prefix/include" -DIL_LIBRARIES="$prefix/lib/libDevIL.a"
@@ -52,8 +52,7 @@ else
   rm -rf "$build/devil-headers/IL"
   cp -r /usr/include/IL "$build/devil-headers/IL"
   : > "$build/devil-headers/IL/ilut_config.h"
-  cp /usr/include/stb/stb_dxt.h /usr/include/stb/stb_image.h /usr/include/squish.h \
-    "$build/devil-headers/"
+  cp /usr/include/stb/stb_dxt.h /usr/include/squish.h "$build/devil-headers/"
   cp /usr/include/x86_64-linux-gnu/tiff*.h "$build/devil-headers/"
   configure+=(-DVSC2DDS_DEVIL_HEADERS="$PWD/$build/devil-headers")
 fi

@@ -375,6 +375,9 @@ const BadImage CASES[] = {
     // Clear, then one texel, and the data ends without an end code.
     {"GifDataEndsBeforeItsEndCode", "bad.gif",
      [](const std::string&) { return gifWithStream(std::string("\x02\x01\x0C\x00", 4)); }},
+    // Index 5 of a table of four.
+    {"GifIndexPastItsColourTable", "bad.gif",
+     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(16, 5), 3)); }},
     {"GifCodePastTheTable", "bad.gif",
      [](const std::string&) {
        // Width 3: clear (4), then 7, which names no entry yet.

@@ -1,72 +1,84 @@
-// GIF files decoded by the tool through stb_image: the first frame on its logical screen.
+// GIF files decoded by the tool: the first frame on its logical screen.
 #include "decode/decode_gif.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "check/image_check.h"
 #include "format/gif_layout.h"
-#include "format/texture_side.h"
-
-// stb_image's GIF decoder compiled into this file alone, its functions
-// static: Debian's libstb holds a build of stb_image of its own, with other
-// formats and limits.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_GIF
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS MAX_TEXTURE_SIDE
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
-struct StbFree {
-  void operator()(stbi_uc* texels) const { stbi_image_free(texels); }
+// The screen row of stored row `row` of a frame `height` rows high: in
+// order, or in four passes (every 8th row from 0, every 8th from 4, every
+// 4th from 2, every 2nd from 1).
+std::uint32_t shownRow(std::uint32_t row, std::uint32_t height, bool interlaced) {
+  if (!interlaced) return row;
+  const std::uint32_t passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  for (const auto& pass : passes) {
+    const std::uint32_t rows = height > pass[0] ? (height - pass[0] + pass[1] - 1) / pass[1] : 0;
+    if (row < rows) return pass[0] + row * pass[1];
+    row -= rows;
+  }
+  return height;  // past the frame: not reached for a frame's own rows
+}
+
+// Puts the frame's indices into the screen's texels as they come.
+struct FrameWriter : GifIndexSink {
+  RgbaImage& image;
+  const GifLayout& layout;
+  const unsigned char* table;
+  std::uint32_t x = 0, row = 0;
+
+  FrameWriter(RgbaImage& screen, const GifLayout& frame, const unsigned char* colours)
+      : image(screen), layout(frame), table(colours) {}
+
+  void put(const unsigned char* indices, std::size_t count) override {
+    for (std::size_t i = 0; i < count && row < layout.height; ++i) {
+      const std::uint32_t y = layout.top + shownRow(row, layout.height, layout.interlaced);
+      unsigned char* texel =
+          &image.texels[(std::size_t(y) * layout.screenWidth + layout.left + x) * 4];
+      if (int(indices[i]) == layout.transparent) {
+        std::memset(texel, 0, 4);
+      } else {
+        std::memcpy(texel, table + 3 * std::size_t(indices[i]), 3);
+        texel[3] = 255;
+      }
+      if (++x == layout.width) {
+        x = 0;
+        ++row;
+      }
+    }
+  }
 };
 
 }  // namespace
 
 bool decodeGif(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
   image = RgbaImage();
-  if (!gifIsWellFormed(bytes, size) || size > std::size_t(INT_MAX)) return false;
-  int width = 0, height = 0, channels = 0;
-  const std::unique_ptr<stbi_uc, StbFree> texels(
-      stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4));
-  if (!texels || width <= 0 || height <= 0) return false;
-  image.width = static_cast<unsigned>(width);
-  image.height = static_cast<unsigned>(height);
-  const std::size_t count = std::size_t(width) * std::size_t(height) * 4;
-  image.texels.resize(count);
-  std::memcpy(image.texels.data(), texels.get(), count);
-  // The screen outside the frame shows the background colour, as the
-  // format defines it (stb_image leaves it transparent where the index is
-  // 0); without the screen's colour table it stays transparent black.
+  const ByteView view{bytes, size};
   GifLayout layout;
-  if (!readGifLayout(ByteView{bytes, size}, layout) || layout.screenWidth != image.width ||
-      layout.screenHeight != image.height) {
+  if (!gifIsWellFormed(bytes, size) || !readGifLayout(view, layout)) return false;
+  image.width = layout.screenWidth;
+  image.height = layout.screenHeight;
+  // The screen outside the frame shows the background colour, as the
+  // format defines it; without the screen's colour table it stays
+  // transparent black.
+  unsigned char background[4] = {0, 0, 0, 0};
+  if (layout.globalTableAt != 0 && view.has(layout.globalTableAt + 3 * std::size_t(layout.backgroundIndex), 3)) {
+    std::memcpy(background, bytes + layout.globalTableAt + 3 * std::size_t(layout.backgroundIndex), 3);
+    background[3] = 255;
+  }
+  const std::size_t texels = std::size_t(layout.screenWidth) * layout.screenHeight;
+  image.texels.resize(texels * 4);
+  for (std::size_t i = 0; i < texels; ++i) std::memcpy(&image.texels[i * 4], background, 4);
+  // The check has proven every index within the frame's table.
+  FrameWriter writer(image, layout, bytes + layout.tableAt);
+  std::uint64_t lzwBytes = 0;
+  if (!decodeGifLzw(view, layout.lzwAt, std::uint64_t(layout.width) * layout.height,
+                    layout.tableEntries, &writer, lzwBytes)) {
     image = RgbaImage();
     return false;
-  }
-  unsigned char background[4] = {0, 0, 0, 0};
-  if (layout.globalTableAt != 0) {
-    const std::size_t entry = layout.globalTableAt + 3 * std::size_t(layout.backgroundIndex);
-    if (entry + 3 <= size) {
-      std::memcpy(background, bytes + entry, 3);
-      background[3] = 255;
-    }
-  }
-  for (std::uint32_t y = 0; y < layout.screenHeight; ++y) {
-    const bool rowInFrame = y >= layout.top && y < layout.top + layout.height;
-    for (std::uint32_t x = 0; x < layout.screenWidth; ++x) {
-      if (rowInFrame && x >= layout.left && x < layout.left + layout.width) continue;
-      std::memcpy(&image.texels[(std::size_t(y) * layout.screenWidth + x) * 4], background, 4);
-    }
   }
   return true;
 }

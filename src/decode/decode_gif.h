@@ -1,4 +1,4 @@
-// GIF files decoded by the tool through stb_image: the first frame on its logical screen.
+// GIF files decoded by the tool: the first frame on its logical screen.
 #ifndef VSC2DDS_DECODE_DECODE_GIF_H_
 #define VSC2DDS_DECODE_DECODE_GIF_H_
 
@@ -11,9 +11,10 @@
 // the size of the file's logical screen: the frame's colour table (its own
 // or the screen's), its transparent index as alpha 0, interlaced rows in
 // their place, and the screen outside the frame in the background colour
-// (transparent black where the screen has no colour table). Returns false, with `image` empty, when the file is not
-// well-formed or stb_image refuses it; throws std::bad_alloc when memory
-// runs out.
+// (transparent black where the screen has no colour table): 4 bytes a
+// texel of the screen and nothing more. Returns false, with `image` empty,
+// when the file is not well-formed; throws std::bad_alloc when memory runs
+// out.
 bool decodeGif(const unsigned char* bytes, std::size_t size, RgbaImage& image);
 
 #endif  // VSC2DDS_DECODE_DECODE_GIF_H_

@@ -61,9 +61,9 @@ ILenum devilTypeOf(ImageType type) {
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
 // rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
-// palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are unhardened:
-// the tool decodes those itself, TIFF through libtiff and GIF through
-// stb_image.
+// palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are
+// unhardened: the tool decodes those itself, TIFF through libtiff and CMYK
+// JPEG through libjpeg.
 bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
   return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
          type == ImageType::Psd || type == ImageType::Gif ||
