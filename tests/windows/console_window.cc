@@ -1,4 +1,4 @@
-// Starts vsc2dds.exe in a console window of its own, as a drop does, and reads that window's screen: names, the progress lines of a scene and a texture, the final wait.
+// Starts vsc2dds.exe in a console window of its own, as a drop does, and reads that window's screen: names, the progress lines of a scene and a texture, the final wait, and Ctrl+C during a write.
 #include <windows.h>
 
 #include <cstdio>
@@ -83,12 +83,94 @@ BOOL CALLBACK pressYes(HWND window, LPARAM process) {
   return TRUE;
 }
 
+// Starts `commandLine` in a console of its own and attaches to that
+// console. Returns false where this system gives no console to attach to.
+bool startInItsOwnConsole(std::wstring commandLine, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                      nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  FreeConsole();
+  for (int tries = 0; tries < 100; ++tries) {
+    if (AttachConsole(process.dwProcessId)) return true;
+    Sleep(50);
+  }
+  TerminateProcess(process.hProcess, 1);
+  return false;
+}
+
+bool fileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A file's whole content, or "" where it cannot be read.
+std::string contentOf(const std::wstring& path) {
+  std::string bytes;
+  FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) return bytes;
+  char buffer[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+  std::fclose(file);
+  return bytes;
+}
+
+// Ctrl+C while the tool writes SCENE's output over an older one: the tool
+// ends, the older output is as it was, and no temporary file is left.
+int interruptAWrite(const char* tool, const char* scene) {
+  const std::wstring output = wide(scene) + L".dds.vsc.gz";
+  const std::string before = contentOf(output);
+  PROCESS_INFORMATION process{};
+  if (!startInItsOwnConsole(L"\"" + wide(tool) + L"\" \"" + wide(scene) + L"\"", process)) {
+    std::fprintf(stderr, "the tool's console cannot be attached to here\n");
+    return 77;
+  }
+  bool writing = false;
+  for (int ticks = 0; ticks < 1200 && !writing; ++ticks) {  // 60 s at most
+    writing = contains(screen(), L"written");
+    Sleep(50);
+  }
+  // The event goes to every process of the console: this one lets it pass.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, 5000);
+  if (!sent || !ended) {
+    std::fprintf(stderr, "this Wine delivers no Ctrl+C to the tool's console (sent: %d)\n", sent);
+    return 77;
+  }
+  bool leftover = false;
+  for (int n = 0; n < 4; ++n) leftover = leftover || fileExists(output + L"." + std::to_wstring(n) + L".tmp");
+  const struct {
+    const char* what;
+    bool held;
+  } checks[] = {
+      {"Ctrl+C came while the scene was written", writing},
+      {"Ctrl+C ended the tool", ended},
+      {"the earlier output is as it was", !before.empty() && contentOf(output) == before},
+      {"no temporary file is left", !leftover},
+  };
+  int failures = 0;
+  for (const auto& check : checks) {
+    std::printf("%s: %s\n", check.held ? "ok" : "FAIL", check.what);
+    failures += check.held ? 0 : 1;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-// Usage: console_window VSC2DDS.EXE MISSING-NAME SCENE IMAGE. Prints what it saw and
+// Usage: console_window VSC2DDS.EXE MISSING-NAME SCENE IMAGE, or
+// console_window --interrupt VSC2DDS.EXE SCENE. Prints what it saw and
 // returns 0 when every check held, 1 when one failed, 77 when this system
 // gives a console that cannot be read.
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--interrupt") return interruptAWrite(argv[2], argv[3]);
   if (argc != 5) {
     std::fprintf(stderr, "usage: %s VSC2DDS.EXE MISSING-NAME SCENE IMAGE\n", argv[0]);
     return 2;

@@ -30,4 +30,14 @@ if ((status == 77)); then
   echo "!!!!!!!! SKIPPED: this Wine gives the tool no console that can be read back" >&2
   exit 0
 fi
+((status == 0)) || exit "$status"
+
+# Ctrl+C while the scene's output is written again over the first run's.
+status=0
+/usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_console_window.exe" --interrupt \
+  "$win/vsc2dds.exe" long.vsc.gz || status=$?
+if ((status == 77)); then
+  echo "!!!!!!!! SKIPPED: this Wine delivers no Ctrl+C to a console the test can reach" >&2
+  exit 0
+fi
 exit "$status"
