@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # vsc2dds.exe in a console window of its own, as a drop opens one, under Wine and Xvfb: a name
-# with non-ASCII letters reads right, the progress line shows while a long scene is written and
-# while a big texture is encoded (its questions answered Yes in their boxes) and is gone when each
-# ends, and the final wait holds the window until a key is pressed. $1 is the
-# Windows build folder, $2 the Linux one (for its scene generator). Runs inside an X server.
+# with non-ASCII letters reads right, the progress line (with its share read) shows while a long
+# scene of a non-ASCII name is written and while a big texture is encoded (its questions
+# answered Yes in their boxes) and is gone when each ends, the final wait holds the window
+# until a key is pressed, and Ctrl+C while the scene is written again leaves its older output
+# and no temporary file. $1 is the Windows build folder, $2 the Linux one (for its scene
+# generator). Runs inside an X server.
 set -euo pipefail
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
@@ -11,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 # 48 MB of content that rewrites for several seconds, with few lines of its own.
-"$linux/vsc2dds_scene_gen" long.vsc.gz remainder 2 48 >/dev/null
+"$linux/vsc2dds_scene_gen" große_halle.vsc.gz remainder 2 48 >/dev/null
 # 4096x4096 texels of every colour and alpha, which take seconds at DXT1 with mipmaps.
 /usr/bin/python3 - <<'PY'
 import os, struct
@@ -25,7 +27,7 @@ with open("große_wand.dds", "wb") as out:
 PY
 status=0
 /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_console_window.exe" "$win/vsc2dds.exe" \
-  "mauer_größe.png" long.vsc.gz "große_wand.dds" || status=$?
+  "mauer_größe.png" große_halle.vsc.gz "große_wand.dds" || status=$?
 if ((status == 77)); then
   echo "!!!!!!!! SKIPPED: this Wine gives the tool no console that can be read back" >&2
   exit 0
@@ -35,7 +37,7 @@ fi
 # Ctrl+C while the scene's output is written again over the first run's.
 status=0
 /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_console_window.exe" --interrupt \
-  "$win/vsc2dds.exe" long.vsc.gz || status=$?
+  "$win/vsc2dds.exe" große_halle.vsc.gz || status=$?
 if ((status == 77)); then
   echo "!!!!!!!! SKIPPED: this Wine delivers no Ctrl+C to a console the test can reach" >&2
   exit 0
