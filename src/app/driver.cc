@@ -20,7 +20,7 @@ const unsigned char GZIP_ID2 = 0x8B;
 // count delivered, or -1 when the path cannot be read as a file (a
 // directory, a file without read permission).
 int sniffFile(const std::string& path, unsigned char* sniff) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = openForReading(path);
   if (file == nullptr) return -1;
   const std::size_t count = std::fread(sniff, 1, SNIFF_LENGTH, file);
   const bool failed = std::ferror(file) != 0;

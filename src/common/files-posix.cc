@@ -19,6 +19,12 @@ bool fileSizeOf(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+int openReadDescriptor(const std::string& path) { return open(path.c_str(), O_RDONLY); }
+
+bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
 int createExclusiveDescriptor(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
 }

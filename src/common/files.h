@@ -15,6 +15,18 @@ bool pathExists(const std::string& path);
 // Returns false when there is no such file.
 bool fileSizeOf(const std::string& path, std::uint64_t& size);
 
+// Opens `path` for reading in binary mode. Returns null with errno set
+// where it cannot. On Windows, as every call here, paths of any length the
+// file system allows.
+FILE* openForReading(const std::string& path);
+
+// Opens `path` for reading in binary mode. Returns its file descriptor, or
+// -1 with errno set.
+int openReadDescriptor(const std::string& path);
+
+// Removes the file at `path`. Returns false where it cannot.
+bool removeFile(const std::string& path);
+
 // Creates `path` for writing in binary mode, refusing a file that exists
 // already. Returns its file descriptor, or -1 with errno set (EEXIST for a
 // taken name). On Windows the file may be removed while it is open (an

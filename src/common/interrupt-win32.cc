@@ -1,22 +1,24 @@
-// An interrupted run leaves no temporary file behind it can remove: Ctrl+C, Ctrl+Break and closing the console try to remove the write in progress.
+// An interrupted run leaves no temporary file behind it can remove: Ctrl+C, Ctrl+Break and closing the console remove the write in progress.
 #include "common/interrupt.h"
 
 #include <windows.h>
 
 #include <cstring>
 
+#include "common/files.h"
+
 namespace {
 
 // The handler runs on a thread of its own: the name lives here, guarded.
-char interruptedFile[MAX_PATH * 4];
+// As long as a path can be: 32767 UTF-16 units, each at most 3 bytes here.
+char interruptedFile[32768 * 3];
 SRWLOCK guard = SRWLOCK_INIT;
 
 BOOL WINAPI removeOnInterrupt(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
     AcquireSRWLockExclusive(&guard);
-    // A file still open for writing cannot be removed here; Windows then
-    // keeps it, as before.
-    if (interruptedFile[0] != '\0') DeleteFileA(interruptedFile);
+    // Outputs are shared for deletion: one still open is removed too.
+    if (interruptedFile[0] != '\0') removeFile(interruptedFile);
     ReleaseSRWLockExclusive(&guard);
   }
   return FALSE;  // the default handler ends the process

@@ -59,7 +59,7 @@ PendingFile::~PendingFile() {
   // Errors are ignored: the file is never seen under the target's name.
   if (!temporary_.empty()) {
     holdInterrupts();
-    std::remove(temporary_.c_str());
+    removeFile(temporary_);
     setInterruptedFile("");
     releaseInterrupts();
   }

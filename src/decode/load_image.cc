@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/image_check.h"
+#include "common/files.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_cmyk_jpeg.h"
 #include "decode/decode_dds.h"
@@ -23,7 +24,7 @@ namespace {
 // Reads the whole file. Its size as the file system reports it only
 // sizes the buffer: the bytes that are really there decide what is kept.
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openForReading(path);
   if (file == nullptr) return false;
   const std::size_t CHUNK = 1 << 20;
   std::size_t expected = CHUNK;

@@ -63,7 +63,14 @@ void flushOutput(SceneStream& out) {
 
 }  // namespace
 
-SceneStream openSceneInput(const std::string& path) { return streamOn(gzopen(path.c_str(), "rb")); }
+SceneStream openSceneInput(const std::string& path) {
+  // Opened as every input is (openReadDescriptor), then handed to zlib.
+  const int descriptor = openReadDescriptor(path);
+  if (descriptor < 0) return streamOn(nullptr);
+  const gzFile file = gzdopen(descriptor, "rb");
+  if (file == nullptr) closeDescriptor(descriptor);
+  return streamOn(file);
+}
 
 SceneStream createSceneOutput(const std::string& path) {
   // Created as every output is (createExclusiveDescriptor), then handed to zlib.
@@ -72,7 +79,7 @@ SceneStream createSceneOutput(const std::string& path) {
   const gzFile file = gzdopen(descriptor, "wb");
   if (file == nullptr) {
     closeDescriptor(descriptor);
-    std::remove(path.c_str());
+    removeFile(path);
     errno = ENOMEM;  // zlib's state could not be allocated
   }
   return streamOn(file);
