@@ -11,9 +11,10 @@
 namespace {
 
 // The wide form of a narrow path (in the active code page, as argv gives
-// it). A path of MAX_PATH or more becomes its full form behind \\?\, which
-// the wide calls take up to 32767 characters long; shorter ones stay as
-// they are.
+// it). A path of MAX_PATH - 12 characters or more (the limit on a folder's
+// name, and near enough to MAX_PATH) becomes its full form behind \\?\,
+// which the wide calls take up to 32767 characters long; shorter ones stay
+// as they are.
 std::wstring widePath(const std::string& path) {
   if (path.empty()) return L"";
   const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), int(path.size()), nullptr, 0);
