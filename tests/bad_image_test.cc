@@ -175,32 +175,29 @@ std::string bmpRle(const std::string&) {
   return paletteBmp(4, true, std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8));
 }
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
-// A 1-bit monochrome PCX of 3x2 texels in lines of 2 bytes: a run of two,
-// then two bytes as they are.
-std::string monoPcx(const std::string&) {
+// The header of a PCX of 3x2 texels in one plane of `bits`, lines of
+// `lineBytes`.
+std::string pcxHeader(unsigned bits, unsigned lineBytes) {
   std::string bytes(128, '\0');
   bytes[0] = 0x0A;
   bytes[1] = 5;
   bytes[2] = 1;
-  bytes[3] = 1;
-  putLittleEndian(bytes, 8, 2, 2);   // the window: 0..2 by 0..1
-  putLittleEndian(bytes, 10, 1, 2);
-  bytes[65] = 1;
-  putLittleEndian(bytes, 66, 2, 2);
-  return bytes + std::string("\xC2\xA0\x40\x00", 4);
-}
-// An 8-bit paletted PCX of 3x2 texels, lines of `lineBytes`, the RLE data
-// given by `data`.
-std::string palettedPcx(unsigned lineBytes, const std::string& data) {
-  std::string bytes(128, '\0');
-  bytes[0] = 0x0A;
-  bytes[1] = 5;
-  bytes[2] = 1;
-  bytes[3] = 8;
+  bytes[3] = static_cast<char>(bits);
   putLittleEndian(bytes, 8, 2, 2);   // the window: 0..2 by 0..1
   putLittleEndian(bytes, 10, 1, 2);
   bytes[65] = 1;
   putLittleEndian(bytes, 66, lineBytes, 2);
+  return bytes;
+}
+// A 1-bit monochrome PCX in lines of 2 bytes: a run of two, then two bytes
+// as they are.
+std::string monoPcx(const std::string&) {
+  return pcxHeader(1, 2) + std::string("\xC2\xA0\x40\x00", 4);
+}
+// An 8-bit paletted PCX of 3x2 texels, lines of `lineBytes`, the RLE data
+// given by `data`.
+std::string palettedPcx(unsigned lineBytes, const std::string& data) {
+  std::string bytes = pcxHeader(8, lineBytes);
   putLittleEndian(bytes, 68, 1, 2);
   return bytes + data + '\x0C' + std::string(768, '\x33');
 }

@@ -62,10 +62,11 @@ bool decodeGif(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
   image.width = layout.screenWidth;
   image.height = layout.screenHeight;
   // The screen outside the frame shows the background colour, as the
-  // format defines it; without the screen's colour table it stays
-  // transparent black.
+  // format defines it; without the screen's colour table, or with an index
+  // past it, it stays transparent black.
   unsigned char background[4] = {0, 0, 0, 0};
-  if (layout.globalTableAt != 0 && view.has(layout.globalTableAt + 3 * std::size_t(layout.backgroundIndex), 3)) {
+  if (layout.backgroundIndex < layout.globalEntries) {
+    // readGifLayout has proven the whole table within the file.
     std::memcpy(background, bytes + layout.globalTableAt + 3 * std::size_t(layout.backgroundIndex), 3);
     background[3] = 255;
   }

@@ -69,6 +69,12 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
 // blocks, and the 8-bit uncompressed ones. The sRGB forms hold the same
 // values as the others, read as they are. Signed, typeless, float, packed
 // and wider formats have no decode.
+bool texelStorage(std::uint64_t bytes, const TexelMasks& masks, Storage& storage) {
+  storage.texelBytes = bytes;
+  storage.masks = masks;
+  return true;
+}
+
 bool dxgiStorage(std::uint32_t format, Storage& storage) {
   switch (format) {
     case DXGI_BC1_UNORM:
@@ -81,30 +87,19 @@ bool dxgiStorage(std::uint32_t format, Storage& storage) {
     case DXGI_BC5_UNORM: return blockStorage(fourCC("BC5U"), storage);
     case DXGI_R8G8B8A8_UNORM:
     case DXGI_R8G8B8A8_UNORM_SRGB:
-      storage.texelBytes = 4;
-      storage.masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
-      return true;
+      return texelStorage(4, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, storage);
     case DXGI_B8G8R8A8_UNORM:
     case DXGI_B8G8R8A8_UNORM_SRGB:
-      storage.texelBytes = 4;
-      storage.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-      return true;
+      return texelStorage(4, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, storage);
     case DXGI_B8G8R8X8_UNORM:
     case DXGI_B8G8R8X8_UNORM_SRGB:
-      storage.texelBytes = 4;
-      storage.masks = {0xFF0000, 0xFF00, 0xFF, 0};
-      return true;
-    case DXGI_R8_UNORM:
-      // One channel, given as grey as BC4's is.
-      storage.texelBytes = 1;
-      storage.masks = {0xFF, 0, 0, 0};
-      return true;
+      return texelStorage(4, {0xFF0000, 0xFF00, 0xFF, 0}, storage);
+    // One channel, given as grey as BC4's is.
+    case DXGI_R8_UNORM: return texelStorage(1, {0xFF, 0, 0, 0}, storage);
     case DXGI_R8G8_UNORM:
       // Two channels, read as BC5's are: a normal's X and Y.
-      storage.texelBytes = 2;
-      storage.masks = {0xFF, 0xFF00, 0, 0};
       storage.normalXY = true;
-      return true;
+      return texelStorage(2, {0xFF, 0xFF00, 0, 0}, storage);
     default: return false;
   }
 }

@@ -44,6 +44,7 @@ bool readGifLayout(const ByteView& view, GifLayout& layout) {
     return false;
   }
   layout.globalTableAt = (flags & TABLE_FLAG) != 0 ? SCREEN_SIZE : 0;
+  layout.globalEntries = layout.globalTableAt != 0 ? 2u << (flags & 7) : 0;
   std::size_t at = SCREEN_SIZE + tableBytes(flags);
   if (!view.has(0, at)) return false;
   for (;;) {
@@ -80,7 +81,7 @@ bool readGifLayout(const ByteView& view, GifLayout& layout) {
       layout.tableEntries = 2u << (local & 7);
     } else {
       layout.tableAt = layout.globalTableAt;
-      layout.tableEntries = 2u << (flags & 7);
+      layout.tableEntries = layout.globalEntries;
     }
     layout.lzwAt = at + 10 + tableBytes(local);
     return view.has(0, layout.lzwAt);

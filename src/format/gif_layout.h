@@ -11,6 +11,7 @@ struct GifLayout {
   std::uint32_t screenWidth = 0;
   std::uint32_t screenHeight = 0;
   std::size_t globalTableAt = 0;      // 0 where the screen has no colour table
+  std::uint32_t globalEntries = 0;
   std::uint32_t backgroundIndex = 0;  // into the screen's table
   std::uint32_t left = 0;             // the first frame, within the screen
   std::uint32_t top = 0;

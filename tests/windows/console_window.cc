@@ -84,21 +84,39 @@ BOOL CALLBACK pressYes(HWND window, LPARAM process) {
 }
 
 // Starts `commandLine` in a console of its own and attaches to that
-// console. Returns false where this system gives no console to attach to.
-bool startInItsOwnConsole(std::wstring commandLine, PROCESS_INFORMATION& process) {
+// console. Returns 0 then, 1 (said) where it cannot start, and 77 (said)
+// where this system gives no console to attach to.
+int startInItsOwnConsole(std::wstring commandLine, PROCESS_INFORMATION& process) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
                       nullptr, nullptr, &startup, &process)) {
-    return false;
+    std::fprintf(stderr, "cannot start %s\n", narrow(commandLine).c_str());
+    return 1;
   }
   FreeConsole();
   for (int tries = 0; tries < 100; ++tries) {
-    if (AttachConsole(process.dwProcessId)) return true;
+    if (AttachConsole(process.dwProcessId)) return 0;
     Sleep(50);
   }
   TerminateProcess(process.hProcess, 1);
-  return false;
+  std::fprintf(stderr, "the tool's console cannot be attached to here\n");
+  return 77;
+}
+
+struct Check {
+  const char* what;
+  bool held;
+};
+
+// Prints each check; returns how many failed.
+int report(const Check* checks, std::size_t count) {
+  int failures = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::printf("%s: %s\n", checks[i].held ? "ok" : "FAIL", checks[i].what);
+    failures += checks[i].held ? 0 : 1;
+  }
+  return failures;
 }
 
 bool fileExists(const std::wstring& path) {
@@ -123,10 +141,8 @@ int interruptAWrite(const char* tool, const char* scene) {
   const std::wstring output = wide(scene) + L".dds.vsc.gz";
   const std::string before = contentOf(output);
   PROCESS_INFORMATION process{};
-  if (!startInItsOwnConsole(L"\"" + wide(tool) + L"\" \"" + wide(scene) + L"\"", process)) {
-    std::fprintf(stderr, "the tool's console cannot be attached to here\n");
-    return 77;
-  }
+  const int started = startInItsOwnConsole(L"\"" + wide(tool) + L"\" \"" + wide(scene) + L"\"", process);
+  if (started != 0) return started;
   bool writing = false;
   for (int ticks = 0; ticks < 1200 && !writing; ++ticks) {  // 60 s at most
     writing = contains(screen(), L"written");
@@ -144,20 +160,13 @@ int interruptAWrite(const char* tool, const char* scene) {
   }
   bool leftover = false;
   for (int n = 0; n < 4; ++n) leftover = leftover || fileExists(output + L"." + std::to_wstring(n) + L".tmp");
-  const struct {
-    const char* what;
-    bool held;
-  } checks[] = {
+  const Check checks[] = {
       {"Ctrl+C came while the scene was written", writing},
       {"Ctrl+C ended the tool", ended},
       {"the earlier output is as it was", !before.empty() && contentOf(output) == before},
       {"no temporary file is left", !leftover},
   };
-  int failures = 0;
-  for (const auto& check : checks) {
-    std::printf("%s: %s\n", check.held ? "ok" : "FAIL", check.what);
-    failures += check.held ? 0 : 1;
-  }
+  const int failures = report(checks, sizeof checks / sizeof checks[0]);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return failures == 0 ? 0 : 1;
@@ -175,27 +184,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s VSC2DDS.EXE MISSING-NAME SCENE IMAGE\n", argv[0]);
     return 2;
   }
-  std::wstring commandLine = L"\"" + wide(argv[1]) + L"\" \"" + wide(argv[2]) + L"\" \"" +
-                             wide(argv[3]) + L"\" \"" + wide(argv[4]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
+  const std::wstring commandLine = L"\"" + wide(argv[1]) + L"\" \"" + wide(argv[2]) + L"\" \"" +
+                                   wide(argv[3]) + L"\" \"" + wide(argv[4]) + L"\"";
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                      nullptr, nullptr, &startup, &process)) {
-    std::fprintf(stderr, "cannot start %s\n", argv[1]);
-    return 1;
-  }
-  FreeConsole();
-  bool attached = false;
-  for (int tries = 0; tries < 100 && !attached; ++tries) {
-    attached = AttachConsole(process.dwProcessId) != 0;
-    if (!attached) Sleep(50);
-  }
-  if (!attached) {
-    TerminateProcess(process.hProcess, 1);
-    std::fprintf(stderr, "the tool's console cannot be attached to here\n");
-    return 77;
-  }
+  const int started = startInItsOwnConsole(commandLine, process);
+  if (started != 0) return started;
   const std::wstring missing = L"File '" + wide(argv[2]) + L"' not found";
   // Enter pressed while the tool is busy with the scene: the final wait
   // must not take it.
@@ -225,10 +218,7 @@ int main(int argc, char** argv) {
   const bool pressed = pressEnter();
   const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
-  const struct {
-    const char* what;
-    bool held;
-  } checks[] = {
+  const Check checks[] = {
       {"the missing name reads right", sawName},
       {"the progress line showed while the scene was written", sawProgress},
       {"the progress line showed while the texture was encoded", sawEncoded},
@@ -240,11 +230,7 @@ int main(int argc, char** argv) {
       {"Enter reached the console", pressed},
       {"the tool ended after the key", ended},
   };
-  int failures = 0;
-  for (const auto& check : checks) {
-    std::printf("%s: %s\n", check.held ? "ok" : "FAIL", check.what);
-    failures += check.held ? 0 : 1;
-  }
+  const int failures = report(checks, sizeof checks / sizeof checks[0]);
   if (failures) std::printf("the console read at the end:\n%s\n", narrow(last).c_str());
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
