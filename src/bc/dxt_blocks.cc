@@ -9,6 +9,7 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "bc/dxt_decode.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"
 
@@ -22,30 +23,44 @@ struct Block {
   int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
 };
 
+// Puts texel `source` of `layout` into `target` as 8-bit RGBA.
+inline void copyTexel(const unsigned char* source, const ByteLayout& layout,
+                      unsigned char* target) {
+  target[0] = source[layout.red];
+  target[1] = source[layout.green];
+  target[2] = source[layout.blue];
+  target[3] = layout.alpha ? source[3] : 255;
+}
+
 // Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
 // place. Outside the level the nearest texel inside stands in, so that
 // stb's fit, which has no mask, sees only colours the block really holds.
 void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block) {
-  block.mask = 0;
   const ByteLayout& layout = level.layout;
   const bool rgba = isRgbaLayout(layout);
+  // Most blocks lie inside the level: their rows are read whole.
+  const bool inside = bx * 4 + 4 <= level.width && by * 4 + 4 <= level.height;
+  block.mask = inside ? 0xFFFF : 0;
   for (unsigned row = 0; row < 4; ++row) {
     const unsigned y = std::min(by * 4 + row, level.height - 1);
     const unsigned stored = level.bottomFirst ? level.height - 1 - y : y;
     const unsigned char* source =
         level.texels + std::size_t(stored) * level.width * layout.channels;
+    unsigned char* target = block.texels + row * 16;
+    if (inside) {
+      source += std::size_t(bx) * 4 * layout.channels;
+      if (rgba) {
+        std::memcpy(target, source, 16);
+      } else {
+        for (unsigned column = 0; column < 4; ++column) {
+          copyTexel(source + column * layout.channels, layout, target + column * 4);
+        }
+      }
+      continue;
+    }
     for (unsigned column = 0; column < 4; ++column) {
       const unsigned x = std::min(bx * 4 + column, level.width - 1);
-      const unsigned char* texel = source + std::size_t(x) * layout.channels;
-      unsigned char* target = block.texels + (row * 4 + column) * 4;
-      if (rgba) {
-        std::memcpy(target, texel, 4);
-      } else {
-        target[0] = texel[layout.red];
-        target[1] = texel[layout.green];
-        target[2] = texel[layout.blue];
-        target[3] = layout.alpha ? texel[3] : 255;
-      }
+      copyTexel(source + std::size_t(x) * layout.channels, layout, target + column * 4);
       if (by * 4 + row < level.height && bx * 4 + column < level.width) {
         block.mask |= 1 << (row * 4 + column);
       }
@@ -68,14 +83,14 @@ bool alphaVaries(const Block& block) {
 }
 
 // The largest difference between an alpha of the block and the alpha that
-// DXT5 block `encoded` decodes to there, by libsquish's decoder.
+// DXT5 block `encoded` decodes to there.
 int worstAlphaError(const Block& block, const unsigned char* encoded) {
-  unsigned char decoded[16 * 4];
-  squish::Decompress(decoded, encoded, squish::kDxt5);
+  unsigned char decoded[16];
+  decompressAlphaBlock(encoded, decoded);
   int worst = 0;
   for (int i = 0; i < 16; ++i) {
     if (!(block.mask >> i & 1)) continue;
-    worst = std::max(worst, std::abs(int(decoded[i * 4 + 3]) - int(block.texels[i * 4 + 3])));
+    worst = std::max(worst, std::abs(int(decoded[i]) - int(block.texels[i * 4 + 3])));
   }
   return worst;
 }
@@ -96,11 +111,11 @@ void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out)
 // True when DXT5 block `encoded` decodes every texel of the block inside
 // the level on the same side of the alpha test's reference as it was.
 bool keepsAlphaTest(const Block& block, const unsigned char* encoded) {
-  unsigned char decoded[16 * 4];
-  squish::Decompress(decoded, encoded, squish::kDxt5);
+  unsigned char decoded[16];
+  decompressAlphaBlock(encoded, decoded);
   for (int i = 0; i < 16; ++i) {
     if ((block.mask >> i & 1) &&
-        (decoded[i * 4 + 3] >= ALPHA_TEST_REFERENCE) != (block.texels[i * 4 + 3] >= ALPHA_TEST_REFERENCE)) {
+        (decoded[i] >= ALPHA_TEST_REFERENCE) != (block.texels[i * 4 + 3] >= ALPHA_TEST_REFERENCE)) {
       return false;
     }
   }
@@ -309,9 +324,7 @@ void compressDxtBlockRowsKeeping(const LevelView& level, unsigned firstRow, unsi
 bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format) {
   if (format == DxtFormat::Dxt1) return true;
   for (const LevelView& top : tops) {
-    bool binary = false;
-    countAlphaAtLeast(top, ALPHA_TEST_REFERENCE, binary);
-    if (!binary) return false;
+    if (!alphaIsBinary(top)) return false;
   }
   return true;
 }

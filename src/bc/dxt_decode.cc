@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <squish.h>
@@ -12,17 +13,6 @@
 namespace {
 
 const unsigned TEXELS = dds::BLOCK_SIDE * dds::BLOCK_SIDE;
-
-// One channel block of BC4, or half of BC5: DXT5's alpha block. libsquish
-// decodes it inside a DXT5 block (its own BC4 and BC5 decoders give other
-// values), whose colour half is then left unread.
-void decodeChannel(const unsigned char* channel, unsigned char values[TEXELS]) {
-  unsigned char block[16] = {};
-  std::memcpy(block, channel, 8);
-  unsigned char decoded[TEXELS * 4];
-  squish::Decompress(decoded, block, squish::kDxt5);
-  for (unsigned i = 0; i < TEXELS; ++i) values[i] = decoded[i * 4 + 3];
-}
 
 void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char rgba[TEXELS * 4]) {
   switch (format) {
@@ -37,7 +27,7 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
       return;
     case BlockFormat::Bc4: {
       unsigned char values[TEXELS];
-      decodeChannel(block, values);
+      decompressAlphaBlock(block, values);
       for (unsigned i = 0; i < TEXELS; ++i) {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = values[i];
         rgba[i * 4 + 3] = 255;
@@ -46,8 +36,8 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
     }
     case BlockFormat::Bc5: {
       unsigned char red[TEXELS], green[TEXELS];
-      decodeChannel(block, red);
-      decodeChannel(block + 8, green);
+      decompressAlphaBlock(block, red);
+      decompressAlphaBlock(block + 8, green);
       for (unsigned i = 0; i < TEXELS; ++i) {
         rgba[i * 4] = red[i];
         rgba[i * 4 + 1] = green[i];
@@ -60,6 +50,24 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
 }
 
 }  // namespace
+
+void decompressAlphaBlock(const unsigned char* block, unsigned char alphas[TEXELS]) {
+  const int first = block[0], second = block[1];
+  unsigned char values[8] = {static_cast<unsigned char>(first),
+                             static_cast<unsigned char>(second)};
+  if (first > second) {
+    for (int i = 1; i < 7; ++i) values[1 + i] = static_cast<unsigned char>(((7 - i) * first + i * second) / 7);
+  } else {
+    for (int i = 1; i < 5; ++i) values[1 + i] = static_cast<unsigned char>(((5 - i) * first + i * second) / 5);
+    values[6] = 0;
+    values[7] = 255;
+  }
+  // Sixteen 3-bit indices, least significant first, in the six bytes after
+  // the endpoints.
+  std::uint64_t indices = 0;
+  for (int b = 0; b < 6; ++b) indices |= std::uint64_t(block[2 + b]) << (8 * b);
+  for (unsigned i = 0; i < TEXELS; ++i) alphas[i] = values[(indices >> (3 * i)) & 7];
+}
 
 unsigned char normalBlue(unsigned char red, unsigned char green) {
   const double x = red / 127.5 - 1, y = green / 127.5 - 1;

@@ -18,6 +18,12 @@
 void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,
                       BlockFormat format, RgbaImage& level);
 
+// Puts into `alphas` the 16 values, in rows from the top, of the 8-byte
+// alpha block at `block` (DXT5's alpha half, a BC4 block, either half of
+// BC5), interpolated as libsquish does: eight values where the first
+// endpoint is the greater, else six and 0 and 255.
+void decompressAlphaBlock(const unsigned char* block, unsigned char alphas[16]);
+
 // Returns the blue of a normal map's texel: the Z of the unit normal whose
 // X and Y are `red` and `green` (as decompressBlocks gives BC5).
 unsigned char normalBlue(unsigned char red, unsigned char green);

@@ -2,6 +2,7 @@
 #include "image/bands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,22 +19,38 @@ namespace {
 
 const auto WAIT_INTERVAL = std::chrono::milliseconds(50);
 
+// Each thread gets about this many bands, taken in turn from a shared
+// cursor: rows cost unlike amounts (sky against foliage, clear against
+// cut-out texels), and a thread whose bands went quickly takes more.
+const std::size_t BANDS_A_THREAD = 4;
+
 // What the bands share with the calling thread.
 struct Bands {
+  std::size_t count = 0;
+  std::size_t bandCount = 0;
+  std::atomic<std::size_t> next{0};  // the first band no thread has taken yet
   std::mutex mutex;
   std::condition_variable ended;
   std::size_t running = 0;
   bool outOfMemory = false;
 };
 
-void runBand(const std::function<void(std::size_t, std::size_t)>& work, std::size_t first,
-             std::size_t end, Bands& bands) {
-  bool outOfMemory = false;
+// Runs the bands not taken yet, one after the other, until none is left or
+// one runs out of memory. Returns false in that case.
+bool takeBands(const std::function<void(std::size_t, std::size_t)>& work, Bands& bands) {
   try {
-    work(first, end);
+    for (std::size_t band = bands.next++; band < bands.bandCount; band = bands.next++) {
+      work(bands.count * band / bands.bandCount, bands.count * (band + 1) / bands.bandCount);
+    }
   } catch (const std::bad_alloc&) {
-    outOfMemory = true;
+    bands.next = bands.bandCount;  // the others stop at their next band
+    return false;
   }
+  return true;
+}
+
+void runBand(const std::function<void(std::size_t, std::size_t)>& work, Bands& bands) {
+  const bool outOfMemory = !takeBands(work, bands);
   std::lock_guard<std::mutex> lock(bands.mutex);
   bands.outOfMemory = bands.outOfMemory || outOfMemory;
   --bands.running;
@@ -57,39 +74,35 @@ void runInBands(std::size_t count, unsigned threads, std::size_t minimumBand,
                 const std::function<void()>& whileWaiting) {
   if (count == 0) return;
   const std::size_t most = std::max<std::size_t>(1, count / std::max<std::size_t>(1, minimumBand));
-  const std::size_t bandCount = std::min<std::size_t>(std::max(1u, threads), most);
-  if (bandCount == 1 && !whileWaiting) {
+  const std::size_t threadCount = std::min<std::size_t>(std::max(1u, threads), most);
+  if (threadCount == 1 && !whileWaiting) {
     work(0, count);
     return;
   }
   Bands bands;
+  bands.count = count;
+  bands.bandCount = std::min(most, threadCount * BANDS_A_THREAD);
   std::vector<std::thread> started;
-  std::vector<std::pair<std::size_t, std::size_t>> leftOver;
-  started.reserve(bandCount);
-  for (std::size_t band = 0; band < bandCount; ++band) {
-    const std::size_t first = count * band / bandCount, end = count * (band + 1) / bandCount;
+  started.reserve(threadCount);
+  for (std::size_t thread = 0; thread < threadCount; ++thread) {
     {
       std::lock_guard<std::mutex> lock(bands.mutex);
       ++bands.running;
     }
     try {
-      started.emplace_back(runBand, std::cref(work), first, end, std::ref(bands));
+      started.emplace_back(runBand, std::cref(work), std::ref(bands));
     } catch (const std::system_error&) {
       std::lock_guard<std::mutex> lock(bands.mutex);
       --bands.running;
-      leftOver.emplace_back(first, end);
+      break;
     } catch (const std::bad_alloc&) {
       std::lock_guard<std::mutex> lock(bands.mutex);
       --bands.running;
-      leftOver.emplace_back(first, end);
+      break;
     }
   }
-  bool outOfMemory = false;
-  try {
-    for (const auto& band : leftOver) work(band.first, band.second);
-  } catch (const std::bad_alloc&) {
-    outOfMemory = true;
-  }
+  // With no thread started the calling thread runs every band itself.
+  bool outOfMemory = started.empty() && !takeBands(work, bands);
   {
     std::unique_lock<std::mutex> lock(bands.mutex);
     while (bands.running > 0) {

@@ -12,12 +12,13 @@ unsigned hardwareThreads();
 
 // Runs `work(first, end)` over contiguous bands of the items [0, `count`)
 // that together cover them all, on up to `threads` threads of their own,
-// none given fewer than `minimumBand` items (a count that small runs on the
-// calling thread alone). While the bands run, the calling thread calls
-// `whileWaiting` about 20 times a second, where one is given. Every thread
-// has ended when it returns. Rethrows std::bad_alloc, once all have ended,
-// when a band threw it; a thread that cannot be started leaves its band to
-// the calling thread.
+// each taking the next band as it finishes one; no band has fewer than
+// `minimumBand` items (a count that small runs on the calling thread
+// alone). While the bands run, the calling thread calls `whileWaiting`
+// about 20 times a second, where one is given. Every thread has ended when
+// it returns. Rethrows std::bad_alloc, once all have ended, when a band
+// threw it; where no thread can be started the calling thread runs the
+// bands.
 void runInBands(std::size_t count, unsigned threads, std::size_t minimumBand,
                 const std::function<void(std::size_t first, std::size_t end)>& work,
                 const std::function<void()>& whileWaiting = nullptr);

@@ -59,3 +59,13 @@ std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bo
   }
   return count;
 }
+
+bool alphaIsBinary(const LevelView& view) {
+  if (!view.layout.alpha) return true;
+  const std::size_t texels = std::size_t(view.width) * view.height;
+  const unsigned char* alpha = view.texels + 3;
+  for (std::size_t i = 0; i < texels; ++i, alpha += view.layout.channels) {
+    if (*alpha != 0 && *alpha != 255) return false;
+  }
+  return true;
+}

@@ -39,4 +39,8 @@ void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& 
 // and puts into `binary` whether every alpha is 0 or 255.
 std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bool& binary);
 
+// Returns true when every alpha of `view` is 0 or 255. It stops at the
+// first that is not.
+bool alphaIsBinary(const LevelView& view);
+
 #endif  // VSC2DDS_IMAGE_LEVEL_VIEW_H_
