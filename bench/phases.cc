@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   start = std::chrono::steady_clock::now();
   blocksOf(top, dxt, threads, dds.data() + dds::FILE_HEADER_SIZE);
   const double topBlocks = secondsSince(start);
-  // The filter from a copy of the top, which the converter reads in place.
+  // The filter from a copy of the top, which the converter reads in place,
+  // and whose second level it filters with the top's block rows.
   MipChain chain(1);
   readRows(top, 0, top.height, chain[0]);
   start = std::chrono::steady_clock::now();

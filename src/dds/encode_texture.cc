@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "dds/dds_header.h"
 #include "format/dds_format.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-// Fewer block rows or filtered texels than these a thread are made where
-// they are asked for: a thread costs more than they do.
+// Fewer block rows than these a thread are made where they are asked for:
+// a thread costs more than they do.
 const std::size_t MIN_BAND_BLOCK_ROWS = 8;
-const std::size_t MIN_BAND_TEXELS = 1 << 16;
 
 bool oneShape(const std::vector<LevelView>& faces) {
   if (faces.size() != 1 && faces.size() != dds::CUBE_FACES) return false;
@@ -39,12 +39,44 @@ struct Encoding {
   const EncodeProgress* progress = nullptr;
 };
 
+// Returns the level below `top`, its texels not yet filtered. Throws
+// std::bad_alloc when memory runs out.
+RgbaImage levelBelow(const LevelView& top) {
+  RgbaImage level;
+  level.width = dds::nextLevelSide(top.width);
+  level.height = dds::nextLevelSide(top.height);
+  level.texels.resize(std::size_t(level.width) * level.height * 4);
+  return level;
+}
+
+// Filters row `y` of `below`, the level under `top`, from the rows of `top`
+// it covers, read in place where `top` holds 8-bit RGBA (the filter sums
+// each box, so rows stored from the bottom serve as well), else through
+// `strip`. Throws std::bad_alloc when memory runs out.
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip) {
+  const Span rows = spanOf(y, top.height, below.height);
+  const unsigned char* source = nullptr;
+  if (isRgbaLayout(top.layout)) {
+    const unsigned stored = top.bottomFirst ? top.height - rows.first - rows.count : rows.first;
+    source = top.texels + std::size_t(stored) * top.width * 4;
+  } else {
+    readRows(top, rows.first, rows.count, strip);
+    source = strip.texels.data();
+  }
+  filterLevel(source, top.width, rows.count, below.texels.data() + std::size_t(y) * below.width * 4,
+              below.width, 1);
+}
+
 // Compresses `level` into its blocks at `out`, block rows in bands,
 // keeping what the blocks at `stored` in `storedFormat` give where there
-// are any.
+// are any. Where `below` is given, the rows of the level under `level`
+// whose boxes start in a block row are filtered into it right after that
+// row's blocks, while its texels are still in the cache: block row r
+// covers rows 4r to 4r + 3, whose boxes make rows 2r and 2r + 1 below.
+// Throws std::bad_alloc when memory runs out.
 void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
                  const unsigned char* stored = nullptr,
-                 BlockFormat storedFormat = BlockFormat::Dxt1) {
+                 BlockFormat storedFormat = BlockFormat::Dxt1, RgbaImage* below = nullptr) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
   const std::size_t blocksAcross = (level.width + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
   const std::size_t storedRowBytes = blocksAcross * blockBytesOf(storedFormat);
@@ -57,6 +89,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
   runInBands(
       rows, encoding.threads, MIN_BAND_BLOCK_ROWS,
       [&](std::size_t first, std::size_t end) {
+        RgbaImage strip;
         for (std::size_t row = first; row < end; ++row) {
           compressDxtBlockRowsKeeping(
               level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1), encoding.format,
@@ -65,45 +98,21 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
           const unsigned high = std::min<unsigned>(dds::BLOCK_SIDE,
                                                    level.height - unsigned(row) * dds::BLOCK_SIDE);
           encoding.encoded += std::uint64_t(level.width) * high;
+          if (below == nullptr) continue;
+          const unsigned endBelow = std::min<unsigned>(2 * unsigned(row) + 2, below->height);
+          for (unsigned y = 2 * unsigned(row); y < endBelow; ++y) {
+            filterRowBelow(level, y, *below, strip);
+          }
         }
       },
       report);
 }
 
-// The level below `top`, each row filtered from the rows of `top` it covers,
-// read in place where `top` holds 8-bit RGBA: the filter sums each box, so
-// rows stored from the bottom serve as well.
-RgbaImage secondLevel(const LevelView& top, unsigned threads) {
-  RgbaImage level;
-  level.width = dds::nextLevelSide(top.width);
-  level.height = dds::nextLevelSide(top.height);
-  level.texels.resize(std::size_t(level.width) * level.height * 4);
-  const std::size_t stride = std::size_t(top.width) * 4;
-  runInBands(level.height, threads, MIN_BAND_TEXELS / level.width + 1,
-             [&](std::size_t first, std::size_t end) {
-               RgbaImage strip;
-               for (std::size_t y = first; y < end; ++y) {
-                 const Span rows = spanOf(static_cast<unsigned>(y), top.height, level.height);
-                 const unsigned char* source = nullptr;
-                 if (isRgbaLayout(top.layout)) {
-                   const unsigned stored =
-                       top.bottomFirst ? top.height - rows.first - rows.count : rows.first;
-                   source = top.texels + stored * stride;
-                 } else {
-                   readRows(top, rows.first, rows.count, strip);
-                   source = strip.texels.data();
-                 }
-                 filterLevel(source, top.width, rows.count,
-                             level.texels.data() + y * level.width * 4, level.width, 1);
-               }
-             });
-  return level;
-}
-
-// The levels of one face below its top, with the top's coverage kept where
-// the texture is a cut-out. Throws std::bad_alloc when memory runs out.
-MipChain chainBelow(const LevelView& top, bool cutOut, unsigned threads) {
-  MipChain chain{secondLevel(top, threads)};
+// Completes the chain of one face below its top from `second`, the level
+// under the top already filtered, with the top's coverage kept where the
+// texture is a cut-out. Throws std::bad_alloc when memory runs out.
+MipChain chainBelow(const LevelView& top, RgbaImage second, bool cutOut, unsigned threads) {
+  MipChain chain{std::move(second)};
   if (!buildMipChain(chain, threads)) throw std::bad_alloc();
   if (cutOut) {
     const double coverage = alphaCoverage(top);
@@ -151,24 +160,34 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
   unsigned char* out = dds.data() + dds::FILE_HEADER_SIZE;
   for (std::size_t face = 0; face < faces.size(); ++face) {
     const LevelView& top = faces[face];
+    RgbaImage second;
+    if (levels > 1) {
+      try {
+        second = levelBelow(top);
+      } catch (const std::bad_alloc&) {
+        return Encoded::MipmapsFailed;
+      }
+    }
+    RgbaImage* below = levels > 1 ? &second : nullptr;
     try {
       if (stored != nullptr) {
-        encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format);
+        encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format, below);
       } else {
-        encodeLevel(top, encoding, out);
+        encodeLevel(top, encoding, out, nullptr, BlockFormat::Dxt1, below);
       }
     } catch (const std::bad_alloc&) {
-      return Encoded::Failed;
+      // The blocks themselves take no memory: what ran out was the filter's.
+      return below != nullptr ? Encoded::MipmapsFailed : Encoded::Failed;
     }
     out += dxtLevelSize(top.width, top.height, format);
     if (levels == 1) continue;
-    MipChain below;
+    MipChain chain;
     try {
-      below = chainBelow(top, encoding.alphaTest, encoding.threads);
+      chain = chainBelow(top, std::move(second), encoding.alphaTest, encoding.threads);
     } catch (const std::bad_alloc&) {
       return Encoded::MipmapsFailed;
     }
-    for (const RgbaImage& level : below) {
+    for (const RgbaImage& level : chain) {
       try {
         encodeLevel(viewOf(level), encoding, out);
       } catch (const std::bad_alloc&) {
