@@ -166,6 +166,47 @@ BINARY_CUT_OUTS = ["examples/fence.png", NEVERBALL_ROOT + "textures/mtrl/sign-en
                    NEVERBALL_ROOT + "textures/mtrl/dot-grey.png"]
 
 
+def reencode_rows(work, images):
+    """Real textures made DXT files by DevIL's own encoder, with mipmaps, then converted again by
+    the tool to their own format and from DXT1 to DXT3 and DXT5: rows of (image, input format,
+    output format, share of top-level blocks kept byte for byte, share of top-level texels
+    decoded exactly as the input's, PSNR of the top level's RGB to the input's texels)."""
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
+    rows = []
+    for path in images:
+        base = os.path.splitext(os.path.basename(path))[0]
+        for source in ("DXT1", "DXT3", "DXT5"):
+            made = os.path.join(work, f"{base}-{source}-input.dds")
+            subprocess.run([alone, path, made, source, "1"], check=True, capture_output=True)
+            with open(made, "rb") as made_file:
+                original = made_file.read()
+            reference = Image.open(made).convert("RGBA")
+            width, height = reference.size
+            blocks = ((width + 3) // 4) * ((height + 3) // 4)
+            for target in [source] + (["DXT3", "DXT5"] if source == "DXT1" else []):
+                copy = os.path.join(work, f"{base}-{source}-to-{target}.dds")
+                shutil.copy(made, copy)
+                # The DDS name of a .dds file is itself: the copy is replaced.
+                subprocess.run([tool, copy], input=ANSWERS[target], check=True,
+                               capture_output=True)
+                with open(copy, "rb") as copy_file:
+                    converted = copy_file.read()
+                kept = 0
+                if source == target:
+                    size = 8 if source == "DXT1" else 16
+                    kept = sum(original[128 + b * size:128 + (b + 1) * size] ==
+                               converted[128 + b * size:128 + (b + 1) * size]
+                               for b in range(blocks)) / blocks
+                decoded = Image.open(copy).convert("RGBA")
+                exact = sum(a == b for a, b in zip(reference.getdata(), decoded.getdata()))
+                rows.append((os.path.basename(path), source, target, kept,
+                             exact / (width * height), psnr(reference, copy)))
+                os.remove(copy)
+            os.remove(made)
+    return rows
+
+
 def coverage_rows(work, images):
     """Alpha-test coverage level by level: rows of
     (image, format, contender, [coverage per level], drift over levels of 8x8 and more)."""
@@ -297,6 +338,34 @@ def machine():
     return f"{os.cpu_count()} cores ({model}), Debian {debian}"
 
 
+def write_reencode(out, rows):
+    lines = [
+        "# vsc2dds benchmark: DXT files converted again",
+        "",
+        f"Measured {datetime.date.today().isoformat()} on {machine()}. Each real texture "
+        "(python3-skimage, neverball-data and the bundled fence) was made a DXT1, DXT3 and "
+        "DXT5 file with mipmaps by DevIL's own encoder (`vsc2dds_devil_alone`), and that file "
+        "converted by the tool, with mipmaps, to its own format and from DXT1 to DXT3 and "
+        "DXT5. Top level only; texels decoded by Pillow, the same decoder on both sides.",
+        "",
+        "| image | from | to | blocks kept | texels exact | PSNR dB |",
+        "|---|---|---|---|---|---|",
+    ]
+    for image, source, target, kept, exact, quality in rows:
+        lines.append(f"| {image} | {source} | {target} | "
+                     f"{f'{kept:.3f}' if source == target else ''} | {exact:.3f} | "
+                     f"{quality:.2f} |")
+    lines.append("")
+    for source, target in dict.fromkeys((r[1], r[2]) for r in rows):
+        group = [r for r in rows if r[1] == source and r[2] == target]
+        everywhere = sum(r[4] == 1.0 for r in group)
+        lines.append(f"- {source} to {target}: every texel exact in {everywhere} of "
+                     f"{len(group)} files; the lowest share {min(r[4] for r in group):.3f}.")
+    with open(out, "w") as result:
+        result.write("\n".join(lines) + "\n")
+    print("\n".join(lines))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--smoke", action="store_true",
@@ -307,10 +376,24 @@ def main():
     parser.add_argument("--big", action="store_true",
                         help="also DXT5 with mipmaps at 2048 to 16384 texels a side (about "
                              "15 minutes more)")
+    parser.add_argument("--reencode", action="store_true",
+                        help="only real textures made DXT files by DevIL and converted again, "
+                             "written to bench/RESULTS-reencode.md unless --out says otherwise")
     parser.add_argument("--textures", action="store_true",
                         help="only the coverage of cut-outs and the large textures, written to "
                              "bench/RESULTS-textures.md unless --out says otherwise")
     args = parser.parse_args()
+    if args.reencode:
+        if args.out == "bench/RESULTS.md":
+            args.out = "bench/RESULTS-reencode.md"
+        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+        try:
+            rows = reencode_rows(work, OPAQUE + WITH_ALPHA + CUT_OUTS if not args.smoke
+                                 else OPAQUE[:1])
+        finally:
+            shutil.rmtree(work)
+        write_reencode(args.out, rows)
+        return
     if args.textures:
         args.big = True
         if args.out == "bench/RESULTS.md":
