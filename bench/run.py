@@ -199,9 +199,14 @@ def reencode_rows(work, images):
                                converted[128 + b * size:128 + (b + 1) * size]
                                for b in range(blocks)) / blocks
                 decoded = Image.open(copy).convert("RGBA")
-                exact = sum(a == b for a, b in zip(reference.getdata(), decoded.getdata()))
+                # A texel transparent in both shows nothing, whatever its colour.
+                pairs = list(zip(reference.getdata(), decoded.getdata()))
+                exact = sum(a == b or a[3] == b[3] == 0 for a, b in pairs)
+                squares = sum((a[c] - b[c]) ** 2 for a, b in pairs if a[3] > 0 for c in range(4))
+                shown = 4 * sum(a[3] > 0 for a, _ in pairs)
+                quality = 99.0 if squares == 0 else 10 * math.log10(255 * 255 * shown / squares)
                 rows.append((os.path.basename(path), source, target, kept,
-                             exact / (width * height), psnr(reference, copy)))
+                             exact / (width * height), quality))
                 os.remove(copy)
             os.remove(made)
     return rows
@@ -346,7 +351,9 @@ def write_reencode(out, rows):
         "(python3-skimage, neverball-data and the bundled fence) was made a DXT1, DXT3 and "
         "DXT5 file with mipmaps by DevIL's own encoder (`vsc2dds_devil_alone`), and that file "
         "converted by the tool, with mipmaps, to its own format and from DXT1 to DXT3 and "
-        "DXT5. Top level only; texels decoded by Pillow, the same decoder on both sides.",
+        "DXT5. Top level only; texels decoded by Pillow, the same decoder on both sides. A texel "
+        "is exact when its RGBA is the input's, or when both are fully transparent; the PSNR "
+        "is over RGBA of the texels the input does not hide.",
         "",
         "| image | from | to | blocks kept | texels exact | PSNR dB |",
         "|---|---|---|---|---|---|",
