@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, runs every comparison and writes bench/RESULTS.md.
 # With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead;
-# --images measures the images and blocks alone.
+# --images measures the images and blocks alone, --reencode DXT files converted again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -13,6 +13,7 @@ cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Li
 
 if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --smoke --out build-bench/RESULTS-smoke.md
+  /usr/bin/python3 bench/run.py --reencode --smoke --out build-bench/RESULTS-reencode-smoke.md
 else
   /usr/bin/python3 bench/run.py "$@"
 fi
