@@ -1,10 +1,12 @@
 // Tests of the tool's DDS decode: every face of a cube with its chain, exact DXT endpoints, and DXT inputs converted again without drift.
 #include "decode/decode_dds.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <squish.h>
 
 #include "bc/dxt_decode.h"
 #include "dds/encode_texture.h"
@@ -201,6 +203,25 @@ TEST(DecodeDdsTest, ADxt1InputConvertedFiveTimesStaysWithinTheFirstConversionsEr
       EXPECT_EQ(levels[level].texels, first[level].texels) << "round " << round << ", level " << level;
     }
     file.assign(dds.begin(), dds.end());
+  }
+}
+
+TEST(DecodeDdsTest, AlphaBlocksDecodeAsLibsquishDecodesDxt5Alpha) {
+  // Random blocks in both modes (first endpoint greater: eight values; else
+  // six and 0 and 255), equal endpoints among them.
+  std::mt19937 random(7);
+  for (int n = 0; n < 2000; ++n) {
+    unsigned char block[16] = {};
+    for (int b = 0; b < 8; ++b) block[b] = static_cast<unsigned char>(random());
+    if (n % 10 == 0) block[1] = block[0];
+    unsigned char alphas[16];
+    decompressAlphaBlock(block, alphas);
+    unsigned char expected[16 * 4];
+    squish::Decompress(expected, block, squish::kDxt5);
+    for (int i = 0; i < 16; ++i) {
+      ASSERT_EQ(int(alphas[i]), int(expected[i * 4 + 3]))
+          << "endpoints " << int(block[0]) << " and " << int(block[1]) << ", texel " << i;
+    }
   }
 }
 
