@@ -65,10 +65,14 @@ ILenum devilTypeOf(ImageType type) {
 // palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are
 // unhardened: the tool decodes those itself, TIFF through libtiff and CMYK
 // JPEG through libjpeg.
-bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
+bool alwaysDecodedByTool(ImageType type) {
   return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
-         type == ImageType::Psd || type == ImageType::Gif ||
-         (type == ImageType::Jpeg && jpegIsCmyk(bytes, size)) ||
+         type == ImageType::Psd || type == ImageType::Gif;
+}
+
+// Asked of checked bytes only.
+bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
+  return alwaysDecodedByTool(type) || (type == ImageType::Jpeg && jpegIsCmyk(bytes, size)) ||
          (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
          (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
 }
@@ -108,7 +112,10 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
                       ILuint image, LoadedImage& loaded) {
   loaded = LoadedImage();
   const ImageType type = imageTypeOf(path, bytes, size);
-  if (!imageIsWellFormed(type, bytes, size)) return false;
+  // Each of the tool's own decodes opens with its format's whole check, the
+  // one imageIsWellFormed applies: for these it is not run twice (for GIF
+  // that would be a second walk of every LZW code, for TIFF a second open).
+  if (!alwaysDecodedByTool(type) && !imageIsWellFormed(type, bytes, size)) return false;
   bool ok = false;
   try {
     if (decodedByTool(type, bytes, size)) {
