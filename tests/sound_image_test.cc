@@ -8,6 +8,7 @@
 
 #include "decode/devil_faces.h"
 #include "decode/load_image.h"
+#include "test_images.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ Loaded loadWith(bool checked, const std::string& path) {
       readRows(faces.faces[0], 0, faces.faces[0].height, top);
       loaded.width = top.width;
       loaded.height = top.height;
-      loaded.rgba = top.texels;
+      loaded.rgba = texelsOf(top);
     }
   } else {
     std::vector<MipChain> faces;
@@ -39,7 +40,7 @@ Loaded loadWith(bool checked, const std::string& path) {
     if (loaded.ok) {
       loaded.width = faces[0][0].width;
       loaded.height = faces[0][0].height;
-      loaded.rgba = faces[0][0].texels;
+      loaded.rgba = texelsOf(faces[0][0]);
     }
   }
   ilDeleteImage(image);

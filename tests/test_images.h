@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "image/rgba_image.h"
+
+// The texels of `level` as a plain vector, to compare or to hand on.
+inline std::vector<unsigned char> texelsOf(const RgbaImage& level) {
+  return std::vector<unsigned char>(level.texels.begin(), level.texels.end());
+}
+
 // Writes `rgba`, `width` x `height` texels in rows from the top, through
 // DevIL in the format that the extension of `path` names.
 void writeRgbaImage(const std::string& path, unsigned width, unsigned height,

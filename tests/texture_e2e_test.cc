@@ -285,7 +285,7 @@ TEST_F(TextureTest, SmoothAlphaAtDxt5KeepsThePlainChain) {
     top.texels.insert(top.texels.end(), {static_cast<unsigned char>(i), 100, 200,
                                          static_cast<unsigned char>(i % 32 * 8)});
   }
-  writeRgbaImage(path("glow.png"), 32, 32, top.texels);
+  writeRgbaImage(path("glow.png"), 32, 32, texelsOf(top));
   const ToolRun run = runTool(folder_, {"glow.png"}, "y\nc\n");
   ASSERT_EQ(run.out, "File 'glow.png' successfully converted\nPress Enter to Exit!\n");
   MipChain chain{top};

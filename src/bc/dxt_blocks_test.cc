@@ -20,7 +20,7 @@ RgbaImage imageOf(unsigned width, unsigned height, std::vector<unsigned char> te
   RgbaImage image;
   image.width = width;
   image.height = height;
-  image.texels = std::move(texels);
+  image.texels.assign(texels.begin(), texels.end());
   return image;
 }
 
@@ -125,7 +125,7 @@ TEST(DxtBlocksTest, PartialBlocksHoldTheTexelsInside) {
       const RgbaImage decoded =
           roundTrip(imageOf(source.width, source.height, source.rgba), format, blocks);
       ImageLevel result = source;
-      result.rgba = decoded.texels;
+      result.rgba = texelsOf(decoded);
       EXPECT_GT(psnr(source, result, true), 30.0)
           << "format " << int(format) << ", " << size.first << "x" << size.second;
     }

@@ -52,7 +52,8 @@ MipChain chainOf(unsigned width, unsigned height, bool mipmaps, unsigned seed) {
   MipChain chain(1);
   chain[0].width = width;
   chain[0].height = height;
-  chain[0].texels = photoTexels(width, height);
+  const std::vector<unsigned char> texels = photoTexels(width, height);
+  chain[0].texels.assign(texels.begin(), texels.end());
   for (std::size_t i = 0; i < chain[0].texels.size(); i += 4) chain[0].texels[i] ^= seed;
   if (mipmaps) {
     EXPECT_TRUE(buildMipChain(chain));

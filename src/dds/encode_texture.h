@@ -4,36 +4,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "bc/dxt_blocks.h"
 #include "image/bands.h"
 #include "image/level_view.h"
 
-// An allocator whose vectors leave new bytes as the allocation found them:
-// every byte of a file encoded into one is written exactly once.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <typename U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-using FileBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+// Every byte of a file encoded into one is written exactly once.
+using FileBytes = UninitializedBytes;
 
 enum class Encoded {
   Done,

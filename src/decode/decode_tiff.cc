@@ -179,7 +179,8 @@ bool decodeTiff(const unsigned char* bytes, std::size_t size, RgbaImage& image) 
   const std::size_t width = state.width, height = state.height;
   // libtiff writes each texel as one 32-bit value straight into the
   // texels, which are then read as bytes: no second copy of the page.
-  image.texels.resize(width * height * 4);
+  // Zeroed: libtiff's reader, not the tool, decides which texels it writes.
+  image.texels.assign(width * height * 4, 0);
   unsigned char* texels = image.texels.data();
   if (!TIFFRGBAImageGet(&state, reinterpret_cast<std::uint32_t*>(texels), state.width,
                         state.height)) {
@@ -197,7 +198,7 @@ bool decodeTiff(const unsigned char* bytes, std::size_t size, RgbaImage& image) 
   image.width = static_cast<unsigned>(transposes(orientation) ? height : width);
   image.height = static_cast<unsigned>(transposes(orientation) ? width : height);
   if (transposes(orientation)) {
-    std::vector<unsigned char> shown(image.texels.size());
+    UninitializedBytes shown(image.texels.size());  // each texel moves once
     for (std::size_t y = 0; y < height; ++y) {
       for (std::size_t x = 0; x < width; ++x) {
         std::memcpy(&shown[shownAt(orientation, x, y, width, height) * 4],

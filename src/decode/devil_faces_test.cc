@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_images.h"
+
 namespace {
 
 // A 2x2 image in DevIL: the top row red, the bottom row blue, given in
@@ -55,6 +57,6 @@ TEST(DevilFacesTest, EveryTypeBecomesRgba8WithTheTopRowFirst) {
     ASSERT_EQ(c.faces[0].size(), 1u) << c.what;
     EXPECT_EQ(c.faces[0][0].width, 2u) << c.what;
     EXPECT_EQ(c.faces[0][0].height, 2u) << c.what;
-    EXPECT_EQ(c.faces[0][0].texels, expected) << c.what;
+    EXPECT_EQ(texelsOf(c.faces[0][0]), expected) << c.what;
   }
 }

@@ -25,7 +25,7 @@ MipChain chainOf(const Texels& top, unsigned width, unsigned height) {
   MipChain chain(1);
   chain[0].width = width;
   chain[0].height = height;
-  chain[0].texels = top;
+  chain[0].texels.assign(top.begin(), top.end());
   EXPECT_TRUE(buildMipChain(chain));
   return chain;
 }
@@ -108,7 +108,7 @@ TEST(MipmapsTest, TheSmallestLevelIsTheMeanOfTheTop) {
           << "size " << size;
     }
     ASSERT_EQ(chain.back().width * chain.back().height, 1u) << "size " << size;
-    const Texels& last = chain.back().texels;
+    const Texels last = texelsOf(chain.back());
     // At odd sizes the levels weigh texels unevenly, so the mean is close
     // rather than exact there.
     const double tolerance = size % 2 == 0 ? 1.0 : 3.0;
@@ -127,7 +127,7 @@ TEST(MipmapsTest, LevelOneIsTheBoxAverage) {
   top.rgba = photoTexels(size, size);
   const MipChain chain = chainOf(top.rgba, size, size);
   ASSERT_EQ(chain.size(), 9u);
-  EXPECT_EQ(chain[1].texels, boxHalf(top).rgba);
+  EXPECT_EQ(texelsOf(chain[1]), boxHalf(top).rgba);
 }
 
 TEST(MipmapsTest, RowsFilteredInBandsAreTheLevelFilteredWhole) {

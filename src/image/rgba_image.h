@@ -3,12 +3,40 @@
 #define VSC2DDS_IMAGE_RGBA_IMAGE_H_
 
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// An allocator whose vectors leave new elements as the allocation found
+// them, so that bytes written next are not zeroed first. A vector of it
+// zeroes only where asked to (assign(n, 0), resize(n, 0)).
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using UninitializedBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
 
 struct RgbaImage {
   unsigned width = 0;
   unsigned height = 0;
-  std::vector<unsigned char> texels;  // width * height * 4 bytes, rows without padding
+  // width * height * 4 bytes, rows without padding; resize leaves new
+  // bytes unset, for the level's maker to write.
+  UninitializedBytes texels;
 };
 
 // A face of a texture: its top level, then each mipmap level below it.
