@@ -112,7 +112,10 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
 // under the top already filtered, with the top's coverage kept where the
 // texture is a cut-out. Throws std::bad_alloc when memory runs out.
 MipChain chainBelow(const LevelView& top, RgbaImage second, bool cutOut, unsigned threads) {
-  MipChain chain{std::move(second)};
+  // Not braced: an initializer list would copy the level, a quarter of the
+  // top, while both stay held.
+  MipChain chain;
+  chain.push_back(std::move(second));
   if (!buildMipChain(chain, threads)) throw std::bad_alloc();
   if (cutOut) {
     const double coverage = alphaCoverage(top);

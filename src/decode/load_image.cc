@@ -23,7 +23,7 @@ namespace {
 
 // Reads the whole file. Its size as the file system reports it only
 // sizes the buffer: the bytes that are really there decide what is kept.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+bool readWholeFile(const std::string& path, UninitializedBytes& bytes) {
   std::FILE* file = openForReading(path);
   if (file == nullptr) return false;
   const std::size_t CHUNK = 1 << 20;
@@ -132,7 +132,7 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
 }
 
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded) {
-  std::vector<unsigned char> bytes;
+  UninitializedBytes bytes;
   return readWholeFile(path, bytes) &&
          loadCheckedBytes(path, bytes.data(), bytes.size(), image, loaded);
 }
