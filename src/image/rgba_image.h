@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/memory.h"
+
 // An allocator whose vectors leave new elements as the allocation found
 // them, so that bytes written next are not zeroed first. A vector of it
-// zeroes only where asked to (assign(n, 0), resize(n, 0)).
+// zeroes only where asked to (assign(n, 0), resize(n, 0)). Large vectors lie
+// on huge pages where the system gives them (common/memory.h).
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
   template <typename U>
@@ -20,6 +23,13 @@ struct UninitializedAllocator : std::allocator<T> {
   UninitializedAllocator() = default;
   template <typename U>
   UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    void* memory = allocateMemory(n * sizeof(T));
+    if (memory == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t) noexcept { freeMemory(memory); }
   template <typename U>
   void construct(U* at) noexcept {
     ::new (static_cast<void*>(at)) U;

@@ -12,6 +12,7 @@
 #include "common/console.h"
 #include "common/path_name.h"
 #include "common/progress_line.h"
+#include "common/memory.h"
 #include "common/replace_file.h"
 #include "dds/encode_texture.h"
 #include "decode/load_image.h"
@@ -25,7 +26,16 @@ const char COMPRESSION_QUESTION[] =
     "No\t\tfor DXT3\n"
     "Cancel\t\tfor DXT5";
 
+// DevIL's images, the decoded texels of most files, go where the tool's own
+// large buffers go.
+void* ILAPIENTRY allocateForDevIL(const ILsizei size) { return allocateMemory(size); }
+void ILAPIENTRY freeForDevIL(const void* memory) { freeMemory(const_cast<void*>(memory)); }
+
 void setUpDevIL() {
+  // Before ilInit, so that every image DevIL makes goes back through the
+  // same pair; its own aligned buffers are posix_memalign's, which free
+  // releases as well.
+  if (LARGE_BUFFERS_ON_HUGE_PAGES) ilSetMemory(allocateForDevIL, freeForDevIL);
   ilInit();
   iluInit();
   // The OpenGL settings matter only to DevIL's own GL helpers; their results

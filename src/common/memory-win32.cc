@@ -1,0 +1,10 @@
+// Large buffers on Windows: large pages need a privilege that users lack, so every buffer is the C runtime's.
+#include "common/memory.h"
+
+#include <cstdlib>
+
+const bool LARGE_BUFFERS_ON_HUGE_PAGES = false;
+
+void* allocateMemory(std::size_t size) noexcept { return std::malloc(size); }
+
+void freeMemory(void* memory) noexcept { std::free(memory); }

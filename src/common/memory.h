@@ -1,0 +1,24 @@
+// Memory for the large buffers of texels and files, on huge pages where the system gives them.
+#ifndef VSC2DDS_COMMON_MEMORY_H_
+#define VSC2DDS_COMMON_MEMORY_H_
+
+#include <cstddef>
+
+// From this size on a buffer is worth huge pages: a 4096x4096 texture faults
+// in 16,384 small pages, or 32 huge ones.
+const std::size_t LARGE_BUFFER_BYTES = std::size_t(2) << 20;
+
+// Returns memory for `size` bytes, unset, that freeMemory releases; null when
+// none is left. Buffers of LARGE_BUFFER_BYTES or more are aligned to huge
+// pages and, on Linux, marked for them (transparent huge pages, where the
+// system allows them for marked memory); the bytes are the same either way.
+void* allocateMemory(std::size_t size) noexcept;
+
+// Releases memory of allocateMemory; null does nothing.
+void freeMemory(void* memory) noexcept;
+
+// True where allocateMemory does more than the C runtime's malloc, so that
+// handing it to a library for its buffers gains something.
+extern const bool LARGE_BUFFERS_ON_HUGE_PAGES;
+
+#endif  // VSC2DDS_COMMON_MEMORY_H_
