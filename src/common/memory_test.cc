@@ -11,6 +11,7 @@
 
 namespace {
 
+#ifdef __linux__
 // The VmFlags line of the mapping of this process that holds `address`, as
 // /proc/self/smaps gives it, or "" where there is none.
 std::string vmFlagsAt(const void* address) {
@@ -34,6 +35,7 @@ std::string vmFlagsAt(const void* address) {
   }
   return "";
 }
+#endif
 
 }  // namespace
 
