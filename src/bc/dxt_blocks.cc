@@ -23,15 +23,6 @@ struct Block {
   int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
 };
 
-// Puts texel `source` of `layout` into `target` as 8-bit RGBA.
-inline void copyTexel(const unsigned char* source, const ByteLayout& layout,
-                      unsigned char* target) {
-  target[0] = source[layout.red];
-  target[1] = source[layout.green];
-  target[2] = source[layout.blue];
-  target[3] = layout.alpha ? source[3] : 255;
-}
-
 // Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
 // place. Outside the level the nearest texel inside stands in, so that
 // stb's fit, which has no mask, sees only colours the block really holds.
@@ -53,14 +44,14 @@ void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block)
         std::memcpy(target, source, 16);
       } else {
         for (unsigned column = 0; column < 4; ++column) {
-          copyTexel(source + column * layout.channels, layout, target + column * 4);
+          copyTexelAsRgba(source + column * layout.channels, layout, target + column * 4);
         }
       }
       continue;
     }
     for (unsigned column = 0; column < 4; ++column) {
       const unsigned x = std::min(bx * 4 + column, level.width - 1);
-      copyTexel(source + std::size_t(x) * layout.channels, layout, target + column * 4);
+      copyTexelAsRgba(source + std::size_t(x) * layout.channels, layout, target + column * 4);
       if (by * 4 + row < level.height && bx * 4 + column < level.width) {
         block.mask |= 1 << (row * 4 + column);
       }
@@ -82,11 +73,9 @@ bool alphaVaries(const Block& block) {
   return false;
 }
 
-// The largest difference between an alpha of the block and the alpha that
-// DXT5 block `encoded` decodes to there.
-int worstAlphaError(const Block& block, const unsigned char* encoded) {
-  unsigned char decoded[16];
-  decompressAlphaBlock(encoded, decoded);
+// The largest difference between an alpha of the block and `decoded`, the
+// alphas its DXT5 alpha half decodes to.
+int worstAlphaError(const Block& block, const unsigned char decoded[16]) {
   int worst = 0;
   for (int i = 0; i < 16; ++i) {
     if (!(block.mask >> i & 1)) continue;
@@ -108,11 +97,10 @@ void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out)
   std::memcpy(out, whole, 8);
 }
 
-// True when DXT5 block `encoded` decodes every texel of the block inside
-// the level on the same side of the alpha test's reference as it was.
-bool keepsAlphaTest(const Block& block, const unsigned char* encoded) {
-  unsigned char decoded[16];
-  decompressAlphaBlock(encoded, decoded);
+// True when `decoded`, the alphas the block's DXT5 alpha half decodes to,
+// leaves every texel inside the level on the same side of the alpha test's
+// reference as it was.
+bool keepsAlphaTest(const Block& block, const unsigned char decoded[16]) {
   for (int i = 0; i < 16; ++i) {
     if ((block.mask >> i & 1) &&
         (decoded[i] >= ALPHA_TEST_REFERENCE) != (block.texels[i * 4 + 3] >= ALPHA_TEST_REFERENCE)) {
@@ -219,13 +207,16 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
       }
       // One alpha throughout, as in opaque images, stb encodes exactly:
       // no decode is needed to know it.
-      if (alphaVaries(block) && worstAlphaError(block, out) > ALPHA_ERROR_FOR_SQUISH) {
-        compressAlphaHalf(block, format, out);
-      }
-      // A cut-out's texels keep their side of the test, whatever that costs
-      // the alpha in between.
-      if (alphaTest && alphaVaries(block) && !keepsAlphaTest(block, out)) {
-        compressAlphaTestHalf(block, out);
+      if (alphaVaries(block)) {
+        unsigned char decoded[16];
+        decompressAlphaBlock(out, decoded);
+        if (worstAlphaError(block, decoded) > ALPHA_ERROR_FOR_SQUISH) {
+          compressAlphaHalf(block, format, out);
+          if (alphaTest) decompressAlphaBlock(out, decoded);
+        }
+        // A cut-out's texels keep their side of the test, whatever that
+        // costs the alpha in between.
+        if (alphaTest && !keepsAlphaTest(block, decoded)) compressAlphaTestHalf(block, out);
       }
       break;
     case DxtFormat::Dxt3:

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,11 +91,9 @@ void runInBands(std::size_t count, unsigned threads, std::size_t minimumBand,
     }
     try {
       started.emplace_back(runBand, std::cref(work), std::ref(bands));
-    } catch (const std::system_error&) {
-      std::lock_guard<std::mutex> lock(bands.mutex);
-      --bands.running;
-      break;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+      // std::system_error or std::bad_alloc, the two ways a thread fails
+      // to start: the threads started so far take its bands.
       std::lock_guard<std::mutex> lock(bands.mutex);
       --bands.running;
       break;

@@ -97,8 +97,7 @@ void scaleAlphaTo(RgbaImage& level, std::uint64_t shown) {
 
 double alphaCoverage(const LevelView& level) {
   const std::size_t texels = std::size_t(level.width) * level.height;
-  bool binary = false;
-  return texels == 0 ? 0 : double(countAlphaAtLeast(level, ALPHA_TEST_REFERENCE, binary)) / double(texels);
+  return texels == 0 ? 0 : double(countAlphaAtLeast(level, ALPHA_TEST_REFERENCE)) / double(texels);
 }
 
 void keepAlphaCoverage(RgbaImage& level, double coverage) {

@@ -39,23 +39,18 @@ void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& 
     }
     const ByteLayout& layout = view.layout;
     for (unsigned x = 0; x < view.width; ++x, source += layout.channels, target += 4) {
-      target[0] = source[layout.red];
-      target[1] = source[layout.green];
-      target[2] = source[layout.blue];
-      target[3] = layout.alpha ? source[3] : 255;
+      copyTexelAsRgba(source, layout, target);
     }
   }
 }
 
-std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bool& binary) {
-  binary = true;
+std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference) {
   const std::size_t texels = std::size_t(view.width) * view.height;
   if (!view.layout.alpha) return texels;  // every alpha is 255
   std::size_t count = 0;
   const unsigned char* alpha = view.texels + 3;
   for (std::size_t i = 0; i < texels; ++i, alpha += view.layout.channels) {
     count += *alpha >= reference;
-    binary = binary && (*alpha == 0 || *alpha == 255);
   }
   return count;
 }

@@ -18,6 +18,15 @@ struct ByteLayout {
 // can be copied or read in place without reordering.
 bool isRgbaLayout(const ByteLayout& layout);
 
+// Puts the texel of `layout` at `source` into `target` as 8-bit RGBA.
+inline void copyTexelAsRgba(const unsigned char* source, const ByteLayout& layout,
+                            unsigned char* target) {
+  target[0] = source[layout.red];
+  target[1] = source[layout.green];
+  target[2] = source[layout.blue];
+  target[3] = layout.alpha ? source[3] : 255;
+}
+
 // `height` rows of `width` texels at `texels`, one row after the other,
 // the bottom row first when `bottomFirst`. It does not own the texels.
 struct LevelView {
@@ -35,9 +44,8 @@ LevelView viewOf(const RgbaImage& level);
 // into `strip` as 8-bit RGBA: `view.width` x `count` texels.
 void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& strip);
 
-// Returns how many texels of `view` have an alpha of at least `reference`
-// and puts into `binary` whether every alpha is 0 or 255.
-std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference, bool& binary);
+// Returns how many texels of `view` have an alpha of at least `reference`.
+std::size_t countAlphaAtLeast(const LevelView& view, unsigned char reference);
 
 // Returns true when every alpha of `view` is 0 or 255. It stops at the
 // first that is not.
