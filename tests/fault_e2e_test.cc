@@ -211,7 +211,6 @@ TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
   } writes[] = {{"hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz", ""}, {"wall.tex", "wall.dds", "n\nc\n"}};
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (const auto& write : writes) {
-      writeFileBytes(path(write.output), "earlier output");
       ToolOptions options;
       options.killSignal = signal;
       bool interrupted = false;
@@ -219,7 +218,14 @@ TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
         interrupted = interrupted || temporaryFileIn(folder_);
         return interrupted;
       };
-      const ToolRun run = runTool(folder_, {write.input}, write.answers, options);
+      // The texture's file is written from memory in a few tens of
+      // milliseconds, which a loaded machine can let pass between two looks
+      // at the folder: a run that ended first is tried again.
+      ToolRun run;
+      for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+        writeFileBytes(path(write.output), "earlier output");
+        run = runTool(folder_, {write.input}, write.answers, options);
+      }
       const std::string what = std::string(write.input) + ", signal " + std::to_string(signal);
       ASSERT_TRUE(interrupted) << what << " ended before its temporary file showed: " << run.out;
       EXPECT_EQ(run.status, 128 + signal) << what;
