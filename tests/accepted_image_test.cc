@@ -893,8 +893,9 @@ class AcceptedImageTest : public ::testing::TestWithParam<Layout> {};
 TEST_P(AcceptedImageTest, LoadsAsExactlyItsTexelsOrIsRefused) {
   const Layout& layout = GetParam();
   const auto* bytes = reinterpret_cast<const unsigned char*>(layout.bytes.data());
-  const bool accepted = imageIsWellFormed(imageTypeOf(layout.fileName, bytes, layout.bytes.size()),
-                                          bytes, layout.bytes.size());
+  CheckedImage checked;
+  const bool accepted = checkImage(imageTypeOf(layout.fileName, bytes, layout.bytes.size()), bytes,
+                                   layout.bytes.size(), checked);
   if (layout.expected.empty()) {
     EXPECT_FALSE(accepted) << layout.name << " passes the check";
     return;

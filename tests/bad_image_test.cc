@@ -110,7 +110,7 @@ std::string tiffOf(TiffLayout layout) {
   layout.rowsPerStrip = 16;
   return tiffBytes(layout, 16, 16, samples);
 }
-std::string tiff(const std::string&) {
+std::string lzwTiff(const std::string&) {
   TiffLayout layout;
   layout.compression = 5;
   return tiffOf(layout);
@@ -412,22 +412,22 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\xFE'; return b; }},
     {"PsdRowShorterThanItsTexels", "bad.psd",
      [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\0'; return b; }},
-    {"TiffCutInTheHeader", "bad.tif", [](const std::string& f) { return tiff(f).substr(0, 6); }},
+    {"TiffCutInTheHeader", "bad.tif", [](const std::string& f) { return lzwTiff(f).substr(0, 6); }},
     {"TiffCutShort", "bad.tif",
-     [](const std::string& f) { const std::string b = tiff(f); return b.substr(0, b.size() - 1); }},
+     [](const std::string& f) { const std::string b = lzwTiff(f); return b.substr(0, b.size() - 1); }},
     {"TiffDirectoryPastTheEnd", "bad.tif",
-     [](const std::string& f) { std::string b = tiff(f); putLittleEndian(b, 4, b.size() + 8); return b; }},
+     [](const std::string& f) { std::string b = lzwTiff(f); putLittleEndian(b, 4, b.size() + 8); return b; }},
     {"TiffStripPastTheEnd", "bad.tif",
-     [](const std::string& f) { std::string b = tiff(f); return withTag(b, TAG_STRIP_OFFSETS, b.size() - 4); }},
+     [](const std::string& f) { std::string b = lzwTiff(f); return withTag(b, TAG_STRIP_OFFSETS, b.size() - 4); }},
     {"TiffStripLengthPastTheEnd", "bad.tif",
-     [](const std::string& f) { return withTag(tiff(f), TAG_STRIP_BYTES, 0x7FFFFFFF); }},
+     [](const std::string& f) { return withTag(lzwTiff(f), TAG_STRIP_BYTES, 0x7FFFFFFF); }},
     // 16384x16384 texels from a strip of a few hundred bytes: more than LZW can make of them.
     {"TiffHugeFromASmallStrip", "bad.tif",
      [](const std::string& f) {
-       return withTag(withTag(withTag(tiff(f), TAG_WIDTH, 16384), TAG_HEIGHT, 16384), TAG_ROWS_PER_STRIP, 16384);
+       return withTag(withTag(withTag(lzwTiff(f), TAG_WIDTH, 16384), TAG_HEIGHT, 16384), TAG_ROWS_PER_STRIP, 16384);
      }},
-    {"TiffWiderThanAnyTexture", "bad.tif", [](const std::string& f) { return withTag(tiff(f), TAG_WIDTH, 16385); }},
-    {"TiffHeightZero", "bad.tif", [](const std::string& f) { return withTag(tiff(f), TAG_HEIGHT, 0); }},
+    {"TiffWiderThanAnyTexture", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_WIDTH, 16385); }},
+    {"TiffHeightZero", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_HEIGHT, 0); }},
     {"TiffFloatSamples", "bad.tif",
      [](const std::string&) {
        TiffLayout layout;
@@ -451,7 +451,7 @@ const BadImage CASES[] = {
     // Codes past the LZW table: only decoding shows them.
     {"TiffBadLzwCodes", "bad.tif",
      [](const std::string& f) {
-       std::string b = tiff(f);
+       std::string b = lzwTiff(f);
        const std::uint32_t at = 8;  // the strip right after the header
        for (std::size_t i = at + 2; i < at + 40; ++i) b[i] = '\xFF';
        return b;
@@ -523,7 +523,8 @@ TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
   // The check itself refuses it, whatever DevIL would make of it, or where
   // only decoding shows the damage, the decode.
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  EXPECT_EQ(imageIsWellFormed(imageTypeOf(image.fileName, data, bytes.size()), data, bytes.size()),
+  CheckedImage checked;
+  EXPECT_EQ(checkImage(imageTypeOf(image.fileName, data, bytes.size()), data, bytes.size(), checked),
             image.decodeRefuses)
       << image.name << (image.decodeRefuses ? " fails the check" : " passes the check");
   if (image.decodeRefuses) {
@@ -561,7 +562,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
                {"a.pcx", pcx}, {"c.pcx", monoPcx},
-               {"a.tif", tiff}, {"a.psd", psd}, {"a.gif", gif},
+               {"a.tif", lzwTiff}, {"a.psd", psd}, {"a.gif", gif},
                {"b.pcx", pcxLines},
                {"a.jpg", [](const std::string& f) { return soundFile(f, "a.jpg", 40, 30); }}};
   for (const auto& file : sound) {

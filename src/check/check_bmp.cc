@@ -6,6 +6,7 @@
 #include "format/bmp_header.h"
 #include "format/byte_view.h"
 #include "format/masks.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -85,12 +86,10 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
 
 }  // namespace
 
-bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info) {
   const ByteView view{bytes, size};
-  BmpInfo info;
   if (!readBmpInfo(view, info)) return false;
-  if (info.height == 0 || info.width > MAX_TEXTURE_SIDE || info.height > MAX_TEXTURE_SIDE ||
-      !bitsAndCompressionAgree(info)) {
+  if (!sidesFit(info.width, info.height) || !bitsAndCompressionAgree(info)) {
     return false;
   }
   const std::uint32_t dataOffset = info.dataOffset;

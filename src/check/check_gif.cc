@@ -13,9 +13,8 @@ const std::uint64_t MOST_TEXELS_A_BYTE = 4096;
 
 }  // namespace
 
-bool gifIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout) {
   const ByteView view{bytes, size};
-  GifLayout layout;
   if (!readGifLayout(view, layout)) return false;
   std::uint64_t lzwBytes = 0;
   if (!decodeGifLzw(view, layout.lzwAt, std::uint64_t(layout.width) * layout.height,

@@ -1,10 +1,11 @@
 // The JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/jpeg_frame.h"
+#include "format/texture_side.h"
 
 namespace {
 
-const std::uint32_t MAX_COMPONENTS = 4;  // grey, YCbCr, CMYK or YCCK
 const std::uint64_t BLOCK_SIDE = 8;
 const std::uint64_t BITS_PER_BYTE = 8;
 
@@ -15,15 +16,8 @@ bool isFrameMarker(std::uint32_t marker) {
 
 bool isRestartMarker(std::uint32_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
-struct Frame {
-  std::uint32_t width = 0, height = 0, components = 0;
-  std::uint32_t id[MAX_COMPONENTS] = {}, horizontal[MAX_COMPONENTS] = {},
-                vertical[MAX_COMPONENTS] = {};
-  std::uint32_t maxHorizontal = 1, maxVertical = 1;
-};
-
 // Reads a frame header segment whose length field is at `at`.
-bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, Frame& frame) {
+bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, JpegFrame& frame) {
   std::uint32_t precision = 0;
   if (length < 8 || !view.u8(at + 2, precision) || !view.be16(at + 3, frame.height) ||
       !view.be16(at + 5, frame.width) || !view.u8(at + 7, frame.components)) {
@@ -34,8 +28,7 @@ bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, Frame
   // Grey, YCbCr, and CMYK or YCCK (which the tool decodes itself: DevIL
   // hands their four samples on as RGBA); two-component files would reach
   // DevIL as texels no layout describes.
-  if (precision != 8 || frame.height == 0 || frame.width == 0 ||
-      frame.height > MAX_TEXTURE_SIDE || frame.width > MAX_TEXTURE_SIDE ||
+  if (precision != 8 || !sidesFit(frame.width, frame.height) ||
       (frame.components != 1 && frame.components != 3 && frame.components != 4) || length != 8 + 3 * frame.components) {
     return false;
   }
@@ -57,7 +50,7 @@ bool readFrame(const ByteView& view, std::size_t at, std::uint32_t length, Frame
 std::uint64_t ceilDivide(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
 // The 8x8 blocks of component `i`, at its share of the frame's samples.
-std::uint64_t blocksOf(const Frame& frame, std::uint32_t i) {
+std::uint64_t blocksOf(const JpegFrame& frame, std::uint32_t i) {
   const std::uint64_t width = ceilDivide(std::uint64_t(frame.width) * frame.horizontal[i],
                                          frame.maxHorizontal);
   const std::uint64_t height = ceilDivide(std::uint64_t(frame.height) * frame.vertical[i],
@@ -70,7 +63,7 @@ std::uint64_t blocksOf(const Frame& frame, std::uint32_t i) {
 // its entropy-coded data: every block of its components where it codes the
 // DC coefficients (a first or refining DC pass, or a sequential scan), none
 // where it codes AC bands alone, which a run of end-of-band codes covers.
-bool readScan(const ByteView& view, std::size_t at, std::uint32_t length, const Frame& frame,
+bool readScan(const ByteView& view, std::size_t at, std::uint32_t length, const JpegFrame& frame,
               std::uint64_t& blocks) {
   std::uint32_t count = 0, spectralStart = 0;
   if (!view.u8(at + 2, count) || count < 1 || count > frame.components ||
@@ -112,10 +105,10 @@ std::size_t skipScan(const unsigned char* bytes, std::size_t size, std::size_t a
 
 }  // namespace
 
-bool jpegIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkJpeg(const unsigned char* bytes, std::size_t size, JpegFrame& frame) {
   const ByteView view{bytes, size};
+  frame = JpegFrame();
   if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
-  Frame frame;
   bool framed = false, scanned = false;
   std::size_t at = 2;
   for (;;) {

@@ -4,12 +4,11 @@
 #include "check/image_check.h"
 #include "format/byte_view.h"
 #include "format/pcx_header.h"
+#include "format/texture_side.h"
 
-bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header) {
   const ByteView view{bytes, size};
-  PcxHeader header;
-  if (!readPcxHeader(view, header)) return false;
-  if (header.width > MAX_TEXTURE_SIDE || header.height > MAX_TEXTURE_SIDE) return false;
+  if (!readPcxHeader(view, header) || !sidesFit(header.width, header.height)) return false;
   // The layouts DevIL decodes right: 8-bit with a palette, RGB or RGBA
   // planes, and 16 colours in four planes of one bit; and 1-bit monochrome,
   // which the tool decodes itself (DevIL gives wrong texels after the first).

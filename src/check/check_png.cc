@@ -5,6 +5,7 @@
 
 #include "format/byte_view.h"
 #include "check/image_check.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -52,14 +53,13 @@ bool readHeader(const ByteView& view, std::size_t at, Header& header) {
       !view.u8(at + 12, interlace)) {
     return false;
   }
-  return header.width >= 1 && header.width <= MAX_TEXTURE_SIDE && header.height >= 1 &&
-         header.height <= MAX_TEXTURE_SIDE && depthIsAllowed(header.colourType, header.depth) &&
+  return sidesFit(header.width, header.height) && depthIsAllowed(header.colourType, header.depth) &&
          compression == 0 && filter == 0 && interlace <= 1;
 }
 
 }  // namespace
 
-bool pngIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkPng(const unsigned char* bytes, std::size_t size) {
   const ByteView view{bytes, size};
   if (!view.has(0, SIGNATURE_SIZE) || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", SIGNATURE_SIZE) != 0) {
     return false;

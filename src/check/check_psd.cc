@@ -5,9 +5,8 @@
 #include "format/byte_view.h"
 #include "format/psd_layout.h"
 
-bool psdIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkPsd(const unsigned char* bytes, std::size_t size, PsdLayout& layout) {
   const ByteView view{bytes, size};
-  PsdLayout layout;
   if (!readPsdLayout(view, layout)) return false;
   const std::uint64_t rows = std::uint64_t(layout.channels) * layout.height;
   if (layout.compression == PSD_RAW) {

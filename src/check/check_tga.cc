@@ -4,11 +4,12 @@
 #include "check/image_check.h"
 #include "format/byte_view.h"
 #include "format/tga_header.h"
+#include "format/texture_side.h"
 
 namespace {
 
 bool fieldsAgree(const TgaHeader& header) {
-  if (header.width == 0 || header.height == 0) return false;  // 16-bit sides: never too large
+  if (!sidesFit(header.width, header.height)) return false;
   switch (header.kind()) {
     case TGA_MAPPED:  // 8-bit indices into a map of 15-, 24- or 32-bit entries
       // A map that starts past index 0 is read differently by decoders, and
@@ -57,9 +58,8 @@ bool packetsFit(const unsigned char* bytes, std::size_t size, std::size_t at,
 
 }  // namespace
 
-bool tgaIsWellFormed(const unsigned char* bytes, std::size_t size) {
+bool checkTga(const unsigned char* bytes, std::size_t size, TgaHeader& header) {
   const ByteView view{bytes, size};
-  TgaHeader header;
   if (!readTgaHeader(view, header) || !fieldsAgree(header)) return false;
   const std::size_t dataAt = header.dataAt();
   if (dataAt > size) return false;

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "check/image_check.h"
-#include "format/tiff_file.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ std::uint64_t mostExpansion(std::uint32_t compression) {
   }
 }
 
-// The stored bytes of every strip or tile: each within the file, their sum
-// in `total`.
-bool storedBytes(TIFF* tiff, std::size_t size, std::uint64_t& total) {
-  const bool tiled = TIFFIsTiled(tiff) != 0;
+// The stored bytes of every strip or tile: each within the file and none
+// empty, their sum in `total`.
+bool storedBytes(TIFF* tiff, std::size_t size, bool tiled, std::uint64_t& total) {
   const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
   std::uint64_t* offsets = nullptr;
   std::uint64_t* lengths = nullptr;
@@ -45,31 +44,27 @@ bool storedBytes(TIFF* tiff, std::size_t size, std::uint64_t& total) {
   return true;
 }
 
+// The bytes the page's samples decode to, at least: every row of every
+// plane, YCbCr's subsampled chroma counted as stored. 0 where libtiff finds
+// the size too large to count.
+std::uint64_t decodedBytes(const TiffPage& page) {
+  const std::uint64_t plane = TIFFVStripSize64(page.tiff.get(), page.height);
+  return page.planar ? plane * page.samples : plane;
+}
+
 }  // namespace
 
-bool tiffIsWellFormed(const unsigned char* bytes, std::size_t size) {
-  TiffSource source{bytes, size};
-  const TiffHandle tiff = openTiff(source);
-  if (!tiff) return false;
-  std::uint32_t width = 0, height = 0;
-  std::uint16_t compression = COMPRESSION_NONE, samples = 1, bits = 1;
-  if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-      !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) ||
-      !TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression) ||
-      !TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples) ||
-      !TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits)) {
-    return false;
-  }
-  if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE) {
-    return false;
-  }
-  const std::uint64_t expansion = mostExpansion(compression);
-  // libtiff's RGBA reader takes every photometric kind it can convert and
-  // refuses the rest (floats, 32-bit samples, unknown inks).
+bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page) {
+  if (!readTiffPage(bytes, size, page) || !sidesFit(page.width, page.height)) return false;
+  const std::uint64_t expansion = mostExpansion(page.compression);
+  if (expansion == 0) return false;
+  // The samples the tool does not read itself go through libtiff's RGBA
+  // reader, which takes every photometric kind it can convert and refuses
+  // the rest (floats, 32-bit samples, unknown inks).
   char message[1024] = {};
-  if (expansion == 0 || !TIFFRGBAImageOK(tiff.get(), message)) return false;
+  if (!page.samplesRead && !TIFFRGBAImageOK(page.tiff.get(), message)) return false;
   std::uint64_t stored = 0;
-  if (!storedBytes(tiff.get(), size, stored)) return false;
-  const std::uint64_t decoded = (std::uint64_t(width) * samples * bits + 7) / 8 * height;
-  return decoded <= stored * expansion;
+  if (!storedBytes(page.tiff.get(), size, page.tiled, stored)) return false;
+  const std::uint64_t decoded = decodedBytes(page);
+  return decoded > 0 && decoded <= stored * expansion;
 }

@@ -1,4 +1,4 @@
-// Image files checked before DevIL parses them: their type from their content, and containers that hold what they claim.
+// Image files checked before anything parses them: their type from their content, and each format's check, which hands on the layout it read.
 #ifndef VSC2DDS_CHECK_IMAGE_CHECK_H_
 #define VSC2DDS_CHECK_IMAGE_CHECK_H_
 
@@ -6,7 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "format/texture_side.h"
+#include "format/bmp_header.h"
+#include "format/dds_layout.h"
+#include "format/gif_layout.h"
+#include "format/jpeg_frame.h"
+#include "format/pcx_header.h"
+#include "format/psd_layout.h"
+#include "format/tga_header.h"
+#include "format/tiff_file.h"
 
 // The image formats the tool accepts.
 enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif };
@@ -14,24 +21,41 @@ enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif };
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
 // the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF), else from the
 // extension (".tga", ".pcx", in any case); a file with neither is taken for
-// a TGA file when its header reads as one. Unknown for everything else.
+// a TGA file when it passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
+
+// What the check of a file read: its type and the layout of that format,
+// for the decode. The layouts of other formats stay as they were made.
+struct CheckedImage {
+  ImageType type = ImageType::Unknown;
+  JpegFrame jpeg;
+  DdsLayout dds;
+  BmpInfo bmp;
+  TgaHeader tga;
+  PcxHeader pcx;
+  TiffPage tiff;  // open on the file's bytes, which must outlive it
+  PsdLayout psd;
+  GifLayout gif;
+};
 
 // Returns true when the `size` bytes at `bytes` are a well-formed file of
 // `type`: every structure its decoder walks lies within the bytes, every
-// count and dimension is one the format allows, no side exceeds
-// MAX_TEXTURE_SIDE, and the texels claimed fit what the bytes can hold.
-bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t size);
+// count and dimension is one the format allows, both sides pass sidesFit,
+// and the texels claimed fit what the bytes can hold. `checked` gets the
+// type and what the check read; false for ImageType::Unknown.
+bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
+                CheckedImage& checked);
 
-// The checks of each format, as imageIsWellFormed applies them.
-bool pngIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool jpegIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool ddsIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool bmpIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool tgaIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool pcxIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool tiffIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool psdIsWellFormed(const unsigned char* bytes, std::size_t size);
-bool gifIsWellFormed(const unsigned char* bytes, std::size_t size);
+// The checks of each format, as checkImage applies them: each returns true
+// for a well-formed file, with the layout it read.
+bool checkPng(const unsigned char* bytes, std::size_t size);
+bool checkJpeg(const unsigned char* bytes, std::size_t size, JpegFrame& frame);
+bool checkDds(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
+bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info);
+bool checkTga(const unsigned char* bytes, std::size_t size, TgaHeader& header);
+bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header);
+bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page);
+bool checkPsd(const unsigned char* bytes, std::size_t size, PsdLayout& layout);
+bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

@@ -1,4 +1,4 @@
-// Image files checked before DevIL parses them: the type of a file, and the check that goes with it.
+// Image files checked before anything parses them: the type of a file, and the check that goes with it.
 #include "check/image_check.h"
 
 #include <cctype>
@@ -44,21 +44,24 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
     return ImageType::Tga;
   }
   if (extension == ".pcx") return ImageType::Pcx;
-  if (extension.empty() && tgaIsWellFormed(bytes, size)) return ImageType::Tga;
+  TgaHeader header;
+  if (extension.empty() && checkTga(bytes, size, header)) return ImageType::Tga;
   return ImageType::Unknown;
 }
 
-bool imageIsWellFormed(ImageType type, const unsigned char* bytes, std::size_t size) {
+bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
+                CheckedImage& checked) {
+  checked.type = type;
   switch (type) {
-    case ImageType::Png: return pngIsWellFormed(bytes, size);
-    case ImageType::Jpeg: return jpegIsWellFormed(bytes, size);
-    case ImageType::Dds: return ddsIsWellFormed(bytes, size);
-    case ImageType::Bmp: return bmpIsWellFormed(bytes, size);
-    case ImageType::Tga: return tgaIsWellFormed(bytes, size);
-    case ImageType::Pcx: return pcxIsWellFormed(bytes, size);
-    case ImageType::Tiff: return tiffIsWellFormed(bytes, size);
-    case ImageType::Psd: return psdIsWellFormed(bytes, size);
-    case ImageType::Gif: return gifIsWellFormed(bytes, size);
+    case ImageType::Png: return checkPng(bytes, size);
+    case ImageType::Jpeg: return checkJpeg(bytes, size, checked.jpeg);
+    case ImageType::Dds: return checkDds(bytes, size, checked.dds);
+    case ImageType::Bmp: return checkBmp(bytes, size, checked.bmp);
+    case ImageType::Tga: return checkTga(bytes, size, checked.tga);
+    case ImageType::Pcx: return checkPcx(bytes, size, checked.pcx);
+    case ImageType::Tiff: return checkTiff(bytes, size, checked.tiff);
+    case ImageType::Psd: return checkPsd(bytes, size, checked.psd);
+    case ImageType::Gif: return checkGif(bytes, size, checked.gif);
     case ImageType::Unknown: break;
   }
   return false;

@@ -1,7 +1,6 @@
 // BMP files decoded by the tool where DevIL would misread them: OS/2's, 16-bit texels and bit fields.
 #include "decode/decode_bmp.h"
 
-#include "check/image_check.h"
 #include "decode/widen_texels.h"
 #include "format/bmp_header.h"
 
@@ -10,10 +9,9 @@ namespace {
 // The masks of 24-bit texels: blue, green, red, a byte each.
 const TexelMasks BMP_B8G8R8 = {0xFF0000, 0xFF00, 0xFF, 0};
 
-bool readOwnLayout(const unsigned char* bytes, std::size_t size, BmpInfo& info,
+bool readOwnLayout(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
                    TexelMasks& masks) {
   const ByteView view{bytes, size};
-  if (!readBmpInfo(view, info)) return false;
   if (info.core) {
     masks = BMP_B8G8R8;
     return true;
@@ -44,17 +42,15 @@ void lookUpRow(const unsigned char* row, unsigned width, unsigned bits,
 
 }  // namespace
 
-bool bmpNeedsOwnDecode(const unsigned char* bytes, std::size_t size) {
-  BmpInfo info;
-  TexelMasks masks;
-  return readOwnLayout(bytes, size, info, masks);
+bool bmpNeedsOwnDecode(const BmpInfo& info) {
+  return info.core || info.bitCount == 16 || info.compression == BI_BITFIELDS;
 }
 
-bool decodeBmp(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+bool decodeBmp(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
+               RgbaImage& image) {
   image = RgbaImage();
-  BmpInfo info;
   TexelMasks masks;
-  if (!bmpIsWellFormed(bytes, size) || !readOwnLayout(bytes, size, info, masks)) return false;
+  if (!bmpNeedsOwnDecode(info) || !readOwnLayout(bytes, size, info, masks)) return false;
   image.width = info.width;
   image.height = info.height;
   image.texels.resize(std::size_t(info.width) * info.height * 4);

@@ -4,20 +4,23 @@
 
 #include <cstddef>
 
+#include "format/bmp_header.h"
 #include "image/rgba_image.h"
 
-// Returns true when the well-formed BMP file of `size` bytes at `bytes`
-// holds texels that decodeBmp decodes: 16-bit texels or bit fields, whose
+// Returns true when a BMP file whose header `info` passed checkBmp holds
+// texels that decodeBmp decodes: 16-bit texels or bit fields, whose
 // channels DevIL shifts (white comes out 248) and whose alpha it drops, and
 // OS/2's 12-byte header, whose 24-bit files DevIL 1.7.8 refuses and whose
 // 3-byte palette entries it misreads.
-bool bmpNeedsOwnDecode(const unsigned char* bytes, std::size_t size);
+bool bmpNeedsOwnDecode(const BmpInfo& info);
 
-// Puts into `image` the texels of such a file as 8-bit RGBA with the top
+// Puts into `image` the texels of such a file of `size` bytes at `bytes` as
+// 8-bit RGBA with the top
 // row first: each channel widened from its mask (widenTexels), or palette
 // indices looked up. Returns
 // false, with `image` empty, when the file is not one; throws
 // std::bad_alloc when memory runs out.
-bool decodeBmp(const unsigned char* bytes, std::size_t size, RgbaImage& image);
+bool decodeBmp(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
+               RgbaImage& image);
 
 #endif  // VSC2DDS_DECODE_DECODE_BMP_H_

@@ -8,7 +8,6 @@
 
 #include <jpeglib.h>
 
-#include "check/image_check.h"
 
 namespace {
 
@@ -89,14 +88,8 @@ bool decodeRows(Decoder& decoder, unsigned char* texels) {
 
 }  // namespace
 
-bool jpegIsCmyk(const unsigned char* bytes, std::size_t size) {
-  Decoder decoder;
-  return readHeader(decoder, bytes, size) && isCmyk(decoder.info);
-}
-
 bool decodeCmykJpeg(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
   image = RgbaImage();
-  if (!jpegIsWellFormed(bytes, size)) return false;
   Decoder decoder;
   if (!readHeader(decoder, bytes, size) || !isCmyk(decoder.info)) return false;
   image.width = decoder.info.image_width;

@@ -6,12 +6,8 @@
 
 #include "image/rgba_image.h"
 
-// Returns true when the well-formed JPEG file of `size` bytes at `bytes`
-// holds CMYK or YCCK samples (four components), which decodeCmykJpeg
-// decodes.
-bool jpegIsCmyk(const unsigned char* bytes, std::size_t size);
-
-// Puts into `image` the texels of such a file as opaque 8-bit RGBA with the
+// Puts into `image` the texels of a JPEG file that passed checkJpeg and
+// holds CMYK or YCCK samples (JpegFrame::inks) as opaque 8-bit RGBA with the
 // top row first. libjpeg turns YCCK into CMYK; each ink then takes its
 // share of white away, red = (1 - C)(1 - K) and so on. A file with Adobe's
 // APP14 segment (Photoshop's) stores its inks inverted, 255 for none.

@@ -1,6 +1,8 @@
 // Tests of the CMYK and YCCK JPEG decode: inks turned into RGB as the file marks them, and damage only decoding shows refused.
 #include "decode/decode_cmyk_jpeg.h"
 
+#include "check/image_check.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,7 +49,9 @@ TEST(DecodeCmykJpegTest, InksTurnIntoTheColoursTheyShowAsTheFileMarksThem) {
   for (const auto& c : cases) {
     const std::string file = fourComponentJpeg(SIDE, SIDE, inks(c.adobe), c.ycck, c.adobe);
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    ASSERT_TRUE(jpegIsCmyk(bytes, file.size())) << c.what;
+    JpegFrame frame;
+    ASSERT_TRUE(checkJpeg(bytes, file.size(), frame)) << c.what;
+    ASSERT_TRUE(frame.inks()) << c.what;
     RgbaImage image;
     ASSERT_TRUE(decodeCmykJpeg(bytes, file.size(), image)) << c.what;
     ASSERT_EQ(image.width, SIDE) << c.what;

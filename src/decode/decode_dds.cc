@@ -18,12 +18,10 @@ BlockFormat blockFormatOf(std::uint32_t code) {
 
 }  // namespace
 
-bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaImage>& faces,
+void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
                StoredBlocks* stored) {
   faces.clear();
   if (stored != nullptr) stored->faces.clear();
-  DdsLayout layout;
-  if (!readDdsLayout(bytes, size, layout)) return false;
   faces.resize(layout.faces);
   if (stored != nullptr && layout.blockBytes > 0) {
     stored->format = blockFormatOf(layout.fourCC);
@@ -48,5 +46,4 @@ bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaIma
     }
     if (layout.normalXY) rebuildNormalBlue(level);
   }
-  return true;
 }

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "bc/dxt_blocks.h"
+#include "format/dds_layout.h"
 #include "image/rgba_image.h"
 
-// Puts into `faces` the top level of every face of the well-formed DDS file
-// of `size` bytes at `bytes`, one face or the six of a cube map in the order
+// Puts into `faces` the top level of every face of the DDS file at `bytes`,
+// whose layout `layout` passed checkDds, one face or the six of a cube map in the order
 // +X, -X, +Y, -Y, +Z, -Z, as 8-bit RGBA with the top row first: blocks of
 // DXT1, DXT3, DXT5, BC4 and BC5 decoded exactly (decompressBlocks), uncompressed texels widened from
 // their masks (widenTexels) with rows the pitch apart, and two channels of
 // X and Y given blue as BC5's are. Levels below the top
-// are not read. Returns false, with `faces` empty, when the file is not
-// well-formed (readDdsLayout); throws std::bad_alloc when memory runs out.
-// Where the file holds blocks and `stored` is given, their top levels go
-// there too, for the encoder to keep.
-bool decodeDds(const unsigned char* bytes, std::size_t size, std::vector<RgbaImage>& faces,
+// are not read. Throws std::bad_alloc when memory runs out. Where the file
+// holds blocks and `stored` is given, their top levels go there too, for
+// the encoder to keep.
+void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
                StoredBlocks* stored = nullptr);
 
 #endif  // VSC2DDS_DECODE_DECODE_DDS_H_

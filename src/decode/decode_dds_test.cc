@@ -10,10 +10,24 @@
 
 #include "bc/dxt_decode.h"
 #include "dds/encode_texture.h"
+#include "decode/load_image.h"
 #include "dds_writer.h"
 #include "format/dds_format.h"
 
 namespace {
+
+// The file through its check and the tool's decode, as the loader takes it.
+bool decodeFile(const std::string& file, std::vector<RgbaImage>& faces,
+                StoredBlocks* stored = nullptr) {
+  LoadedImage loaded;
+  if (!loadCheckedBytes("t.dds", reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                        0, loaded)) {
+    return false;
+  }
+  faces = std::move(loaded.decoded);
+  if (stored != nullptr) *stored = std::move(loaded.stored);
+  return true;
+}
 
 const unsigned char* asBytes(const std::string& bytes) {
   return reinterpret_cast<const unsigned char*>(bytes.data());
@@ -60,7 +74,7 @@ TEST(DecodeDdsTest, EachCubeFaceIsReadAfterTheWholeChainOfTheFaceBefore) {
   } cases[] = {{"A8R8G8B8", uncompressedDds(texelFaces)}, {"DXT1", blockDds("DXT1", 8, 8, blockFaces)}};
   for (const auto& c : cases) {
     std::vector<RgbaImage> faces;
-    ASSERT_TRUE(decodeDds(asBytes(c.file), c.file.size(), faces)) << c.what;
+    ASSERT_TRUE(decodeFile(c.file, faces)) << c.what;
     ASSERT_EQ(faces.size(), 6u) << c.what;
     for (unsigned face = 0; face < 6; ++face) {
       ASSERT_EQ(faces[face].width, 8u) << c.what;
@@ -92,7 +106,7 @@ TEST(DecodeDdsTest, ADxt1InputConvertedToDxt1AgainKeepsItsTexels) {
   for (int b = 0; b < 4; ++b) blocks += solidDxt1Block(20, 40, 10);
   const std::string file = blockDds("DXT1", 8, 8, {{blocks}});
   std::vector<RgbaImage> faces;
-  ASSERT_TRUE(decodeDds(asBytes(file), file.size(), faces));
+  ASSERT_TRUE(decodeFile(file, faces));
   ASSERT_TRUE(allTexelsAre(faces[0], {widened5(20), 162, widened5(10), 255}));
   FileBytes dds;
   ASSERT_EQ(encodeTexture({viewOf(faces[0])}, false, DxtFormat::Dxt1, dds), Encoded::Done);
@@ -129,7 +143,7 @@ std::string randomBlockDds(const char* fourCC, std::size_t blockBytes, bool chai
 FileBytes convertDds(const std::string& file, DxtFormat format, bool mipmaps) {
   std::vector<RgbaImage> faces;
   StoredBlocks stored;
-  EXPECT_TRUE(decodeDds(asBytes(file), file.size(), faces, &stored));
+  EXPECT_TRUE(decodeFile(file, faces, &stored));
   EncodeOptions options;
   options.stored = &stored;
   FileBytes dds;
@@ -170,7 +184,7 @@ TEST(DecodeDdsTest, ADxtInputKeepsItsTopLevelBlocksInItsOwnFormat) {
 TEST(DecodeDdsTest, Dxt1FourColourBlocksKeepTheirColoursInDxt3AndDxt5) {
   const std::string file = randomBlockDds("DXT1", 8, false);
   std::vector<RgbaImage> source;
-  ASSERT_TRUE(decodeDds(asBytes(file), file.size(), source));
+  ASSERT_TRUE(decodeFile(file, source));
   for (const DxtFormat format : {DxtFormat::Dxt3, DxtFormat::Dxt5}) {
     const RgbaImage top = levelsOf(convertDds(file, format, false), format)[0];
     for (unsigned block = 0; block < 256; ++block) {
@@ -190,7 +204,7 @@ TEST(DecodeDdsTest, Dxt1FourColourBlocksKeepTheirColoursInDxt3AndDxt5) {
 TEST(DecodeDdsTest, ADxt1InputConvertedFiveTimesStaysWithinTheFirstConversionsError) {
   std::string file = randomBlockDds("DXT1", 8, false);
   std::vector<RgbaImage> source;
-  ASSERT_TRUE(decodeDds(asBytes(file), file.size(), source));
+  ASSERT_TRUE(decodeFile(file, source));
   std::vector<RgbaImage> first;
   for (int round = 0; round < 5; ++round) {
     const FileBytes dds = convertDds(file, DxtFormat::Dxt1, true);
@@ -249,7 +263,7 @@ TEST(DecodeDdsTest, Bc4IsGreyAndBc5IsRedThenGreenWithBlueRebuiltAsTheNormalsZ) {
     for (int b = 0; b < 4; ++b) blocks += c.block;
     const std::string file = blockDds(c.fourCC, 8, 8, {{blocks}});
     std::vector<RgbaImage> faces;
-    ASSERT_TRUE(decodeDds(asBytes(file), file.size(), faces)) << c.fourCC;
+    ASSERT_TRUE(decodeFile(file, faces)) << c.fourCC;
     EXPECT_TRUE(allTexelsAre(faces[0], c.texel))
         << c.fourCC << " decodes as " << int(faces[0].texels[0]) << "," << int(faces[0].texels[1])
         << "," << int(faces[0].texels[2]) << "," << int(faces[0].texels[3]);
@@ -297,8 +311,8 @@ TEST(DecodeDdsTest, ADx10HeaderDecodesAsTheLegacyHeaderOfTheSameStorage) {
     const std::string dx10 = dx10Of(c.legacy, c.format);
     std::vector<RgbaImage> legacyFaces, dx10Faces;
     StoredBlocks legacyStored, dx10Stored;
-    ASSERT_TRUE(decodeDds(asBytes(c.legacy), c.legacy.size(), legacyFaces, &legacyStored)) << c.what;
-    ASSERT_TRUE(decodeDds(asBytes(dx10), dx10.size(), dx10Faces, &dx10Stored)) << c.what;
+    ASSERT_TRUE(decodeFile(c.legacy, legacyFaces, &legacyStored)) << c.what;
+    ASSERT_TRUE(decodeFile(dx10, dx10Faces, &dx10Stored)) << c.what;
     ASSERT_EQ(dx10Faces.size(), legacyFaces.size()) << c.what;
     for (std::size_t face = 0; face < legacyFaces.size(); ++face) {
       EXPECT_EQ(dx10Faces[face].width, legacyFaces[face].width) << c.what;

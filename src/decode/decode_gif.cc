@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "check/image_check.h"
 #include "format/gif_layout.h"
 
 namespace {
@@ -54,11 +53,10 @@ struct FrameWriter : GifIndexSink {
 
 }  // namespace
 
-bool decodeGif(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+bool decodeGif(const unsigned char* bytes, std::size_t size, const GifLayout& layout,
+               RgbaImage& image) {
   image = RgbaImage();
   const ByteView view{bytes, size};
-  GifLayout layout;
-  if (!gifIsWellFormed(bytes, size) || !readGifLayout(view, layout)) return false;
   image.width = layout.screenWidth;
   image.height = layout.screenHeight;
   // The screen outside the frame shows the background colour, as the

@@ -1,6 +1,8 @@
 // Tests of the GIF decode on frames taller than the layout table's: interlaced rows put back in their place.
 #include "decode/decode_gif.h"
 
+#include "check/image_check.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,10 @@ TEST(DecodeGifTest, InterlacedRowsComeBackInTheirPlace) {
   for (std::uint32_t i = 0; i < 16; ++i) table.push_back(i * 0x0F0F0F);
   const std::string file = gifFile(1, 10, table, 0, frame);
   RgbaImage image;
-  ASSERT_TRUE(decodeGif(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  GifLayout layout;
+  ASSERT_TRUE(checkGif(bytes, file.size(), layout));
+  ASSERT_TRUE(decodeGif(bytes, file.size(), layout, image));
   ASSERT_EQ(image.height, 10u);
   for (unsigned y = 0; y < 10; ++y) {
     EXPECT_EQ(image.texels[y * 4], y * 0x0F) << "row " << y;

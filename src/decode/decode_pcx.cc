@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "check/image_check.h"
 #include "format/pcx_header.h"
 
 namespace {
@@ -12,18 +11,11 @@ bool isMonochrome(const PcxHeader& header) { return header.bits == 1 && header.p
 
 }  // namespace
 
-bool pcxNeedsOwnDecode(const unsigned char* bytes, std::size_t size) {
-  PcxHeader header;
-  return readPcxHeader(ByteView{bytes, size}, header) && isMonochrome(header);
-}
+bool pcxNeedsOwnDecode(const PcxHeader& header) { return isMonochrome(header); }
 
-bool decodePcx(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+bool decodePcx(const unsigned char* bytes, const PcxHeader& header, RgbaImage& image) {
   image = RgbaImage();
-  PcxHeader header;
-  if (!pcxIsWellFormed(bytes, size) || !readPcxHeader(ByteView{bytes, size}, header) ||
-      !isMonochrome(header)) {
-    return false;
-  }
+  if (!isMonochrome(header)) return false;
   image.width = static_cast<unsigned>(header.width);
   image.height = static_cast<unsigned>(header.height);
   image.texels.resize(std::size_t(header.width) * header.height * 4);

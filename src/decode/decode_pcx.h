@@ -4,17 +4,18 @@
 
 #include <cstddef>
 
+#include "format/pcx_header.h"
 #include "image/rgba_image.h"
 
-// Returns true when the well-formed PCX file of `size` bytes at `bytes` is
-// one that decodePcx decodes: 1-bit monochrome, one plane.
-bool pcxNeedsOwnDecode(const unsigned char* bytes, std::size_t size);
+// Returns true when a PCX file whose header `header` passed checkPcx is one
+// that decodePcx decodes: 1-bit monochrome, one plane.
+bool pcxNeedsOwnDecode(const PcxHeader& header);
 
-// Puts into `image` the texels of such a file as 8-bit RGBA with the top
+// Puts into `image` the texels of such a file at `bytes` as 8-bit RGBA with the top
 // row first: a set bit white, a clear one black. The header's palette is
 // not read, as GIMP and DevIL do not read it for monochrome files
 // (most writers leave it black). Returns false, with `image` empty, when
 // the file is not one; throws std::bad_alloc when memory runs out.
-bool decodePcx(const unsigned char* bytes, std::size_t size, RgbaImage& image);
+bool decodePcx(const unsigned char* bytes, const PcxHeader& header, RgbaImage& image);
 
 #endif  // VSC2DDS_DECODE_DECODE_PCX_H_

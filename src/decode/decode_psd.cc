@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "check/image_check.h"
 #include "format/psd_layout.h"
 
 namespace {
@@ -48,12 +47,8 @@ void removeWhiteBlend(RgbaImage& image) {
 
 }  // namespace
 
-bool decodePsd(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& image) {
   image = RgbaImage();
-  PsdLayout layout;
-  if (!psdIsWellFormed(bytes, size) || !readPsdLayout(ByteView{bytes, size}, layout)) {
-    return false;
-  }
   image.width = layout.width;
   image.height = layout.height;
   image.texels.assign(std::size_t(layout.width) * layout.height * 4, 255);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "check/image_check.h"
 #include "decode/widen_texels.h"
 #include "format/masks.h"
 #include "format/tga_header.h"
@@ -76,10 +75,9 @@ void toRgba(const unsigned char* texels, std::size_t count, unsigned bits, bool 
 
 }  // namespace
 
-bool decodeTga(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
+void decodeTga(const unsigned char* bytes, std::size_t size, const TgaHeader& h,
+               RgbaImage& image) {
   image = RgbaImage();
-  TgaHeader h;
-  if (!tgaIsWellFormed(bytes, size) || !readTgaHeader(ByteView{bytes, size}, h)) return false;
   std::vector<unsigned char> expanded;
   const unsigned char* stored = storedTexels(bytes, size, h, expanded);
   const std::size_t texelBytes = h.texelBytes();
@@ -115,5 +113,4 @@ bool decodeTga(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
       std::memcpy(target + targetColumn * 4, &row[x * 4], 4);
     }
   }
-  return true;
 }

@@ -1,14 +1,12 @@
-// TIFF files decoded by the tool through libtiff: the first page, every layout libtiff's RGBA reader converts, turned upright.
+// TIFF files decoded by the tool through libtiff: the first page, its samples read by the tool where libtiff's RGBA reader would misread them and by that reader otherwise, turned upright.
 #include "decode/decode_tiff.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "check/image_check.h"
-#include "format/tiff_file.h"
 
 namespace {
 
@@ -20,104 +18,186 @@ std::uint32_t sampleAt(const unsigned char* samples, std::size_t index, unsigned
   return value;
 }
 
+std::uint32_t mostOf(unsigned bits) { return bits == 8 ? 255 : 65535; }
+
 // A sample of `bits` bits as 8 bits, rounded.
-unsigned eightBits(std::uint64_t value, unsigned bits) {
-  const std::uint64_t most = bits == 8 ? 255 : 65535;
-  return static_cast<unsigned>((value * 255 + most / 2) / most);
+unsigned char eightBits(std::uint64_t value, unsigned bits) {
+  const std::uint64_t most = mostOf(bits);
+  return static_cast<unsigned char>((value * 255 + most / 2) / most);
 }
 
 // A colour sample of a texel whose alpha is `alpha`, both of `bits` bits,
 // as 8 bits: as stored, or divided by the alpha where the file stores it
 // premultiplied (at the samples' own precision, so that faint texels keep
 // what colour they have).
-unsigned straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits, bool premultiplied) {
+unsigned char straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits,
+                       bool premultiplied) {
   if (!premultiplied) return eightBits(colour, bits);
   if (alpha == 0) return 0;
-  const std::uint64_t most = bits == 8 ? 255 : 65535;
+  const std::uint64_t most = mostOf(bits);
   const std::uint64_t value = (colour * most + alpha / 2) / alpha;
   return eightBits(value > most ? most : value, bits);
 }
 
-std::uint32_t packed(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  return r | g << 8 | b << 16 | a << 24;  // as TIFFGetR and the others read it
+// CIE L*a*b* relative to the D65 white, as sRGB shows it, each channel
+// rounded to 8 bits: L* from 0 to 100, a* and b* signed. The page's white
+// shows as the display's white.
+void labToSrgb(double l, double a, double b, unsigned char* rgb) {
+  const double fy = (l + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
+  const double delta = 6.0 / 29;
+  auto inverse = [delta](double t) {
+    return t > delta ? t * t * t : 3 * delta * delta * (t - 4.0 / 29);
+  };
+  const double x = 0.95047 * inverse(fx), y = inverse(fy), z = 1.08883 * inverse(fz);
+  const double linear[3] = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                            -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                            0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+  for (int i = 0; i < 3; ++i) {
+    const double v = std::min(1.0, std::max(0.0, linear[i]));
+    const double encoded = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    rgb[i] = static_cast<unsigned char>(std::lround(encoded * 255));
+  }
 }
 
-// The colour of a texel from its samples: three of RGB, or one of grey
-// (white as 0 where the photometric kind says so).
-struct Colour {
-  unsigned r, g, b;
+// Puts the texel of `page` whose samples `sample(i)` gives into `out` as
+// 8-bit RGBA. CMYK inks are turned into RGB as libtiff's RGBA reader turns
+// them (each ink taken off the white the black ink leaves).
+template <typename Sample>
+void putTexel(const TiffPage& page, const Sample& sample, unsigned char* out) {
+  const unsigned bits = page.bits;
+  const std::uint32_t most = mostOf(bits);
+  const std::uint32_t alpha = page.alphaAt == TIFF_NO_ALPHA ? most : sample(page.alphaAt);
+  const bool premultiplied = page.alphaAssociated;
+  out[3] = eightBits(alpha, bits);
+  switch (page.photometric) {
+    case PHOTOMETRIC_CIELAB: {
+      double l = sample(0) * 100.0 / most;
+      // a* and b* are two's complement, of 8 bits or 16 (in 1/256ths).
+      double a = bits == 8 ? std::int8_t(sample(1)) : std::int16_t(sample(1)) / 256.0;
+      double b = bits == 8 ? std::int8_t(sample(2)) : std::int16_t(sample(2)) / 256.0;
+      if (premultiplied) {
+        if (alpha == 0) {
+          out[0] = out[1] = out[2] = 0;
+          return;
+        }
+        const double share = double(most) / alpha;
+        l = std::min(100.0, l * share);
+        a *= share;
+        b *= share;
+      }
+      labToSrgb(l, a, b, out);
+      return;
+    }
+    case PHOTOMETRIC_SEPARATED: {
+      const std::uint64_t white = most - sample(3);
+      for (int i = 0; i < 3; ++i) {
+        out[i] = straight(white * (most - sample(i)) / most, alpha, bits, premultiplied);
+      }
+      return;
+    }
+    case PHOTOMETRIC_RGB:
+      for (int i = 0; i < 3; ++i) out[i] = straight(sample(i), alpha, bits, premultiplied);
+      return;
+    default: {  // grey, white as 0 where the photometric kind says so
+      const std::uint32_t grey =
+          page.photometric == PHOTOMETRIC_MINISWHITE ? most - sample(0) : sample(0);
+      out[0] = out[1] = out[2] = straight(grey, alpha, bits, premultiplied);
+    }
+  }
+}
+
+// Reads the samples of every strip or tile of `page` (of each plane where
+// it has one a sample) and puts its texels into the `page.width` x
+// `page.height` texels at `texels`, the rows as stored. Returns false at
+// the first strip or tile that does not decode in full.
+bool readSamples(const TiffPage& page, unsigned char* texels) {
+  TIFF* tiff = page.tiff.get();
+  std::uint32_t chunkWidth = page.width, chunkHeight = page.height;
+  if (page.tiled) {
+    if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &chunkWidth) ||
+        !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &chunkHeight)) {
+      return false;
+    }
+  } else if (!TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &chunkHeight)) {
+    return false;
+  }
+  chunkHeight = std::min(chunkHeight, page.height);
+  if (chunkWidth == 0 || chunkHeight == 0) return false;
+  const tmsize_t chunkBytes = page.tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+  if (chunkBytes <= 0) return false;
+  const unsigned planes = page.planar ? page.samples : 1;
+  const std::size_t step = page.planar ? 1 : page.samples;  // samples from a texel to the next
+  const std::size_t sampleBytes = page.bits / 8;
+  const std::size_t rowBytes = std::size_t(chunkWidth) * step * sampleBytes;
+  std::vector<UninitializedBytes> chunks(planes, UninitializedBytes(std::size_t(chunkBytes)));
+  for (std::uint32_t top = 0; top < page.height; top += chunkHeight) {
+    const std::uint32_t rows = std::min(chunkHeight, page.height - top);
+    for (std::uint32_t left = 0; left < page.width; left += chunkWidth) {
+      const std::uint32_t columns = std::min(chunkWidth, page.width - left);
+      for (unsigned plane = 0; plane < planes; ++plane) {
+        const std::uint16_t p = static_cast<std::uint16_t>(plane);
+        const tmsize_t got =
+            page.tiled ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, p),
+                                             chunks[plane].data(), chunkBytes)
+                       : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, p),
+                                              chunks[plane].data(), chunkBytes);
+        if (got < 0 || std::size_t(got) < (rows - 1) * rowBytes + columns * step * sampleBytes) {
+          return false;
+        }
+      }
+      for (std::uint32_t y = 0; y < rows; ++y) {
+        unsigned char* out = texels + (std::size_t(top + y) * page.width + left) * 4;
+        for (std::uint32_t x = 0; x < columns; ++x, out += 4) {
+          const std::size_t at = y * rowBytes / sampleBytes + x * step;
+          putTexel(page,
+                   [&](int s) {
+                     return page.planar ? sampleAt(chunks[s].data(), at, page.bits)
+                                        : sampleAt(chunks[0].data(), at + s, page.bits);
+                   },
+                   out);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// RAII for the RGBA reader's state.
+struct RgbaReader {
+  TIFFRGBAImage state{};
+  bool begun = false;
+  ~RgbaReader() {
+    if (begun) TIFFRGBAImageEnd(&state);
+  }
 };
-Colour colourOf(const TIFFRGBAImage& image, unsigned first, unsigned second, unsigned third) {
-  if (image.photometric == PHOTOMETRIC_RGB) return {first, second, third};
-  const unsigned most = image.bitspersample == 8 ? 255 : 65535;
-  const unsigned grey = image.photometric == PHOTOMETRIC_MINISWHITE ? most - first : first;
-  return {grey, grey, grey};
-}
 
-// The texel of a colour and alpha at the samples' own precision.
-std::uint32_t texelOf(const TIFFRGBAImage& image, Colour colour, unsigned alpha) {
-  const unsigned bits = image.bitspersample;
-  const bool premultiplied = image.alpha == EXTRASAMPLE_ASSOCALPHA;
-  return packed(straight(colour.r, alpha, bits, premultiplied),
-                straight(colour.g, alpha, bits, premultiplied),
-                straight(colour.b, alpha, bits, premultiplied), eightBits(alpha, bits));
-}
-
-// libtiff's own routines for colour with alpha premultiply unassociated
-// alpha into the colour, which loses the colour of every texel that does
-// not show in full, and drop the alpha of 16-bit grey. These put the
-// texels as they are meant instead.
-void putAlphaContig(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
-                    std::uint32_t width, std::uint32_t height, std::int32_t fromSkew,
-                    std::int32_t toSkew, unsigned char* samples) {
-  const unsigned bits = image->bitspersample, perTexel = image->samplesperpixel;
-  const unsigned alphaAt = image->photometric == PHOTOMETRIC_RGB ? 3 : 1;
-  const std::size_t sampleBytes = bits / 8;
-  for (; height > 0; --height) {
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const unsigned first = sampleAt(samples, 0, bits);
-      const Colour colour = alphaAt == 3 ? colourOf(*image, first, sampleAt(samples, 1, bits),
-                                                    sampleAt(samples, 2, bits))
-                                         : colourOf(*image, first, first, first);
-      *out++ = texelOf(*image, colour, sampleAt(samples, alphaAt, bits));
-      samples += perTexel * sampleBytes;
-    }
-    out += toSkew;
-    samples += std::ptrdiff_t(fromSkew) * perTexel * std::ptrdiff_t(sampleBytes);
+// Puts the texels of `page` into `texels` through libtiff's RGBA reader,
+// the rows as stored. Returns false where the reader cannot start or a
+// strip or tile does not decode.
+bool readThroughRgbaReader(const TiffPage& page, unsigned char* texels) {
+  RgbaReader reader;
+  char message[1024] = {};
+  // Stop at the first strip or tile that does not decode, rather than
+  // leave its texels as they were.
+  if (!TIFFRGBAImageBegin(&reader.state, page.tiff.get(), 1, message)) return false;
+  reader.begun = true;
+  TIFFRGBAImage& state = reader.state;
+  state.req_orientation = state.orientation;
+  // libtiff writes each texel as one 32-bit value straight into the
+  // texels, which are then read as bytes: no second copy of the page.
+  if (!TIFFRGBAImageGet(&state, reinterpret_cast<std::uint32_t*>(texels), state.width,
+                        state.height)) {
+    return false;
   }
-}
-
-// The planes of grey arrive as red, green and blue alike.
-void putAlphaSeparate(TIFFRGBAImage* image, std::uint32_t* out, std::uint32_t, std::uint32_t,
-                      std::uint32_t width, std::uint32_t height, std::int32_t fromSkew,
-                      std::int32_t toSkew, unsigned char* red, unsigned char* green,
-                      unsigned char* blue, unsigned char* alpha) {
-  const unsigned bits = image->bitspersample;
-  const std::ptrdiff_t sampleBytes = bits / 8;
-  for (; height > 0; --height) {
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const Colour colour = colourOf(*image, sampleAt(red, x, bits), sampleAt(green, x, bits),
-                                     sampleAt(blue, x, bits));
-      *out++ = texelOf(*image, colour, sampleAt(alpha, x, bits));
-    }
-    const std::ptrdiff_t step = (std::ptrdiff_t(width) + fromSkew) * sampleBytes;
-    red += step;
-    green += step;
-    blue += step;
-    alpha += step;
-    out += toSkew;
+  for (std::size_t i = 0; i < std::size_t(page.width) * page.height; ++i) {
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, texels + i * 4, 4);
+    texels[i * 4] = static_cast<unsigned char>(TIFFGetR(texel));
+    texels[i * 4 + 1] = static_cast<unsigned char>(TIFFGetG(texel));
+    texels[i * 4 + 2] = static_cast<unsigned char>(TIFFGetB(texel));
+    texels[i * 4 + 3] = static_cast<unsigned char>(TIFFGetA(texel));
   }
-}
-
-// True where the texels are colour or grey samples followed by alpha, of 8
-// or 16 bits, which the routines above put.
-bool putsOwnAlpha(const TIFFRGBAImage& image) {
-  const bool rgb = image.photometric == PHOTOMETRIC_RGB;
-  const bool grey = image.photometric == PHOTOMETRIC_MINISBLACK ||
-                    image.photometric == PHOTOMETRIC_MINISWHITE;
-  return (rgb || grey) && image.samplesperpixel >= (rgb ? 4 : 2) &&
-         (image.bitspersample == 8 || image.bitspersample == 16) &&
-         (image.alpha == EXTRASAMPLE_ASSOCALPHA || image.alpha == EXTRASAMPLE_UNASSALPHA);
+  return true;
 }
 
 // Where the texel stored at column `x` of row `y` of a `width` x `height`
@@ -141,60 +221,10 @@ bool transposes(unsigned orientation) {
   return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
 }
 
-// RAII for the RGBA reader's state.
-struct RgbaReader {
-  TIFFRGBAImage state{};
-  bool begun = false;
-  ~RgbaReader() {
-    if (begun) TIFFRGBAImageEnd(&state);
-  }
-};
-
-}  // namespace
-
-bool decodeTiff(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
-  image = RgbaImage();
-  if (!tiffIsWellFormed(bytes, size)) return false;
-  TiffSource source{bytes, size};
-  const TiffHandle tiff = openTiff(source);
-  if (!tiff) return false;
-  RgbaReader reader;
-  char message[1024] = {};
-  // Stop at the first strip or tile that does not decode, rather than
-  // leave its texels as they were.
-  if (!TIFFRGBAImageBegin(&reader.state, tiff.get(), 1, message)) return false;
-  reader.begun = true;
-  TIFFRGBAImage& state = reader.state;
-  // The rows as stored: the orientation is applied below, transposes too,
-  // which libtiff's reader does not do.
-  const unsigned orientation = state.orientation;
-  state.req_orientation = state.orientation;
-  if (putsOwnAlpha(state)) {
-    if (state.isContig) {
-      state.put.contig = putAlphaContig;
-    } else {
-      state.put.separate = putAlphaSeparate;
-    }
-  }
-  const std::size_t width = state.width, height = state.height;
-  // libtiff writes each texel as one 32-bit value straight into the
-  // texels, which are then read as bytes: no second copy of the page.
-  // Zeroed: libtiff's reader, not the tool, decides which texels it writes.
-  image.texels.assign(width * height * 4, 0);
+// Turns the texels of `image`, `width` x `height` as stored, the way the
+// Orientation tag says they show; libtiff's reader transposes none.
+void showUpright(unsigned orientation, std::size_t width, std::size_t height, RgbaImage& image) {
   unsigned char* texels = image.texels.data();
-  if (!TIFFRGBAImageGet(&state, reinterpret_cast<std::uint32_t*>(texels), state.width,
-                        state.height)) {
-    image = RgbaImage();
-    return false;
-  }
-  for (std::size_t i = 0; i < width * height; ++i) {
-    std::uint32_t texel = 0;
-    std::memcpy(&texel, texels + i * 4, 4);
-    texels[i * 4] = static_cast<unsigned char>(TIFFGetR(texel));
-    texels[i * 4 + 1] = static_cast<unsigned char>(TIFFGetG(texel));
-    texels[i * 4 + 2] = static_cast<unsigned char>(TIFFGetB(texel));
-    texels[i * 4 + 3] = static_cast<unsigned char>(TIFFGetA(texel));
-  }
   image.width = static_cast<unsigned>(transposes(orientation) ? height : width);
   image.height = static_cast<unsigned>(transposes(orientation) ? width : height);
   if (transposes(orientation)) {
@@ -206,14 +236,32 @@ bool decodeTiff(const unsigned char* bytes, std::size_t size, RgbaImage& image) 
       }
     }
     image.texels.swap(shown);
-  } else {
-    // Mirrors are their own inverse: each pair of texels swaps once.
-    for (std::size_t y = 0; y < height; ++y) {
-      for (std::size_t x = 0; x < width; ++x) {
-        const std::size_t from = y * width + x, to = shownAt(orientation, x, y, width, height);
-        if (to > from) std::swap_ranges(texels + from * 4, texels + from * 4 + 4, texels + to * 4);
-      }
+    return;
+  }
+  // Mirrors are their own inverse: each pair of texels swaps once.
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t from = y * width + x, to = shownAt(orientation, x, y, width, height);
+      if (to > from) std::swap_ranges(texels + from * 4, texels + from * 4 + 4, texels + to * 4);
     }
   }
+}
+
+}  // namespace
+
+bool decodeTiff(const TiffPage& page, RgbaImage& image) {
+  image = RgbaImage();
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  if (!TIFFGetFieldDefaulted(page.tiff.get(), TIFFTAG_ORIENTATION, &orientation)) return false;
+  // Not zeroed: either reader fails unless it has written every texel, so
+  // a page whose first strip is junk costs no more than that strip.
+  image.texels.resize(std::size_t(page.width) * page.height * 4);
+  const bool ok = page.samplesRead ? readSamples(page, image.texels.data())
+                                   : readThroughRgbaReader(page, image.texels.data());
+  if (!ok) {
+    image = RgbaImage();
+    return false;
+  }
+  showUpright(orientation, page.width, page.height, image);
   return true;
 }

@@ -1,6 +1,8 @@
 // Tests of the TIFF decode where texels cannot be written by hand: JPEG-compressed files, RGB and YCbCr.
 #include "decode/decode_tiff.h"
 
+#include "check/image_check.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -32,8 +34,10 @@ TEST(DecodeTiffTest, JpegCompressedFilesComeBackWithinJpegsRounding) {
     const std::string file = tiffBytes(layout, width, height, samples);
     ASSERT_FALSE(file.empty()) << c.what;
     RgbaImage image;
-    ASSERT_TRUE(decodeTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image))
+    TiffPage page;
+    ASSERT_TRUE(checkTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), page))
         << c.what;
+    ASSERT_TRUE(decodeTiff(page, image)) << c.what;
     ASSERT_EQ(image.width, width) << c.what;
     ASSERT_EQ(image.height, height) << c.what;
     int worst = 0;

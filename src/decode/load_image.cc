@@ -65,42 +65,49 @@ ILenum devilTypeOf(ImageType type) {
 // palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are
 // unhardened: the tool decodes those itself, TIFF through libtiff and CMYK
 // JPEG through libjpeg.
-bool alwaysDecodedByTool(ImageType type) {
-  return type == ImageType::Dds || type == ImageType::Tga || type == ImageType::Tiff ||
-         type == ImageType::Psd || type == ImageType::Gif;
-}
-
-// Asked of checked bytes only.
-bool decodedByTool(ImageType type, const unsigned char* bytes, std::size_t size) {
-  return alwaysDecodedByTool(type) || (type == ImageType::Jpeg && jpegIsCmyk(bytes, size)) ||
-         (type == ImageType::Bmp && bmpNeedsOwnDecode(bytes, size)) ||
-         (type == ImageType::Pcx && pcxNeedsOwnDecode(bytes, size));
-}
-
-bool decodeOwn(ImageType type, const unsigned char* bytes, std::size_t size,
-               std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
-  if (type == ImageType::Dds) return decodeDds(bytes, size, decoded, &stored);
-  decoded.resize(1);
-  switch (type) {
-    case ImageType::Tga: return decodeTga(bytes, size, decoded[0]);
-    case ImageType::Pcx: return decodePcx(bytes, size, decoded[0]);
-    case ImageType::Tiff: return decodeTiff(bytes, size, decoded[0]);
-    case ImageType::Psd: return decodePsd(bytes, size, decoded[0]);
-    case ImageType::Gif: return decodeGif(bytes, size, decoded[0]);
-    case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
-    default: return decodeBmp(bytes, size, decoded[0]);
+bool decodedByTool(const CheckedImage& checked) {
+  switch (checked.type) {
+    case ImageType::Dds:
+    case ImageType::Tga:
+    case ImageType::Tiff:
+    case ImageType::Psd:
+    case ImageType::Gif: return true;
+    case ImageType::Jpeg: return checked.jpeg.inks();
+    case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
+    case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
+    default: return false;
   }
 }
 
-bool loadWithDevil(ImageType type, const unsigned char* bytes, std::size_t size, ILuint image,
-                   std::vector<LevelView>& faces) {
+bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::size_t size,
+               std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
+  if (checked.type == ImageType::Dds) {
+    decodeDds(bytes, checked.dds, decoded, &stored);
+    return true;
+  }
+  decoded.resize(1);
+  switch (checked.type) {
+    case ImageType::Tga:
+      decodeTga(bytes, size, checked.tga, decoded[0]);
+      return true;
+    case ImageType::Pcx: return decodePcx(bytes, checked.pcx, decoded[0]);
+    case ImageType::Tiff: return decodeTiff(checked.tiff, decoded[0]);
+    case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0]);
+    case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
+    case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
+    default: return decodeBmp(bytes, size, checked.bmp, decoded[0]);
+  }
+}
+
+bool loadWithDevil(const CheckedImage& checked, const unsigned char* bytes, std::size_t size,
+                   ILuint image, std::vector<LevelView>& faces) {
   std::vector<unsigned char> rewritten;
-  if (type == ImageType::Bmp && bmpForDevil(bytes, size, rewritten)) {
+  if (checked.type == ImageType::Bmp && bmpForDevil(bytes, size, checked.bmp, rewritten)) {
     bytes = rewritten.data();
     size = rewritten.size();
   }
   if (size > std::numeric_limits<ILuint>::max()) return false;
-  const ILenum devilType = devilTypeOf(type);
+  const ILenum devilType = devilTypeOf(checked.type);
   return devilType != IL_TYPE_UNKNOWN &&
          ilLoadL(devilType, bytes, static_cast<ILuint>(size)) != IL_FALSE &&
          viewTopLevels(image, faces);
@@ -111,18 +118,16 @@ bool loadWithDevil(ImageType type, const unsigned char* bytes, std::size_t size,
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
                       ILuint image, LoadedImage& loaded) {
   loaded = LoadedImage();
-  const ImageType type = imageTypeOf(path, bytes, size);
-  // Each of the tool's own decodes opens with its format's whole check, the
-  // one imageIsWellFormed applies: for these it is not run twice (for GIF
-  // that would be a second walk of every LZW code, for TIFF a second open).
-  if (!alwaysDecodedByTool(type) && !imageIsWellFormed(type, bytes, size)) return false;
   bool ok = false;
   try {
-    if (decodedByTool(type, bytes, size)) {
-      ok = decodeOwn(type, bytes, size, loaded.decoded, loaded.stored);
+    // Each file is checked once: the decode reads the layout its check read.
+    CheckedImage checked;
+    if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
+    if (decodedByTool(checked)) {
+      ok = decodeOwn(checked, bytes, size, loaded.decoded, loaded.stored);
       for (const RgbaImage& face : loaded.decoded) loaded.faces.push_back(viewOf(face));
     } else {
-      ok = loadWithDevil(type, bytes, size, image, loaded.faces);
+      ok = loadWithDevil(checked, bytes, size, image, loaded.faces);
     }
   } catch (const std::bad_alloc&) {
     ok = false;

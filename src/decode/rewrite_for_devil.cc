@@ -6,9 +6,8 @@
 #include "format/bmp_header.h"
 #include "format/byte_view.h"
 
-bool bmpForDevil(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out) {
-  BmpInfo info;
-  if (!readBmpInfo(ByteView{bytes, size}, info)) return false;
+bool bmpForDevil(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
+                 std::vector<unsigned char>& out) {
   const std::uint32_t most = info.mostEntries();
   const std::uint32_t entries = info.paletteEntries();
   const bool shortPalette = info.bitCount == 4 && entries < most;

@@ -5,12 +5,16 @@
 #include <cstddef>
 #include <vector>
 
-// Puts into `out` the BMP file DevIL is to read in place of a well-formed
-// BMP file that decodeBmp leaves to it: the same texels behind the 40-byte
+#include "format/bmp_header.h"
+
+// Puts into `out` the BMP file DevIL is to read in place of the BMP file of
+// `size` bytes at `bytes`, whose header `info` passed checkBmp, that
+// decodeBmp leaves to it: the same texels behind the 40-byte
 // header for V4 and V5 headers, and with a full palette for 4-bit texels
 // (DevIL refuses either, a sound layout GIMP writes). Returns false, with
 // `out` unspecified, when DevIL reads the file right as it is. Throws
 // std::bad_alloc when memory runs out.
-bool bmpForDevil(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& out);
+bool bmpForDevil(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
+                 std::vector<unsigned char>& out);
 
 #endif  // VSC2DDS_DECODE_REWRITE_FOR_DEVIL_H_

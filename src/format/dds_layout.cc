@@ -124,8 +124,7 @@ bool readHeader(const ByteView& view, Header& header) {
          view.le32(PIXEL_FORMAT_FLAGS_AT, header.formatFlags) &&
          view.le32(FOURCC_AT, header.fourCC) && view.le32(CAPS2_AT, header.caps2) &&
          header.size == HEADER_SIZE && header.formatSize == PIXEL_FORMAT_SIZE &&
-         header.width != 0 && header.height != 0 && header.width <= MAX_TEXTURE_SIDE &&
-         header.height <= MAX_TEXTURE_SIDE;
+         sidesFit(header.width, header.height);
 }
 
 // Volume textures, which the tool does not write, are refused.

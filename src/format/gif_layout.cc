@@ -39,10 +39,7 @@ bool readGifLayout(const ByteView& view, GifLayout& layout) {
       !view.u8(10, flags) || !view.u8(11, layout.backgroundIndex)) {
     return false;
   }
-  if (layout.screenWidth == 0 || layout.screenHeight == 0 ||
-      layout.screenWidth > MAX_TEXTURE_SIDE || layout.screenHeight > MAX_TEXTURE_SIDE) {
-    return false;
-  }
+  if (!sidesFit(layout.screenWidth, layout.screenHeight)) return false;
   layout.globalTableAt = (flags & TABLE_FLAG) != 0 ? SCREEN_SIZE : 0;
   layout.globalEntries = layout.globalTableAt != 0 ? 2u << (flags & 7) : 0;
   std::size_t at = SCREEN_SIZE + tableBytes(flags);

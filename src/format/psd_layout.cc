@@ -29,8 +29,7 @@ bool readPsdLayout(const ByteView& view, PsdLayout& layout) {
     return false;
   }
   if (version != VERSION || layout.channels == 0 || layout.channels > MOST_CHANNELS ||
-      layout.width == 0 || layout.height == 0 || layout.width > MAX_TEXTURE_SIDE ||
-      layout.height > MAX_TEXTURE_SIDE || (layout.depth != 8 && layout.depth != 16) ||
+      !sidesFit(layout.width, layout.height) || (layout.depth != 8 && layout.depth != 16) ||
       (layout.mode != PSD_GREY && layout.mode != PSD_RGB) ||
       layout.channels < (layout.mode == PSD_RGB ? 3u : 1u)) {
     return false;

@@ -60,3 +60,64 @@ TiffHandle openTiff(TiffSource& source) {
   TIFFOpenOptionsFree(options);
   return TiffHandle(tiff);
 }
+
+namespace {
+
+// The samples that make the colour of a photometric kind, 0 for the kinds
+// whose samples the tool does not read itself.
+unsigned colourSamplesOf(std::uint16_t photometric, std::uint16_t inkSet) {
+  switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE: return 1;
+    case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_CIELAB: return 3;
+    case PHOTOMETRIC_SEPARATED: return inkSet == INKSET_CMYK ? 4 : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) {
+  page = TiffPage();
+  page.source = std::make_unique<TiffSource>();
+  page.source->bytes = bytes;
+  page.source->size = size;
+  page.tiff = openTiff(*page.source);
+  TIFF* tiff = page.tiff.get();
+  if (tiff == nullptr) return false;
+  std::uint16_t planarConfig = PLANARCONFIG_CONTIG, inkSet = INKSET_CMYK, extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &page.width) ||
+      !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &page.height) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &page.compression) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &page.samples) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &page.bits) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &page.sampleFormat) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planarConfig) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet) ||
+      !TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra)) {
+    return false;
+  }
+  page.planar = planarConfig == PLANARCONFIG_SEPARATE;
+  page.tiled = TIFFIsTiled(tiff) != 0;
+  const bool tagged = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &page.photometric) != 0;
+  page.colourSamples = tagged ? colourSamplesOf(page.photometric, inkSet) : 0;
+  if (page.colourSamples == 0 || page.samples < page.colourSamples) return true;
+  // ExtraSamples names the samples after the colour, in order.
+  const unsigned extras = page.samples - page.colourSamples;
+  for (unsigned i = 0; i < extras && i < extraCount && extra != nullptr; ++i) {
+    if (extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) {
+      page.alphaAt = static_cast<int>(page.colourSamples + i);
+      page.alphaAssociated = extra[i] == EXTRASAMPLE_ASSOCALPHA;
+      break;
+    }
+  }
+  if (extraCount == 0 && page.photometric == PHOTOMETRIC_RGB && page.samples == 4) {
+    page.alphaAt = 3;
+  }
+  page.samplesRead = (page.bits == 8 || page.bits == 16) &&
+                     page.sampleFormat == SAMPLEFORMAT_UINT &&
+                     (extras > 0 || page.photometric == PHOTOMETRIC_CIELAB);
+  return true;
+}

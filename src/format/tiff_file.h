@@ -1,4 +1,4 @@
-// TIFF files held in memory, opened with libtiff at their first page, its messages kept off the console.
+// TIFF files held in memory: opened with libtiff at their first page, its messages kept off the console, and the fields that decide how its texels are read.
 #ifndef VSC2DDS_FORMAT_TIFF_FILE_H_
 #define VSC2DDS_FORMAT_TIFF_FILE_H_
 
@@ -30,5 +30,44 @@ TiffHandle openTiff(TiffSource& source);
 // The largest block libtiff may allocate at once: a strip of 16384 rows of
 // 16384 texels of four 16-bit samples.
 const std::int64_t TIFF_MOST_ALLOCATION = std::int64_t(16384) * 16384 * 8;
+
+// No sample holds alpha.
+const int TIFF_NO_ALPHA = -1;
+
+// The first page of a TIFF file, open, with the fields its check and its
+// decode read.
+struct TiffPage {
+  std::unique_ptr<TiffSource> source;  // the bytes `tiff` reads, at a fixed place
+  TiffHandle tiff;                     // closed before `source` goes
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint16_t compression = COMPRESSION_NONE;
+  std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+  std::uint16_t bits = 1;     // per sample
+  std::uint16_t samples = 1;  // per texel, extra samples included
+  std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+  bool planar = false;        // one plane a sample, else every texel's samples together
+  bool tiled = false;
+  // The samples of the colour: 1 of grey, 3 of RGB or CIE L*a*b*, 4 of CMYK
+  // inks; 0 for every other kind.
+  unsigned colourSamples = 0;
+  // The sample that holds alpha: the first extra sample that ExtraSamples
+  // marks as alpha, or the fourth of RGB where the tag is missing (as
+  // Pillow reads such files); an extra sample of unspecified meaning is not
+  // alpha. TIFF_NO_ALPHA where none is.
+  int alphaAt = TIFF_NO_ALPHA;
+  bool alphaAssociated = false;  // the colour is stored premultiplied by it
+  // The tool reads the samples itself: grey, RGB, CMYK and CIE L*a*b* of 8
+  // or 16 unsigned bits where an extra sample stands beside the colour, and
+  // CIE L*a*b* always. Every other page goes through libtiff's RGBA reader,
+  // which takes extra samples of unspecified meaning for premultiplied
+  // alpha and converts L*a*b* only roughly.
+  bool samplesRead = false;
+};
+
+// Opens the TIFF file of `size` bytes at `bytes`, which must outlive
+// `page`, and reads its first page's fields into `page`. Returns false
+// where libtiff cannot open it or a field it needs is missing.
+bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page);
 
 #endif  // VSC2DDS_FORMAT_TIFF_FILE_H_
