@@ -556,7 +556,7 @@ GifFrame wholeFrame() {
 // ---- TIFF: written by libtiff. The samples of each texel in `order`: r, g,
 // b, a, c, m, y, k (as CMYK inks: c = 255 - r and so on, k = 0, or for grey
 // the grey's darkness), l (grey, from red), w (grey with white 0), i (the
-// texel's index in the fixture); 8 or 16 bits.
+// texel's index in the fixture), z (0); 8 or 16 bits.
 std::string tiffSamples(const std::vector<Rgba>& texels, const std::string& order, unsigned bits) {
   std::string bytes;
   for (std::size_t t = 0; t < texels.size(); ++t) {
@@ -575,6 +575,7 @@ std::string tiffSamples(const std::vector<Rgba>& texels, const std::string& orde
         case 'k': v = grey ? 255 - c.r : 0; break;
         case 'w': v = 255 - c.r; break;
         case 'i': v = static_cast<unsigned>(t); break;
+        case 'z': v = 0; break;
       }
       if (bits == 16) {
         const std::uint16_t wide = static_cast<std::uint16_t>(v * 257);
@@ -600,6 +601,13 @@ std::string rgbTiff(TiffLayout layout, Rgba sixth = {128, 128, 128, 255}) {
   return tiffBytes(layout, WIDTH, HEIGHT,
                    tiffSamples({W, K, R, G, B, sixth}, layout.samples == 4 ? "rgba" : "rgb",
                                layout.bits));
+}
+// The fixture's samples in `order`, its extra samples as ExtraSamples names them.
+std::string extraSamplesTiff(TiffLayout layout, const std::string& order,
+                             std::vector<std::uint16_t> extraSamples, Rgba sixth) {
+  layout.samples = static_cast<std::uint16_t>(order.size());
+  layout.extraSamples = extraSamples;
+  return tiffBytes(layout, WIDTH, HEIGHT, tiffSamples({W, K, R, G, B, sixth}, order, layout.bits));
 }
 TiffLayout planarTiled(TiffLayout layout, bool planar, bool tiled) {
   layout.planar = planar ? 2 : 1;
@@ -739,6 +747,33 @@ std::vector<Layout> layouts() {
       {"TiffCmyk", "t.tif",
        tiffBytes(tiffLayout(5, 8, 4, 0, 5), WIDTH, HEIGHT, tiffSamples(rgbExpected(GREY), "cmyk", 8)),
        rgbExpected(GREY)},
+      // Extra samples: only those ExtraSamples marks as alpha are alpha,
+      // wherever they stand; one of unspecified meaning is left alone.
+      {"TiffCmykAlpha", "t.tif", extraSamplesTiff(tiffLayout(5, 8, 5), "cmyka", {2}, HALF_WHITE),
+       rgbExpected(HALF_WHITE)},
+      {"TiffCmykAlpha16Planes", "t.tif",
+       extraSamplesTiff(planarTiled(tiffLayout(5, 16, 5, 0, 5), true, false), "cmyka", {2}, HALF_WHITE),
+       rgbExpected(HALF_WHITE)},
+      {"TiffRgbUnspecifiedExtraSample", "t.tif",
+       extraSamplesTiff(tiffLayout(2, 8, 4), "rgba", {0}, {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 255})},
+      // Four samples and no ExtraSamples: nothing says the fourth is alpha.
+      {"TiffRgbFourSamplesUntagged", "t.tif",
+       extraSamplesTiff(tiffLayout(2, 8, 4), "rgba", {}, {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 255})},
+      {"TiffRgbUnspecifiedThenAlpha", "t.tif",
+       extraSamplesTiff(tiffLayout(2, 8, 5), "rgbza", {0, 2}, {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 64})},
+      {"TiffRgbUnspecifiedThenAlphaTiled", "t.tif",
+       extraSamplesTiff(planarTiled(tiffLayout(2, 16, 5, 0, 8), false, true), "rgbza", {0, 2},
+                        {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 64})},
+      // Premultiplied colour under alpha 0 is none, whatever the file stores.
+      {"TiffRgbaAssociatedClear", "t.tif",
+       extraSamplesTiff(tiffLayout(2, 8, 4), "rgba", {1}, {90, 60, 30, 0}), rgbExpected({0, 0, 0, 0})},
+      {"TiffGreyWhiteIsZeroAlpha", "t.tif",
+       tiffBytes(tiffLayout(0, 8, 2, 2), WIDTH, HEIGHT, tiffSamples(greyExpected(HALF_WHITE), "wa", 8)),
+       greyExpected(HALF_WHITE)},
       // The fixture shows W K R over G B S (S the grey sixth); each file
       // stores it as its orientation says, by hand.
       {"TiffTopRight", "t.tif", orientedTiff(2, 3, {R, K, W, GREY, B, G}), rgbExpected(GREY)},

@@ -11,6 +11,7 @@
 #include "scene_writer.h"
 #include "scratch.h"
 #include "test_images.h"
+#include "tiff_writer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VSC2DDS_SANITIZED 1
@@ -139,6 +140,33 @@ TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
     EXPECT_LT(run.peakKiB - baseline, 2048) << claim.what << ": " << run.peakKiB
                                             << " KiB against " << baseline;
   }
+}
+
+TEST_F(FaultTest, AHugeTiffWhoseStripIsJunkCostsNoMoreThanTheStrip) {
+#ifdef VSC2DDS_SANITIZED
+  GTEST_SKIP() << "sanitizers change what memory a run takes";
+#endif
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine reports no peak working set of a process that has ended";
+#endif
+  writeFileBytes(path("baseline.tif"), "II*\0 not a TIFF");
+  const long baseline = runTool(folder_, {"baseline.tif"}, "").peakKiB;
+  ASSERT_GT(baseline, 0);
+  // 16384x16384 1-bit texels said to be LZW in one strip of 8 KiB of junk:
+  // as much as LZW could make 32 MiB of, so that only decoding shows the
+  // damage, and the page would be 1 GiB.
+  TiffLayout layout;
+  layout.photometric = 0;
+  layout.bits = 1;
+  layout.samples = 1;
+  layout.compression = 5;
+  layout.strip = std::string(8200, '\xFF');
+  const std::string bytes = tiffBytes(layout, 16384, 16384, "");
+  ASSERT_FALSE(bytes.empty());
+  writeFileBytes(path("junk.tif"), bytes);
+  const ToolRun run = runTool(folder_, {"junk.tif"}, "n\ny\n");
+  EXPECT_EQ(run.out, "File 'junk.tif' could not be loaded!\nPress Enter to Exit!\n");
+  EXPECT_LT(run.peakKiB - baseline, 8192) << run.peakKiB << " KiB against " << baseline;
 }
 
 TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {

@@ -66,9 +66,15 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
   if (layout.photometric == PHOTOMETRIC_YCBCR && layout.compression == COMPRESSION_JPEG) {
     TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   }
-  if (layout.extra != 0) {
+  if (!layout.extraSamples.empty()) {
+    std::vector<std::uint16_t> extra = layout.extraSamples;
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+  } else if (layout.extra != 0) {
     const std::uint16_t extra[] = {layout.extra};
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (layout.subsampling[0] != 0) {
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, layout.subsampling[0], layout.subsampling[1]);
   }
   if (!layout.colourMap.empty()) {
     const std::size_t entries = layout.colourMap.size() / 3;
@@ -97,7 +103,11 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
   };
   const unsigned planes = layout.planar == 2 ? layout.samples : 1;
   bool ok = true;
-  if (layout.tiled) {
+  if (!layout.strip.empty()) {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    std::string strip = layout.strip;
+    ok = TIFFWriteRawStrip(tiff, 0, &strip[0], static_cast<tmsize_t>(strip.size())) >= 0;
+  } else if (layout.tiled) {
     const unsigned side = 16;
     TIFFSetField(tiff, TIFFTAG_TILEWIDTH, side);
     TIFFSetField(tiff, TIFFTAG_TILELENGTH, side);

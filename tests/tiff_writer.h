@@ -19,6 +19,13 @@ struct TiffLayout {
   unsigned rowsPerStrip = 1;      // of strips; JPEG's are 16
   bool bigEndian = false;
   std::vector<std::uint16_t> colourMap;  // red, green, blue entries of a palette
+  // The ExtraSamples tag's values, written in place of `extra` where given.
+  std::vector<std::uint16_t> extraSamples;
+  // YCbCr's horizontal and vertical subsampling, written where not 0.
+  std::uint16_t subsampling[2] = {0, 0};
+  // Where given, the bytes of the one strip as stored, written in place of
+  // the rows of `samples` (for layouts libtiff writes no scanlines of).
+  std::string strip;
 };
 
 // Returns the bytes of a `width` x `height` TIFF file of `layout` whose

@@ -10,15 +10,21 @@
 
 namespace {
 
-// One sample of 8 or 16 bits, at its full precision.
-std::uint32_t sampleAt(const unsigned char* samples, std::size_t index, unsigned bits) {
-  if (bits == 8) return samples[index];
-  std::uint16_t value = 0;
-  std::memcpy(&value, samples + index * 2, 2);  // libtiff gives samples in native order
-  return value;
+// Sample `index` of a row of samples of `bits` bits each: 1, 2 or 4 packed
+// from the high bits of each byte, 8, or 16 in native order (as libtiff
+// gives them).
+std::uint32_t sampleAt(const unsigned char* row, std::size_t index, unsigned bits) {
+  if (bits == 8) return row[index];
+  if (bits == 16) {
+    std::uint16_t value = 0;
+    std::memcpy(&value, row + index * 2, 2);
+    return value;
+  }
+  const std::size_t bit = index * bits;
+  return row[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1);
 }
 
-std::uint32_t mostOf(unsigned bits) { return bits == 8 ? 255 : 65535; }
+std::uint32_t mostOf(unsigned bits) { return (1u << bits) - 1; }
 
 // A sample of `bits` bits as 8 bits, rounded.
 unsigned char eightBits(std::uint64_t value, unsigned bits) {
@@ -37,6 +43,14 @@ unsigned char straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits,
   const std::uint64_t most = mostOf(bits);
   const std::uint64_t value = (colour * most + alpha / 2) / alpha;
   return eightBits(value > most ? most : value, bits);
+}
+
+// An opaque colour sample as libtiff's RGBA reader gives it, which earlier
+// releases of the tool wrote: 1 to 8 bits scaled down, grey of 16 bits its
+// high byte, other 16-bit samples rounded.
+unsigned char opaqueEightBits(std::uint32_t value, unsigned bits, bool grey) {
+  if (bits < 16) return static_cast<unsigned char>(value * 255 / mostOf(bits));
+  return static_cast<unsigned char>(grey ? value >> 8 : (value + 128) / 257);
 }
 
 // CIE L*a*b* relative to the D65 white, as sRGB shows it, each channel
@@ -59,17 +73,48 @@ void labToSrgb(double l, double a, double b, unsigned char* rgb) {
   }
 }
 
+// A palette of 8-bit entries: the colour map's, or their high bytes where
+// it holds 16-bit ones (as libtiff reads a map whose entries all lie below
+// 256 as 8-bit).
+struct Palette {
+  std::vector<unsigned char> rgb;  // 3 bytes an index
+};
+
+bool readPalette(const TiffPage& page, Palette& palette) {
+  std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  if (!TIFFGetField(page.tiff.get(), TIFFTAG_COLORMAP, &red, &green, &blue) || red == nullptr ||
+      green == nullptr || blue == nullptr) {
+    return false;
+  }
+  const std::size_t entries = std::size_t(1) << page.bits;
+  bool wide = false;
+  for (std::size_t i = 0; i < entries; ++i) wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+  palette.rgb.resize(entries * 3);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::uint16_t entry[3] = {red[i], green[i], blue[i]};
+    for (int c = 0; c < 3; ++c) {
+      palette.rgb[i * 3 + c] = static_cast<unsigned char>(wide ? entry[c] >> 8 : entry[c]);
+    }
+  }
+  return true;
+}
+
 // Puts the texel of `page` whose samples `sample(i)` gives into `out` as
 // 8-bit RGBA. CMYK inks are turned into RGB as libtiff's RGBA reader turns
 // them (each ink taken off the white the black ink leaves).
 template <typename Sample>
-void putTexel(const TiffPage& page, const Sample& sample, unsigned char* out) {
+void putTexel(const TiffPage& page, const Palette& palette, const Sample& sample,
+              unsigned char* out) {
   const unsigned bits = page.bits;
   const std::uint32_t most = mostOf(bits);
-  const std::uint32_t alpha = page.alphaAt == TIFF_NO_ALPHA ? most : sample(page.alphaAt);
+  const bool opaque = page.alphaAt == TIFF_NO_ALPHA;
+  const std::uint32_t alpha = opaque ? most : sample(page.alphaAt);
   const bool premultiplied = page.alphaAssociated;
   out[3] = eightBits(alpha, bits);
   switch (page.photometric) {
+    case PHOTOMETRIC_PALETTE:
+      std::memcpy(out, &palette.rgb[std::size_t(sample(0)) * 3], 3);
+      return;
     case PHOTOMETRIC_CIELAB: {
       double l = sample(0) * 100.0 / most;
       // a* and b* are two's complement, of 8 bits or 16 (in 1/256ths).
@@ -91,26 +136,60 @@ void putTexel(const TiffPage& page, const Sample& sample, unsigned char* out) {
     case PHOTOMETRIC_SEPARATED: {
       const std::uint64_t white = most - sample(3);
       for (int i = 0; i < 3; ++i) {
-        out[i] = straight(white * (most - sample(i)) / most, alpha, bits, premultiplied);
+        const std::uint64_t light = white * (most - sample(i)) / most;
+        out[i] = opaque && bits == 8 ? static_cast<unsigned char>(light)
+                                     : straight(light, alpha, bits, premultiplied);
       }
       return;
     }
     case PHOTOMETRIC_RGB:
-      for (int i = 0; i < 3; ++i) out[i] = straight(sample(i), alpha, bits, premultiplied);
+      for (int i = 0; i < 3; ++i) {
+        out[i] = opaque ? opaqueEightBits(sample(i), bits, false)
+                        : straight(sample(i), alpha, bits, premultiplied);
+      }
       return;
     default: {  // grey, white as 0 where the photometric kind says so
       const std::uint32_t grey =
           page.photometric == PHOTOMETRIC_MINISWHITE ? most - sample(0) : sample(0);
-      out[0] = out[1] = out[2] = straight(grey, alpha, bits, premultiplied);
+      out[0] = out[1] = out[2] = opaque ? opaqueEightBits(grey, bits, true)
+                                        : straight(grey, alpha, bits, premultiplied);
     }
   }
 }
 
-// Reads the samples of every strip or tile of `page` (of each plane where
-// it has one a sample) and puts its texels into the `page.width` x
-// `page.height` texels at `texels`, the rows as stored. Returns false at
-// the first strip or tile that does not decode in full.
-bool readSamples(const TiffPage& page, unsigned char* texels) {
+// Puts `count` texels from the rows of samples `rows` (one a plane, or one
+// for samples stored together) into `out`.
+void putRow(const TiffPage& page, const Palette& palette, const unsigned char* const* rows,
+            std::uint32_t count, unsigned char* out) {
+  for (std::uint32_t x = 0; x < count; ++x, out += 4) {
+    putTexel(page, palette,
+             [&](int s) {
+               return page.planar ? sampleAt(rows[s], x, page.bits)
+                                  : sampleAt(rows[0], std::size_t(x) * page.samples + s, page.bits);
+             },
+             out);
+  }
+}
+
+// Reads the rows of a page whose strips hold every texel's samples
+// together, one at a time, so that no more than a row of samples is held
+// and a strip that does not decode fails at its first bad row.
+bool readScanlines(const TiffPage& page, const Palette& palette, unsigned char* texels) {
+  TIFF* tiff = page.tiff.get();
+  const tmsize_t rowBytes = TIFFScanlineSize(tiff);
+  if (rowBytes <= 0) return false;
+  UninitializedBytes row(static_cast<std::size_t>(rowBytes));
+  const unsigned char* rows[1] = {row.data()};
+  for (std::uint32_t y = 0; y < page.height; ++y) {
+    if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return false;
+    putRow(page, palette, rows, page.width, texels + std::size_t(y) * page.width * 4);
+  }
+  return true;
+}
+
+// Reads the page in strips of one plane a sample, or in tiles, every
+// plane's strip or tile of a place before its texels are put.
+bool readChunks(const TiffPage& page, const Palette& palette, unsigned char* texels) {
   TIFF* tiff = page.tiff.get();
   std::uint32_t chunkWidth = page.width, chunkHeight = page.height;
   if (page.tiled) {
@@ -127,13 +206,13 @@ bool readSamples(const TiffPage& page, unsigned char* texels) {
   if (chunkBytes <= 0) return false;
   const unsigned planes = page.planar ? page.samples : 1;
   const std::size_t step = page.planar ? 1 : page.samples;  // samples from a texel to the next
-  const std::size_t sampleBytes = page.bits / 8;
-  const std::size_t rowBytes = std::size_t(chunkWidth) * step * sampleBytes;
+  const std::size_t rowBytes = (std::size_t(chunkWidth) * step * page.bits + 7) / 8;
   std::vector<UninitializedBytes> chunks(planes, UninitializedBytes(std::size_t(chunkBytes)));
+  std::vector<const unsigned char*> rows(planes);
   for (std::uint32_t top = 0; top < page.height; top += chunkHeight) {
-    const std::uint32_t rows = std::min(chunkHeight, page.height - top);
+    const std::uint32_t height = std::min(chunkHeight, page.height - top);
     for (std::uint32_t left = 0; left < page.width; left += chunkWidth) {
-      const std::uint32_t columns = std::min(chunkWidth, page.width - left);
+      const std::uint32_t width = std::min(chunkWidth, page.width - left);
       for (unsigned plane = 0; plane < planes; ++plane) {
         const std::uint16_t p = static_cast<std::uint16_t>(plane);
         const tmsize_t got =
@@ -141,25 +220,25 @@ bool readSamples(const TiffPage& page, unsigned char* texels) {
                                              chunks[plane].data(), chunkBytes)
                        : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, p),
                                               chunks[plane].data(), chunkBytes);
-        if (got < 0 || std::size_t(got) < (rows - 1) * rowBytes + columns * step * sampleBytes) {
-          return false;
-        }
+        if (got < 0 || std::size_t(got) < height * rowBytes) return false;
       }
-      for (std::uint32_t y = 0; y < rows; ++y) {
-        unsigned char* out = texels + (std::size_t(top + y) * page.width + left) * 4;
-        for (std::uint32_t x = 0; x < columns; ++x, out += 4) {
-          const std::size_t at = y * rowBytes / sampleBytes + x * step;
-          putTexel(page,
-                   [&](int s) {
-                     return page.planar ? sampleAt(chunks[s].data(), at, page.bits)
-                                        : sampleAt(chunks[0].data(), at + s, page.bits);
-                   },
-                   out);
-        }
+      for (std::uint32_t y = 0; y < height; ++y) {
+        for (unsigned plane = 0; plane < planes; ++plane) rows[plane] = chunks[plane].data() + y * rowBytes;
+        putRow(page, palette, rows.data(), width,
+               texels + (std::size_t(top + y) * page.width + left) * 4);
       }
     }
   }
   return true;
+}
+
+// Puts the texels of `page` into `texels`, the rows as stored, from its
+// samples. Returns false at the first strip or tile that does not decode.
+bool readSamples(const TiffPage& page, unsigned char* texels) {
+  Palette palette;
+  if (page.photometric == PHOTOMETRIC_PALETTE && !readPalette(page, palette)) return false;
+  return !page.tiled && !page.planar ? readScanlines(page, palette, texels)
+                                     : readChunks(page, palette, texels);
 }
 
 // RAII for the RGBA reader's state.

@@ -3,6 +3,8 @@
 
 #include "check/image_check.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -50,5 +52,146 @@ TEST(DecodeTiffTest, JpegCompressedFilesComeBackWithinJpegsRounding) {
       EXPECT_EQ(image.texels[i * 4 + 3], 255) << c.what;
     }
     EXPECT_LE(worst, 12) << c.what;
+  }
+}
+
+namespace {
+
+// The file through its check and its decode; false where either refuses it.
+bool decodeTiffFile(const std::string& file, RgbaImage& image) {
+  TiffPage page;
+  return checkTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), page) &&
+         decodeTiff(page, image);
+}
+
+void appendSample(std::string& samples, int value, unsigned bits) {
+  if (bits == 8) {
+    samples += static_cast<char>(value);
+    return;
+  }
+  const std::uint16_t wide = static_cast<std::uint16_t>(value);
+  samples.append(reinterpret_cast<const char*>(&wide), 2);
+}
+
+}  // namespace
+
+TEST(DecodeTiffTest, LabComesBackAsTheSrgbColoursItWasMadeOf) {
+  // Each colour's CIE L*a*b* (D65) as scikit-image's rgb2lab gives it, in
+  // the 8- and 16-bit encodings of the format: L* scaled to the sample's
+  // range, a* and b* two's complement (in 1/256ths at 16 bits).
+  const struct {
+    int rgb[3];
+    int lab8[3];
+    int lab16[3];
+  } colours[] = {{{255, 255, 255}, {255, 0, 0}, {65535, -1, 1}},
+                 {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                 {{255, 0, 0}, {136, 80, 67}, {34891, 20504, 17204}},
+                 {{0, 255, 0}, {224, -86, 83}, {57497, -22063, 21294}},
+                 {{0, 0, 255}, {82, 79, -108}, {21165, 20272, -27611}},
+                 {{30, 200, 60}, {181, -67, 56}, {46404, -17193, 14323}},
+                 {{200, 100, 40}, {137, 36, 50}, {35092, 9194, 12798}},
+                 {{128, 128, 128}, {137, 0, 0}, {35117, 0, 1}},
+                 {{90, 30, 160}, {73, 52, -59}, {18668, 13335, -15018}}};
+  const unsigned count = sizeof colours / sizeof colours[0];
+  // 8 bits hold L* in steps of 0.4 and a*, b* in whole steps, which near
+  // a channel's 0 (pure green's red and blue), where sRGB rises steeply, are
+  // several levels; 16 bits leave only the rounding of the colours given.
+  const struct {
+    const char* what;
+    std::uint16_t bits, samples, extra;
+    int tolerance;
+  } cases[] = {{"8 bits", 8, 3, 0, 8},
+               {"16 bits", 16, 3, 0, 1},
+               {"8 bits, unassociated alpha", 8, 4, 2, 8},
+               {"16 bits, associated alpha", 16, 4, 1, 1}};
+  for (const auto& c : cases) {
+    std::string samples;
+    for (unsigned i = 0; i < count; ++i) {
+      const int* lab = c.bits == 8 ? colours[i].lab8 : colours[i].lab16;
+      // Where alpha is associated, every sample is stored times alpha (here one half).
+      const int alpha = c.bits == 8 ? 255 - 40 * int(i % 2) : 32768;
+      const double share = c.extra == 1 ? alpha / 65535.0 : 1.0;
+      for (int s = 0; s < 3; ++s) appendSample(samples, int(std::lround(lab[s] * share)), c.bits);
+      if (c.samples == 4) appendSample(samples, alpha, c.bits);
+    }
+    TiffLayout layout;
+    layout.photometric = 8;  // PHOTOMETRIC_CIELAB
+    layout.bits = c.bits;
+    layout.samples = c.samples;
+    layout.extra = c.extra;
+    layout.rowsPerStrip = 1;
+    RgbaImage image;
+    ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, count, 1, samples), image)) << c.what;
+    ASSERT_EQ(image.width, count) << c.what;
+    for (unsigned i = 0; i < count; ++i) {
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(image.texels[i * 4 + channel], colours[i].rgb[channel], c.tolerance)
+            << c.what << ", colour " << i << ", channel " << channel;
+      }
+      const int alpha = c.samples == 3 ? 255 : c.bits == 8 ? 255 - 40 * int(i % 2) : 128;
+      EXPECT_EQ(image.texels[i * 4 + 3], alpha) << c.what << ", colour " << i;
+    }
+  }
+}
+
+TEST(DecodeTiffTest, SixteenBitSamplesAreRoundedToEight) {
+  // 33025 / 65535 of 255 is 128.5004: rounded 129, cut off 128. Grey and
+  // alpha read by the tool, and RGB read by libtiff.
+  const struct {
+    const char* what;
+    std::uint16_t photometric, samples, extra;
+  } cases[] = {{"grey and alpha", 1, 2, 2}, {"RGB and alpha", 2, 4, 2}};
+  for (const auto& c : cases) {
+    std::string samples;
+    for (int s = 0; s < c.samples; ++s) appendSample(samples, 33025, 16);
+    TiffLayout layout;
+    layout.photometric = c.photometric;
+    layout.bits = 16;
+    layout.samples = c.samples;
+    layout.extra = c.extra;
+    RgbaImage image;
+    ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, 1, 1, samples), image)) << c.what;
+    for (int channel = 0; channel < 4; ++channel) {
+      EXPECT_EQ(image.texels[channel], 129) << c.what << ", channel " << channel;
+    }
+  }
+}
+
+TEST(DecodeTiffTest, SubsampledYCbCrIsDecodedUncompressed) {
+  // Raw YCbCr as libtiff stores it: each block of h x v luma samples, then
+  // its Cb and Cr. Neutral chroma leaves each texel its luma.
+  const struct {
+    std::uint16_t h, v;
+  } cases[] = {{2, 2}, {2, 1}, {4, 2}};
+  for (const auto& c : cases) {
+    const unsigned width = 8, height = 4;
+    auto luma = [](unsigned x, unsigned y) { return 20 + 25 * x + 7 * y; };
+    std::string strip;
+    for (unsigned by = 0; by < height; by += c.v) {
+      for (unsigned bx = 0; bx < width; bx += c.h) {
+        for (unsigned y = by; y < by + c.v; ++y) {
+          for (unsigned x = bx; x < bx + c.h; ++x) strip += static_cast<char>(luma(x, y));
+        }
+        strip += "\x80\x80";
+      }
+    }
+    TiffLayout layout;
+    layout.photometric = 6;  // PHOTOMETRIC_YCBCR
+    layout.subsampling[0] = c.h;
+    layout.subsampling[1] = c.v;
+    layout.strip = strip;
+    RgbaImage image;
+    const std::string what = std::to_string(c.h) + "x" + std::to_string(c.v);
+    ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, width, height, ""), image)) << what;
+    ASSERT_EQ(image.width, width) << what;
+    ASSERT_EQ(image.height, height) << what;
+    for (unsigned y = 0; y < height; ++y) {
+      for (unsigned x = 0; x < width; ++x) {
+        const unsigned char* texel = &image.texels[(y * width + x) * 4];
+        for (int channel = 0; channel < 3; ++channel) {
+          EXPECT_NEAR(texel[channel], luma(x, y), 1) << what << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }

@@ -68,7 +68,8 @@ namespace {
 unsigned colourSamplesOf(std::uint16_t photometric, std::uint16_t inkSet) {
   switch (photometric) {
     case PHOTOMETRIC_MINISBLACK:
-    case PHOTOMETRIC_MINISWHITE: return 1;
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_PALETTE: return 1;
     case PHOTOMETRIC_RGB:
     case PHOTOMETRIC_CIELAB: return 3;
     case PHOTOMETRIC_SEPARATED: return inkSet == INKSET_CMYK ? 4 : 0;
@@ -113,11 +114,9 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
       break;
     }
   }
-  if (extraCount == 0 && page.photometric == PHOTOMETRIC_RGB && page.samples == 4) {
-    page.alphaAt = 3;
-  }
-  page.samplesRead = (page.bits == 8 || page.bits == 16) &&
-                     page.sampleFormat == SAMPLEFORMAT_UINT &&
-                     (extras > 0 || page.photometric == PHOTOMETRIC_CIELAB);
+  const bool indexed = page.photometric == PHOTOMETRIC_PALETTE;
+  const bool wide = (page.bits == 8 || page.bits == 16) && !(indexed && page.bits == 16);
+  const bool narrow = (page.bits == 1 || page.bits == 2 || page.bits == 4) && page.samples == 1;
+  page.samplesRead = page.sampleFormat == SAMPLEFORMAT_UINT && (wide || narrow);
   return true;
 }

@@ -48,20 +48,22 @@ struct TiffPage {
   std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
   bool planar = false;        // one plane a sample, else every texel's samples together
   bool tiled = false;
-  // The samples of the colour: 1 of grey, 3 of RGB or CIE L*a*b*, 4 of CMYK
-  // inks; 0 for every other kind.
+  // The samples of the colour: 1 of grey or a palette index, 3 of RGB or
+  // CIE L*a*b*, 4 of CMYK inks; 0 for every other kind.
   unsigned colourSamples = 0;
   // The sample that holds alpha: the first extra sample that ExtraSamples
-  // marks as alpha, or the fourth of RGB where the tag is missing (as
-  // Pillow reads such files); an extra sample of unspecified meaning is not
-  // alpha. TIFF_NO_ALPHA where none is.
+  // marks as alpha. One of unspecified meaning is not alpha, nor is one the
+  // tag does not name (libtiff gives those unspecified meaning).
+  // TIFF_NO_ALPHA where none is.
   int alphaAt = TIFF_NO_ALPHA;
   bool alphaAssociated = false;  // the colour is stored premultiplied by it
-  // The tool reads the samples itself: grey, RGB, CMYK and CIE L*a*b* of 8
-  // or 16 unsigned bits where an extra sample stands beside the colour, and
-  // CIE L*a*b* always. Every other page goes through libtiff's RGBA reader,
-  // which takes extra samples of unspecified meaning for premultiplied
-  // alpha and converts L*a*b* only roughly.
+  // The tool reads the samples itself, a row at a time where strips hold
+  // every texel's samples together: grey, RGB, CMYK and CIE L*a*b* of 8 or
+  // 16 unsigned bits, with any extra samples, and grey and palette indices
+  // of 1 to 8 bits. libtiff's RGBA reader, which takes extra samples of
+  // unspecified meaning for premultiplied alpha, converts L*a*b* only
+  // roughly and decodes a whole strip before its first row, reads the rest
+  // (YCbCr).
   bool samplesRead = false;
 };
 
