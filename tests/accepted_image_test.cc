@@ -336,7 +336,9 @@ std::vector<std::uint32_t> palette16() {
   p.resize(16, 0x123456);
   return p;
 }
-std::string paletteRows(unsigned bits, bool rle) {
+// With `padded`, each RLE row also covers its padding to 4 bytes, with a
+// run of index 0 (as ImageMagick writes it).
+std::string paletteRows(unsigned bits, bool rle, bool padded = false) {
   // Bottom row: G B GREY (3 4 5); top row: W K R (0 1 2).
   const unsigned rows[2][3] = {{3, 4, 5}, {0, 1, 2}};
   std::string data;
@@ -352,6 +354,7 @@ std::string paletteRows(unsigned bits, bool rle) {
         append(data, row[0] << 4 | row[1], 1);
         append(data, row[2] << 4, 1);
       }
+      if (padded) append(data, bits == 8 ? 0x0001 : 0x0005, 2);
       append(data, 0, 2);  // end of line
       continue;
     }
@@ -379,9 +382,12 @@ std::string monoBmp(unsigned infoSize = 40) {
   return bmpFile(infoSize, 1, 0, false, {0, 0xFFFFFF}, {}, data);
 }
 
-// ---- PCX: 3x2, each plane of each row RLE-encoded, lines of 4 bytes.
+// ---- PCX: 3x2, each plane of each row RLE-encoded, lines of `lineBytes`:
+// 4 as the format asks (even), or as few as the texels take, as ImageMagick
+// writes them.
 std::string pcxFile(unsigned bits, unsigned planes, const std::vector<std::string>& lines,
-                    const std::string& headerPalette, const std::string& endPalette) {
+                    const std::string& headerPalette, const std::string& endPalette,
+                    unsigned lineBytes = 4) {
   std::string bytes;
   put(bytes, 0, 0x0A, 1);
   put(bytes, 1, 5, 1);
@@ -392,10 +398,10 @@ std::string pcxFile(unsigned bits, unsigned planes, const std::vector<std::strin
   bytes.resize(128, '\0');
   for (std::size_t i = 0; i < headerPalette.size(); ++i) bytes[16 + i] = headerPalette[i];
   put(bytes, 65, planes, 1);
-  put(bytes, 66, 4, 2);
+  put(bytes, 66, lineBytes, 2);
   put(bytes, 68, 1, 2);
   for (const std::string& line : lines) {
-    for (unsigned char c : line) {
+    for (unsigned char c : line.substr(0, lineBytes)) {
       if (c >= 0xC0) append(bytes, 0xC1, 1);
       append(bytes, c, 1);
     }
@@ -406,7 +412,7 @@ std::string pcxFile(unsigned bits, unsigned planes, const std::vector<std::strin
 std::string line4(unsigned a, unsigned b, unsigned c, unsigned d = 0) {
   return std::string{char(a), char(b), char(c), char(d)};
 }
-std::string palettedPcx() {
+std::string palettedPcx(unsigned lineBytes = 4) {
   std::string palette;
   for (std::uint32_t entry : PALETTE) {
     palette += char(entry >> 16);
@@ -414,9 +420,9 @@ std::string palettedPcx() {
     palette += char(entry);
   }
   palette.resize(768, '\0');
-  return pcxFile(8, 1, {line4(0, 1, 2), line4(3, 4, 5)}, "", palette);
+  return pcxFile(8, 1, {line4(0, 1, 2), line4(3, 4, 5)}, "", palette, lineBytes);
 }
-std::string rgbPcx(unsigned planes) {
+std::string rgbPcx(unsigned planes, unsigned lineBytes = 4) {
   // Each row: the red plane, the green plane, the blue plane (, alpha).
   const std::vector<Rgba> texels = {W, K, R, G, B, {255, 255, 255, 128}};
   std::vector<std::string> lines;
@@ -430,7 +436,7 @@ std::string rgbPcx(unsigned planes) {
       lines.push_back(line4(v[0], v[1], v[2]));
     }
   }
-  return pcxFile(8, planes, lines, "", "");
+  return pcxFile(8, planes, lines, "", "", lineBytes);
 }
 // 16 colours in four planes of one bit: the header's palette holds the
 // six colours, each texel's index is its bits from plane 0 up.
@@ -455,8 +461,8 @@ std::string sixteenColourPcx() {
 }
 // Top row W K W (1 0 1), bottom K W K (0 1 0), whatever the header's
 // palette holds.
-std::string monoPcx(const std::string& headerPalette = "") {
-  return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, headerPalette, "");
+std::string monoPcx(const std::string& headerPalette = "", unsigned lineBytes = 4) {
+  return pcxFile(1, 1, {line4(0xA0, 0, 0), line4(0x40, 0, 0)}, headerPalette, "", lineBytes);
 }
 
 const Rgba HALF_WHITE{255, 255, 255, 128};
@@ -516,7 +522,9 @@ std::string psdFile(unsigned mode, unsigned depth, const std::vector<std::vector
     for (unsigned y = 0; y < HEIGHT; ++y) {
       std::string row;
       for (unsigned x = 0; x < WIDTH; ++x) {
-        appendBigEndian(row, depth == 16 ? plane[y * WIDTH + x] * 257 : plane[y * WIDTH + x], depth / 8);
+        // At 16 bits a value above 255 is a sample as it stands, the others widened.
+        const unsigned v = plane[y * WIDTH + x];
+        appendBigEndian(row, depth == 16 && v < 256 ? v * 257 : v, depth / 8);
       }
       if (rle) row = packBits(row);
       rows.push_back(row);
@@ -807,6 +815,13 @@ std::vector<Layout> layouts() {
        rgbExpected({255, 127, 127, 128})},
       {"PsdRgbaAndASpotChannel", "t.psd", psdFile(3, 8, planesOf(rgbExpected(HALF_WHITE), "rgbas"), true),
        rgbExpected(HALF_WHITE)},
+      // 33025 of 65535 is 128.5003 of 255: rounded, not cut off.
+      {"PsdGrey16Rounded", "t.psd", psdFile(1, 16, planesOf(greyExpected({33025, 0, 0, 255}), "r"), false),
+       greyExpected({129, 129, 129, 255})},
+      // Marked so, and a little darker than a blend with white can be (110 + 128 < 255): unblended.
+      {"PsdMergedTransparencyJustUnblended", "t.psd",
+       psdFile(3, 8, planesOf(rgbExpected({255, 110, 110, 128}), "rgba"), false, -1),
+       rgbExpected({255, 110, 110, 128})},
       {"PsdGrey", "t.psd", psdFile(1, 8, planesOf(greyExpected(GREY), "r"), false), greyExpected(GREY)},
       {"PsdGreyAlpha16PackBits", "t.psd", psdFile(1, 16, planesOf(greyExpected(HALF_WHITE), "ra"), true),
        greyExpected(HALF_WHITE)},
@@ -821,6 +836,28 @@ std::vector<Layout> layouts() {
       {"GifTransparentIndex", "t.gif",
        [] { GifFrame f = wholeFrame(); f.transparent = 5; return gifFile(WIDTH, HEIGHT, gifTable(), 0, f); }(),
        rgbExpected({0, 0, 0, 0})},
+      // The index is transparent only where the control block's flag says so.
+      {"GifTransparentIndexFlagClear", "t.gif",
+       [] {
+         GifFrame f = wholeFrame();
+         f.transparent = 5;
+         std::string bytes = gifFile(WIDTH, HEIGHT, gifTable(), 0, f);
+         bytes[13 + 24 + 3] = 0;  // the packed byte after the screen, its table and the block's head
+         return bytes;
+       }(),
+       rgbExpected(GREY)},
+      // A background index past the screen's table of eight leaves the screen transparent.
+      {"GifBackgroundPastTheTable", "t.gif",
+       [] {
+         GifFrame f;
+         f.left = 1;
+         f.top = 1;
+         f.width = 2;
+         f.height = 1;
+         f.indices = {4, 5};
+         return gifFile(WIDTH, HEIGHT, gifTable(), 8, f);
+       }(),
+       {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, B, GREY}},
       {"GifFrameInsideTheScreen", "t.gif",
        [] {
          GifFrame f;
@@ -900,6 +937,10 @@ std::vector<Layout> layouts() {
       {"Bmp8Rle", "t.bmp", bmpFile(40, 8, 1, false, PALETTE, {}, paletteRows(8, true)), rgbExpected(GREY)},
       {"Bmp4", "t.bmp", bmpFile(40, 4, 0, false, PALETTE, {}, paletteRows(4, false)), rgbExpected(GREY)},
       {"Bmp4Rle", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true)), rgbExpected(GREY)},
+      {"Bmp8RlePadded", "t.bmp", bmpFile(40, 8, 1, false, PALETTE, {}, paletteRows(8, true, true)),
+       rgbExpected(GREY)},
+      // DevIL misplaces RLE4 runs past the width: refused.
+      {"Bmp4RlePadded", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true, true)), {}},
       {"Bmp1", "t.bmp", monoBmp(), {W, K, W, K, W, K}},
       // OS/2's 12-byte header: palettes of 3-byte entries, as many as fit
       // before the data.
@@ -915,6 +956,10 @@ std::vector<Layout> layouts() {
       {"Pcx24", "t.pcx", rgbPcx(3), rgbExpected({255, 255, 255, 255})},
       {"Pcx32", "t.pcx", rgbPcx(4), rgbExpected(HALF_WHITE)},
       {"Pcx1", "t.pcx", monoPcx(), {W, K, W, K, W, K}},
+      {"Pcx8OddLines", "t.pcx", palettedPcx(3), rgbExpected(GREY)},
+      {"Pcx24OddLines", "t.pcx", rgbPcx(3, 3), rgbExpected({255, 255, 255, 255})},
+      {"Pcx32OddLines", "t.pcx", rgbPcx(4, 3), rgbExpected(HALF_WHITE)},
+      {"Pcx1OddLines", "t.pcx", monoPcx("", 1), {W, K, W, K, W, K}},
       {"Pcx1WithAHeaderPalette", "t.pcx", monoPcx(std::string("\xFF\0\0\0\0\xFF", 6) + std::string(42, '\0')),
        {W, K, W, K, W, K}},
 

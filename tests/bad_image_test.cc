@@ -103,12 +103,18 @@ std::string psd(const std::string&) {
 }
 const std::size_t PSD_LENGTHS_AT = 26 + 12 + 2;
 
-// A 16x16 RGB TIFF in one LZW strip, its directory after the data.
-std::string tiffOf(TiffLayout layout) {
+// A 16x16 RGB TIFF in strips of `rows` rows (one strip unless said), its
+// directory after the data.
+std::string tiffOf(TiffLayout layout, unsigned rows = 16) {
   std::string samples;
   for (unsigned i = 0; i < 16 * 16 * 3; ++i) samples += static_cast<char>(i * 7 % 251);
-  layout.rowsPerStrip = 16;
+  layout.rowsPerStrip = rows;
   return tiffBytes(layout, 16, 16, samples);
+}
+std::string compressedTiff(std::uint16_t compression, unsigned rows = 16) {
+  TiffLayout layout;
+  layout.compression = compression;
+  return tiffOf(layout, rows);
 }
 std::string lzwTiff(const std::string&) {
   TiffLayout layout;
@@ -133,6 +139,20 @@ std::string withTag(std::string bytes, unsigned tag, std::uint32_t value) {
 }
 const unsigned TAG_WIDTH = 256, TAG_HEIGHT = 257, TAG_STRIP_OFFSETS = 273, TAG_ROWS_PER_STRIP = 278,
                TAG_STRIP_BYTES = 279;
+// Sets value `index` of the first directory's StripByteCounts, of 16 or
+// 32 bits, held in the entry or where it points.
+std::string withStripBytes(std::string bytes, unsigned index, std::uint32_t value) {
+  const std::uint32_t directory = littleEndianAt(bytes, 4, 4);
+  for (std::uint32_t i = 0; i < littleEndianAt(bytes, directory, 2); ++i) {
+    const std::size_t entry = directory + 2 + 12 * i;
+    if (littleEndianAt(bytes, entry, 2) != TAG_STRIP_BYTES) continue;
+    const int size = littleEndianAt(bytes, entry + 2, 2) == 3 ? 2 : 4;
+    const std::uint32_t count = littleEndianAt(bytes, entry + 4, 4);
+    const std::size_t values = count * size <= 4 ? entry + 8 : littleEndianAt(bytes, entry + 8, 4);
+    putLittleEndian(bytes, values + index * size, value, size);
+  }
+  return bytes;
+}
 // An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
 // blue), the texels given by `data`, compressed as RLE8 or not.
 std::string paletteBmp(std::uint32_t width, bool rle, const std::string& data) {
@@ -311,6 +331,9 @@ const BadImage CASES[] = {
     {"DdsDx10Bc7", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 98); }},
     {"DdsDx10CubeOfTwoCubes", "bad.dds",
      [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, 140, 2); return b + b.substr(148); }},
+    // Its faces narrower than they are high: 4x8, within the bytes of 8x8.
+    {"DdsDx10CubeNotSquare", "bad.dds",
+     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, 16, 4); return b; }},
     {"DdsDx10CubeCutShort", "bad.dds",
      [](const std::string& f) { const std::string b = dx10Cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
     {"DdsBc5CutShort", "bad.dds",
@@ -333,6 +356,16 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = tgaRle(f); b[18] = '\x84'; return b; }},
     {"TgaRleCutShort", "bad.tga",
      [](const std::string& f) { const std::string b = tgaRle(f); return b.substr(0, b.size() - 1); }},
+    // A whole image of 16385x1 texels, every one of them in the file.
+    {"TgaWiderThanAnyTexture", "bad.tga",
+     [](const std::string&) {
+       std::string b(18, '\0');
+       b[2] = 2;
+       putLittleEndian(b, 12, 16385, 2);
+       putLittleEndian(b, 14, 1, 2);
+       b[16] = 24;
+       return b + std::string(16385 * 3, '\x40');
+     }},
     {"TgaWidthZero", "bad.tga",
      [](const std::string& f) { std::string b = tgaRle(f); putLittleEndian(b, 12, 0, 2); return b; }},
     {"BmpCutShort", "bad.bmp",
@@ -402,6 +435,8 @@ const BadImage CASES[] = {
     {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[25] = 4; return b; }},
     {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
     {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[21] = 0; return b; }},
+    {"PsdRgbOfTwoChannels", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
     {"PsdWiderThanAnyTexture", "bad.psd",
      [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 18, 16385); return b; }},
     {"PsdSectionPastTheEnd", "bad.psd",
@@ -426,6 +461,17 @@ const BadImage CASES[] = {
      [](const std::string& f) {
        return withTag(withTag(withTag(lzwTiff(f), TAG_WIDTH, 16384), TAG_HEIGHT, 16384), TAG_ROWS_PER_STRIP, 16384);
      }},
+    // Each strip holds data: an empty one is refused though LZW's bound
+    // would let the other make up for it.
+    {"TiffEmptyStrip", "bad.tif", [](const std::string&) { return withStripBytes(compressedTiff(5, 8), 1, 0); }},
+    // Strips short of the texels they claim, by less than their
+    // compression's most expansion of them but more than its real one:
+    // none (1: the second of two strips of 384 bytes said to hold 300;
+    // libtiff itself mends a single strip's count), and PackBits (64: 11
+    // bytes make at most 704 of the 768).
+    {"TiffStripShortOfItsTexels", "bad.tif", [](const std::string&) { return withStripBytes(compressedTiff(1, 8), 1, 300); }},
+    {"TiffPackBitsStripShortOfItsTexels", "bad.tif",
+     [](const std::string&) { return withStripBytes(compressedTiff(32773), 0, 11); }},
     {"TiffWiderThanAnyTexture", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_WIDTH, 16385); }},
     {"TiffHeightZero", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_HEIGHT, 0); }},
     {"TiffFloatSamples", "bad.tif",

@@ -41,20 +41,22 @@ bool indicesBelow(const unsigned char* texels, std::uint64_t count, std::uint32_
 }
 
 // Walks the RLE8 or RLE4 runs from `at` to `end`: the runs fill every row
-// exactly, one row after the other, so that the data ends with the last row
+// exactly, or RLE8's with its padding to 4 bytes as well (as ImageMagick
+// writes them; DevIL misplaces RLE4's), one row after the other, so that the data ends with the last row
 // or with its end-of-bitmap escape there. DevIL leaves texels that no run
 // covers (skips, rows ended early) as the memory held them, and then looks
 // them up in the palette.
 bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, const BmpInfo& info,
                 std::uint64_t entries) {
   const bool nibbles = info.compression == BI_RLE4;
+  const std::uint64_t paddedWidth = nibbles ? info.width : info.rowBytes();
   std::uint64_t x = 0, y = 0;
   while (y < info.height) {
     if (end - at < 2) return false;
     const unsigned count = bytes[at], value = bytes[at + 1];
     at += 2;
     if (count > 0) {
-      if (x + count > info.width) return false;
+      if (x + count > paddedWidth) return false;
       // A run of one index, or of two alternating ones in RLE4.
       if (!indicesBelow(&bytes[at - 1], nibbles ? std::min(2u, count) : 1, info.bitCount, entries)) {
         return false;
@@ -67,13 +69,13 @@ bool rleRunsFit(const unsigned char* bytes, std::size_t at, std::size_t end, con
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap
-      return y + 1 == info.height && x == info.width;
+      return y + 1 == info.height && x >= info.width;
     } else if (value == 2) {  // a skip, which leaves texels unset
       return false;
     } else {  // `value` texels stored as they are, padded to 16 bits
       const std::size_t stored = nibbles ? (value + 1) / 2 : value;
       const std::size_t padded = stored + (stored & 1);
-      if (x + value > info.width || end - at < padded ||
+      if (x + value > paddedWidth || end - at < padded ||
           !indicesBelow(&bytes[at], value, info.bitCount, entries)) {
         return false;
       }

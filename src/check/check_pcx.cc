@@ -18,11 +18,11 @@ bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header) {
       !(bits == 1 && (planes == 1 || planes == 4))) {
     return false;
   }
-  // Lines are padded to an even length; DevIL refuses longer padding of
-  // 8-bit lines.
+  // The format pads lines to an even length, but ImageMagick writes odd
+  // widths unpadded, which readers take as well; DevIL refuses longer
+  // padding of 8-bit lines.
   const std::uint64_t lineBytes = header.lineBytes;
-  if (lineBytes < (header.width * bits + 7) / 8 || lineBytes % 2 != 0 ||
-      (bits == 8 && lineBytes > header.width + 1)) {
+  if (lineBytes < (header.width * bits + 7) / 8 || (bits == 8 && lineBytes > header.width + 1)) {
     return false;
   }
 

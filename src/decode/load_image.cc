@@ -62,7 +62,7 @@ ILenum devilTypeOf(ImageType type) {
 
 // DevIL misreads narrow and wide channels, 16-bit grey with alpha, TGA
 // rows stored from the right, DDS pitches and DXT endpoints, OS/2 BMP
-// palettes, monochrome PCX and CMYK JPEG, and its PSD and GIF readers are
+// palettes, monochrome and odd-width PCX and CMYK JPEG, and its PSD and GIF readers are
 // unhardened: the tool decodes those itself, TIFF through libtiff and CMYK
 // JPEG through libjpeg.
 bool decodedByTool(const CheckedImage& checked) {
@@ -90,7 +90,7 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Tga:
       decodeTga(bytes, size, checked.tga, decoded[0]);
       return true;
-    case ImageType::Pcx: return decodePcx(bytes, checked.pcx, decoded[0]);
+    case ImageType::Pcx: return decodePcx(bytes, size, checked.pcx, decoded[0]);
     case ImageType::Tiff: return decodeTiff(checked.tiff, decoded[0]);
     case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0]);
     case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
