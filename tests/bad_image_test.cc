@@ -435,8 +435,15 @@ const BadImage CASES[] = {
     {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[25] = 4; return b; }},
     {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
     {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[21] = 0; return b; }},
+    // Two channels, each row whole, of a file that says it is RGB.
     {"PsdRgbOfTwoChannels", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
+     [](const std::string& f) {
+       const std::string b = psd(f);
+       std::string two = b.substr(0, PSD_LENGTHS_AT) + b.substr(PSD_LENGTHS_AT, 8) +
+                         b.substr(PSD_LENGTHS_AT + 12, 8);
+       two[13] = 2;
+       return two;
+     }},
     {"PsdWiderThanAnyTexture", "bad.psd",
      [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 18, 16385); return b; }},
     {"PsdSectionPastTheEnd", "bad.psd",
