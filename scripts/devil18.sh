@@ -24,9 +24,13 @@ cmake --build build-devil18/build -j"$(nproc)" --target vsc2dds_image_replay >/d
 
 echo "== the image inputs against DevIL 1.8.0 under valgrind"
 log=$(mktemp)
-if ! valgrind -q --undef-value-errors=no --error-exitcode=1 build-devil18/build/vsc2dds_image_replay \
-       --names fuzz/image-corpus fuzz/regressions/images/accepted fuzz/regressions/images/refused \
-       2>"$log"; then
+# Sound inputs with unset values counted too, damaged ones without (as
+# scripts/sanitize.sh says why).
+if ! JSIMD_FORCENONE=1 valgrind -q --undef-value-errors=yes --error-exitcode=1 \
+       build-devil18/build/vsc2dds_image_replay --names fuzz/image-corpus \
+       fuzz/regressions/images/accepted 2>"$log" ||
+   ! valgrind -q --undef-value-errors=no --error-exitcode=1 build-devil18/build/vsc2dds_image_replay \
+       --names fuzz/regressions/images/refused 2>>"$log"; then
   grep -B1 -E '^==[0-9]+== [A-Z]' "$log" | grep -E '^input ' | sort -u >&2 || true
   grep -v -E '^input ' "$log" | head -40 >&2
   echo "valgrind saw a fault in a committed image input against DevIL 1.8.0" >&2

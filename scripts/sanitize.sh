@@ -48,20 +48,27 @@ fuzz scene 4096 fuzz/corpus fuzz/regressions
 fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096
 
 echo "== the image inputs under valgrind"
-# Reads and writes outside any block count; unset values do not: for a corrupt
-# JPEG scan libjpeg hands out samples from buffers it never filled, which
-# become noise in the texture but are never read out of bounds.
+# valgrind_replay yes|no INPUTS...: reads and writes outside any block count,
+# and with yes, unset values that decide something too. Sound inputs are
+# held to both; damaged ones to the first alone: for a corrupt JPEG scan
+# libjpeg hands out samples from buffers it never filled, which become noise
+# in the texture but are never read out of bounds. libjpeg-turbo's SIMD code
+# loads whole vectors past the end of a row's samples and drops the lanes it
+# did not need, which valgrind cannot follow (odd widths with 1x2 sampling):
+# its plain C code, which gives the same samples, runs instead.
 valgrind_replay() {
-  valgrind -q --undef-value-errors=no --error-exitcode=1 build/vsc2dds_image_replay --names \
-    "$@" 2>"$scratch/valgrind.log" && return 0
+  local undefined=$1
+  shift
+  JSIMD_FORCENONE=1 valgrind -q --undef-value-errors="$undefined" --error-exitcode=1 \
+    build/vsc2dds_image_replay --names "$@" 2>"$scratch/valgrind.log" && return 0
   # Each report follows the name of the input that caused it.
   grep -B1 -E '^==[0-9]+== [A-Z]' "$scratch/valgrind.log" | grep -E '^input ' | sort -u >&2 || true
   grep -v -E '^input ' "$scratch/valgrind.log" | head -40 >&2
   return 1
 }
 # The committed seeds and regressions must be clean.
-if ! valgrind_replay fuzz/image-corpus fuzz/regressions/images/accepted \
-    fuzz/regressions/images/refused; then
+if ! valgrind_replay yes fuzz/image-corpus fuzz/regressions/images/accepted ||
+   ! valgrind_replay no fuzz/regressions/images/refused; then
   echo "valgrind saw a fault in a committed image input" >&2
   exit 1
 fi
@@ -69,7 +76,7 @@ fi
 # loudly, with the inputs kept for a regression, but does not fail the run.
 mkdir -p "$scratch/kept"
 find "$scratch/image" -maxdepth 1 -type f ! -name 'crash-*' -exec cp {} "$scratch/kept/" \;
-if valgrind_replay "$scratch/kept"; then
+if valgrind_replay no "$scratch/kept"; then
   echo "valgrind: no fault in the image inputs"
 else
   kept=$(mktemp -d)

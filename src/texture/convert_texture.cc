@@ -38,9 +38,10 @@ void setUpDevIL() {
   if (LARGE_BUFFERS_ON_HUGE_PAGES) ilSetMemory(allocateForDevIL, freeForDevIL);
   ilInit();
   iluInit();
-  // The OpenGL settings matter only to DevIL's own GL helpers; their results
-  // change nothing here.
-  ilutRenderer(ILUT_OPENGL);
+  // The S3TC setting matters only to DevIL's own GL helpers, and its result
+  // changes nothing here. ILUT's OpenGL renderer is not started: without a
+  // GL context its set-up reads memory that nothing has set, and no GL
+  // helper is used.
   ilutEnable(ILUT_GL_USE_S3TC);
   while (ilGetError() != IL_NO_ERROR) {
   }
