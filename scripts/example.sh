@@ -2,7 +2,7 @@
 # Builds vsc2dds (installing what is missing) and runs it on the bundled example scene and image.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tool
 
 run=build/example
 rm -rf "$run"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The hand-out package: build-win/vsc2dds-VERSION-win64.zip, holding the stripped vsc2dds.exe,
 # README.txt for Windows users, LICENSE, THIRD-PARTY-NOTICES.txt with the licence of every
-# library linked into the exe, and the corresponding source (DevIL's, which its LGPL asks for,
-# and the tool's own with the scripts that build the exe). Builds the exe first
-# (scripts/windows.sh --build-only) unless --built says it is there. Then checks the zip:
-# unzipped into a fresh folder, the exe converts the bundled examples under Wine (run inside
-# an X server for its message boxes: xvfb-run), its version resource, icon and manifest read
-# back, and every library has its notice. VSC2DDS_WINDOWS_DEPS names the archives' folder.
+# library linked into the exe, and the corresponding source: every upstream archive the exe
+# is built from with their SHA-256 (source/README.md; DevIL's LGPL asks for its source and
+# for a way to relink with a changed one) and the tool's own with the scripts that build the
+# exe. Builds the exe first (scripts/windows.sh --build-only) unless --built says it is there.
+# Then checks the zip: unzipped into a fresh folder, the exe converts the bundled examples
+# under Wine (inside an X server for its message boxes: the one it was started in, else its
+# own xvfb-run), its version resource, icon and manifest read back, every library has its
+# notice, and the unpacked source builds vsc2dds.exe from the zip alone.
+# VSC2DDS_WINDOWS_DEPS names the archives' folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -24,7 +27,20 @@ mkdir -p "$stage/$name/source"
 x86_64-w64-mingw32-strip -o "$stage/$name/vsc2dds.exe" "$build/vsc2dds.exe"
 cp LICENSE "$stage/$name/LICENSE"
 cp docs/windows/README.txt "$stage/$name/README.txt"
-cp "$deps/DevIL-1.8.0.tar.xz" "$stage/$name/source/"
+{
+  echo "# The upstream sources vsc2dds.exe is built from"
+  echo
+  echo "Unpack vsc2dds-$version.tar.gz and, in its folder, run"
+  echo "\`VSC2DDS_WINDOWS_DEPS=<this folder> bash scripts/windows.sh --build-only\` on Debian 12."
+  echo "A changed DevIL-1.8.0.tar.xz is built with a warning; the others must be these."
+  echo
+  echo "| archive | SHA-256 |"
+  echo "|---|---|"
+  for archive in $(bash scripts/windows-deps.sh --archives); do
+    cp "$deps/$archive" "$stage/$name/source/"
+    echo "| $archive | $(sha256sum "$deps/$archive" | cut -d' ' -f1) |"
+  done
+} >"$stage/$name/source/README.md"
 git archive --format=tar.gz --prefix="vsc2dds-$version/" -o "$stage/$name/source/vsc2dds-$version.tar.gz" HEAD
 
 # notice TITLE FILE...: one library's notice, its licence files one after the other.
@@ -84,7 +100,8 @@ for library in DevIL libjpeg-turbo "Independent JPEG Group" libpng libtiff libsq
                winpthreads "GCC runtime"; do
   check "the notices name $library" grep -q -F "$library" "$notices"
 done
-for file in README.txt LICENSE THIRD-PARTY-NOTICES.txt source/DevIL-1.8.0.tar.xz \
+for file in README.txt LICENSE THIRD-PARTY-NOTICES.txt source/README.md \
+            $(bash scripts/windows-deps.sh --archives | sed 's|^|source/|') \
             "source/vsc2dds-$version.tar.gz"; do
   check "the zip holds $file" test -s "$fresh/$name/$file"
 done
@@ -93,11 +110,27 @@ work=$stage/examples
 mkdir -p "$work"
 cp examples/hall.vsc.gz examples/wall.png "$work/"
 export WINEPREFIX=${WINEPREFIX:-$top/$build/wineprefix} WINEDEBUG=-all
-out=$( (cd "$work" && timeout 300 /usr/lib/wine/wine64 "$top/$build/tests/windows/vsc2dds_drop.exe" \
-        "$exe" "y;y" wall.png hall.vsc.gz 2>/dev/null) || true)
+# The message boxes need a display: where none is given, an X server of its own, and Wine's
+# processes ended before and after it, as scripts/windows.sh does between servers.
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  display=(xvfb-run -a -s "-screen 0 800x600x24")
+  timeout 120 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+fi
+out=$( (cd "$work" && timeout 300 "${display[@]}" /usr/lib/wine/wine64 \
+        "$top/$build/tests/windows/vsc2dds_drop.exe" "$exe" "y;y" wall.png hall.vsc.gz 2>/dev/null) ||
+      true)
+((${#display[@]})) && { timeout 120 /usr/lib/wine/wineserver -w || /usr/lib/wine/wineserver -k || true; }
 check "the unpacked exe converts wall.png" grep -q -x "File 'wall.png' successfully converted" <<<"$out"
 check "the unpacked exe rewrites hall.vsc.gz" test -s "$work/hall.vsc.gz.dds.vsc.gz"
 check "wall.dds is a DDS file" bash -c "head -c 4 '$work/wall.dds' | grep -q 'DDS '"
+# The source the zip holds builds the exe with nothing else (the Debian packages aside).
+rebuild=$stage/rebuild
+mkdir -p "$rebuild"
+tar -xzf "$fresh/$name/source/vsc2dds-$version.tar.gz" -C "$rebuild"
+check "the zip's source builds vsc2dds.exe" bash -c \
+  "cd '$rebuild/vsc2dds-$version' && VSC2DDS_WINDOWS_DEPS='$fresh/$name/source' \
+   bash scripts/windows.sh --build-only && test -s build-win/vsc2dds.exe"
 if ((failures)); then
   echo "$failures check(s) of the zip failed"
   exit 1

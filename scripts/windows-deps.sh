@@ -2,24 +2,36 @@
 # Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, DevIL 1.8.0)
 # statically with MinGW-w64 from their upstream release archives into a prefix.
 # Usage: windows-deps.sh ARCHIVES PREFIX. Each archive's SHA-256 is checked against the
-# folder's README first. A prefix built from the same archives, script, patches, toolchain
-# and compilers is reused; any other is built anew.
+# folder's README.md first (a table row "| NAME | ... | SHA-256 |"): any other archive is
+# refused, but for DevIL's, which its licence lets a user change and relink: a changed DevIL
+# is built with a warning. A prefix built from the same archives, script, patches, toolchain
+# and compilers is reused; any other is built anew. `windows-deps.sh --archives` lists the
+# archives it builds from, a name a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz
+       tiff-4.7.1.tar.xz)
+if [ "${1:-}" = --archives ]; then
+  printf '%s\n' "${names[@]}"
+  exit 0
+fi
 archives=$(cd "$1" && pwd)
 prefix=$(mkdir -p "$2" && cd "$2" && pwd)
 patches=$PWD/scripts/windows
 
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 self=$PWD/scripts/windows-deps.sh
-names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz
-       tiff-4.7.1.tar.xz)
 
 # Every archive must be the one its folder's README names, before anything is built from it.
 for name in "${names[@]}"; do
   expected=$(grep -F "| $name |" "$archives/README.md" | tr -d ' ' | awk -F'|' '{print $(NF-1)}')
   actual=$(sha256sum "$archives/$name" | cut -d' ' -f1)
   if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+    if [ "$name" = DevIL-1.8.0.tar.xz ] && [ -f "$archives/$name" ]; then
+      echo "!!!!!!!! $archives/$name is not the DevIL 1.8.0 its README names (SHA-256 $actual):" >&2
+      echo "!!!!!!!! building it as a changed DevIL" >&2
+      continue
+    fi
     echo "$archives/$name: SHA-256 $actual, but its README says '${expected:-nothing}'" >&2
     exit 1
   fi
