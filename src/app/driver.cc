@@ -53,7 +53,10 @@ int runCommandLine(int argc, char** argv) {
     printLine("Drag and drop vintrask scene onto .exe!");
     return -1;
   }
-  installInterruptCleanup();
+  // Without the clean-up an interrupt ends the run as the system would,
+  // leaving the file being written under its temporary name, never an
+  // output's: the run goes on either way.
+  (void)installInterruptCleanup();
   for (int argument = 1; argument < argc; ++argument) {
     handleArgument(argv[argument]);
   }

@@ -1,4 +1,4 @@
-// Existence, sizes, exclusive creation and replacing renames on POSIX systems.
+// Existence, sizes, opening, exclusive creation, removal and replacing renames on POSIX systems.
 #include "common/files.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// The file operations whose Windows form differs: existence, size, exclusive creation and a rename that replaces.
+// The file operations whose Windows form differs, for paths of any length: existence, size, opening, exclusive creation, removal and a rename that replaces.
 #ifndef VSC2DDS_COMMON_FILES_H_
 #define VSC2DDS_COMMON_FILES_H_
 
@@ -34,8 +34,8 @@ bool removeFile(const std::string& path);
 // active code page, as fopen takes them.
 int createExclusiveDescriptor(const std::string& path);
 
-// Closes a descriptor that createExclusiveDescriptor returned. Returns
-// false where that fails.
+// Closes a descriptor that openReadDescriptor or createExclusiveDescriptor
+// returned. Returns false where that fails.
 bool closeDescriptor(int descriptor);
 
 // createExclusiveDescriptor as an open FILE. Returns null with errno set

@@ -21,23 +21,30 @@ void removeAndEnd(int signal) {
 
 }  // namespace
 
-void installInterruptCleanup() {
+bool installInterruptCleanup() {
+  bool installed = true;
   for (const int signal : SIGNALS) {
     // A signal the process was started with ignored (SIGHUP under nohup)
     // stays ignored.
     struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal, nullptr, &current) != 0) {
+      installed = false;
+      continue;
+    }
+    if (current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = removeAndEnd;
     sigemptyset(&action.sa_mask);
     for (const int other : SIGNALS) sigaddset(&action.sa_mask, other);
-    sigaction(signal, &action, nullptr);
+    if (sigaction(signal, &action, nullptr) != 0) installed = false;
   }
+  return installed;
 }
 
 namespace {
 
 sigset_t heldFrom;  // the mask before holdInterrupts
+bool held = false;  // whether holdInterrupts changed the mask
 
 sigset_t interruptSignals() {
   sigset_t signals;
@@ -48,12 +55,19 @@ sigset_t interruptSignals() {
 
 }  // namespace
 
-void holdInterrupts() {
+bool holdInterrupts() {
   const sigset_t signals = interruptSignals();
-  sigprocmask(SIG_BLOCK, &signals, &heldFrom);
+  held = sigprocmask(SIG_BLOCK, &signals, &heldFrom) == 0;
+  return held;
 }
 
-void releaseInterrupts() { sigprocmask(SIG_SETMASK, &heldFrom, nullptr); }
+void releaseInterrupts() {
+  // Restoring a mask that a failed hold never read would unblock or block
+  // at random. A failed restore leaves the signals held: an interrupt then
+  // waits for the end of the run, which is no worse.
+  if (held) (void)sigprocmask(SIG_SETMASK, &heldFrom, nullptr);
+  held = false;
+}
 
 void setInterruptedFile(const std::string& path) {
   // Called with interrupts held, so that a handler never sees half a name.

@@ -26,12 +26,14 @@ BOOL WINAPI removeOnInterrupt(DWORD event) {
 
 }  // namespace
 
-void installInterruptCleanup() {
-  SetConsoleCtrlHandler(removeOnInterrupt, TRUE);
-}
+bool installInterruptCleanup() { return SetConsoleCtrlHandler(removeOnInterrupt, TRUE) != FALSE; }
 
-// The handler runs on a thread of its own: holding the lock holds it back.
-void holdInterrupts() { AcquireSRWLockExclusive(&guard); }
+// The handler runs on a thread of its own: holding the lock, which cannot
+// fail, holds it back.
+bool holdInterrupts() {
+  AcquireSRWLockExclusive(&guard);
+  return true;
+}
 void releaseInterrupts() { ReleaseSRWLockExclusive(&guard); }
 
 void setInterruptedFile(const std::string& path) {

@@ -7,20 +7,25 @@
 // Makes an interrupt (SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl+C, Ctrl+Break
 // and closing the console on Windows) remove the file named by the last
 // setInterruptedFile before the process ends as the interrupt would end it.
-// Call once, at the start of the process.
-void installInterruptCleanup();
+// Call once, at the start of the process. Returns false where some
+// interrupt could not be given that handler: it then ends the process
+// without removing the file (a signal the process was started with ignored
+// stays ignored, which is no failure).
+bool installInterruptCleanup();
 
 // Names the temporary file that an interrupt is to remove, or none for "";
-// called with interrupts held.
-// The name is kept in storage of the process's own, as a signal handler can
-// read nothing else; a name too long for it is not kept, and the file then
-// stays on an interrupt, as it did before.
+// called only with interrupts held (holdInterrupts returned true), so that
+// no interrupt sees half a name. The name is kept in storage of the
+// process's own, as a signal handler can read nothing else; a name too long
+// for it is not kept, and that file then stays on an interrupt.
 void setInterruptedFile(const std::string& path);
 
 // Holds interrupts back from here to releaseInterrupts, so that a file
 // created in between is named by setInterruptedFile before an interrupt
-// can come: it arrives then, once released. Not nested.
-void holdInterrupts();
+// can come: it arrives then, once released. Not nested. Returns false, with
+// nothing held, where the system refuses; releaseInterrupts then changes
+// nothing.
+bool holdInterrupts();
 void releaseInterrupts();
 
 #endif  // VSC2DDS_COMMON_INTERRUPT_H_

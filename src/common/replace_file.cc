@@ -41,11 +41,13 @@ PendingFile::PendingFile(std::string target,
   for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
     const std::string name = temporaryName(target_, attempt, random);
     errno = 0;
-    // An interrupt waits until the new file is named for it.
-    holdInterrupts();
+    // An interrupt waits until the new file is named for it; where it
+    // cannot be held back, the file is not named (an interrupt then leaves
+    // it, under its temporary name).
+    const bool held = holdInterrupts();
     const bool created = create(name);
     const int error = errno;
-    if (created) setInterruptedFile(name);
+    if (created && held) setInterruptedFile(name);
     releaseInterrupts();
     if (created) {
       temporary_ = name;
@@ -58,9 +60,9 @@ PendingFile::PendingFile(std::string target,
 PendingFile::~PendingFile() {
   // Errors are ignored: the file is never seen under the target's name.
   if (!temporary_.empty()) {
-    holdInterrupts();
+    const bool held = holdInterrupts();
     removeFile(temporary_);
-    setInterruptedFile("");
+    if (held) setInterruptedFile("");
     releaseInterrupts();
   }
 }
@@ -68,9 +70,9 @@ PendingFile::~PendingFile() {
 bool PendingFile::commit() {
   if (temporary_.empty()) return false;
   // Renamed, the file is the target: no interrupt may remove it then.
-  holdInterrupts();
+  const bool held = holdInterrupts();
   const bool renamed = renameReplacing(temporary_, target_);
-  if (renamed) setInterruptedFile("");
+  if (renamed && held) setInterruptedFile("");
   releaseInterrupts();
   if (!renamed) return false;
   temporary_.clear();

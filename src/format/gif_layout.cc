@@ -1,4 +1,4 @@
-// The layout of a GIF file up to its first image: the logical screen, colour tables, extensions and the first frame's place.
+// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame.
 #include "format/gif_layout.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// The layout of a GIF file up to its first image: the logical screen, colour tables, extensions and the first frame's place.
+// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame.
 #ifndef VSC2DDS_FORMAT_GIF_LAYOUT_H_
 #define VSC2DDS_FORMAT_GIF_LAYOUT_H_
 

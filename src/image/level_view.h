@@ -1,4 +1,4 @@
-// A level held in memory that is not the tool's own, such as DevIL's image, read row by row as 8-bit RGBA.
+// A level seen where it is held, in the tool's own texels or in DevIL's image, read row by row as 8-bit RGBA.
 #ifndef VSC2DDS_IMAGE_LEVEL_VIEW_H_
 #define VSC2DDS_IMAGE_LEVEL_VIEW_H_
 

@@ -12,8 +12,8 @@ SceneProgress startSceneProgress(const std::string& inputPath, gzFile input) {
   if (input == nullptr) progress.line.enabled = false;
   if (!progress.line.enabled) return progress;
   progress.input = input;
-  // The size of the file gzopen opened, by the same narrow name: a wide
-  // path made from it would read non-ASCII names otherwise on Windows.
+  // The size of the input, asked by the same name it was opened by
+  // (fileSizeOf widens it as openReadDescriptor does on Windows).
   std::uint64_t size = 0;
   if (fileSizeOf(inputPath, size)) progress.inputSize = size;
   return progress;

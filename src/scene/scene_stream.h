@@ -31,13 +31,15 @@ struct SceneStream {
   std::size_t end = 0;
 };
 
-// Opens `path` for reading (mode "rb"). The stream is failed when the file
-// cannot be opened.
+// Opens `path` for reading (openReadDescriptor) and hands it to zlib (mode
+// "rb"). The stream is failed when the file cannot be opened or zlib's state
+// cannot be allocated.
 SceneStream openSceneInput(const std::string& path);
 
 // Creates `path` for writing at zlib's default level, refusing an existing
-// file (mode "wbx"), so that errno tells a taken name. The stream is failed
-// when the file cannot be created.
+// file (createExclusiveDescriptor), so that errno tells a taken name. The
+// stream is failed when the file cannot be created, or zlib's state cannot
+// be allocated (the file is removed again and errno is ENOMEM).
 SceneStream createSceneOutput(const std::string& path);
 
 // Reads exactly `length` bytes. Returns false, and marks the stream failed,
