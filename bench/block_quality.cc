@@ -12,6 +12,7 @@
 
 #include "decode/devil_faces.h"
 #include "bc/dxt_blocks.h"
+#include "dxt_levels.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dds/encode_texture.h"
 #include "decode/load_image.h"
 #include "format/dds_format.h"
-#include "image/bands.h"
+#include "common/thread_bands.h"
 #include "image/mipmaps.h"
 
 namespace {

@@ -40,7 +40,7 @@ void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
 }
 
 std::string png(const std::string& folder) { return soundFile(folder, "a.png", 40, 30); }
-std::string dds(const std::string& folder) {
+std::string chainDds(const std::string& folder) {
   std::vector<ImageLevel> chain;
   for (unsigned size = 16; size >= 1; size /= 2) chain.push_back(solidLevel(size, size, 9, 99, 199));
   (void)folder;
@@ -70,7 +70,7 @@ std::string bc5(const std::string&) {
   return blockDds("ATI2", 16, 16, {{blocks}});
 }
 // The chain of dds() and the faces of cube() behind DX10 headers, B8G8R8A8.
-std::string dx10(const std::string& folder) { return dx10Of(dds(folder), 87); }
+std::string dx10(const std::string& folder) { return dx10Of(chainDds(folder), 87); }
 std::string dx10Cube(const std::string& folder) { return dx10Of(cube(folder), 87); }
 std::string bmp(const std::string& folder) { return soundFile(folder, "a.bmp", 20, 10); }
 // A 4x4 GIF of a table of four, the frame the whole screen.
@@ -263,36 +263,36 @@ const BadImage CASES[] = {
     {"PngTooLargeATexture", "bad.png",
      [](const std::string& f) { std::string b = png(f); putBigEndian(b, 20, 16385); return b; }},
     {"DdsCutShort", "bad.dds",
-     [](const std::string& f) { const std::string b = dds(f); return b.substr(0, b.size() - 1); }},
-    {"DdsCutInTheHeader", "bad.dds", [](const std::string& f) { return dds(f).substr(0, 100); }},
+     [](const std::string& f) { const std::string b = chainDds(f); return b.substr(0, b.size() - 1); }},
+    {"DdsCutInTheHeader", "bad.dds", [](const std::string& f) { return chainDds(f).substr(0, 100); }},
     {"DdsMoreLevelsThanItsBytes", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 12); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 12); return b; }},
     {"DdsLargerLevelsThanItsBytes", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 2127168); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 12, 2127168); return b; }},
     // The chain of a 16x16 face has 5 levels: a sixth of 1x1 is none.
     {"DdsLevelsPastTheFullChain", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 6); return b + std::string(4, '\x22'); }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 6); return b + std::string(4, '\x22'); }},
     {"DdsLevelCountAllOnes", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 28, 0xFFFFFFFFu); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 0xFFFFFFFFu); return b; }},
     {"DdsPitchBelowItsRow", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 20, 15 * 4); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 20, 15 * 4); return b; }},
     // A padded pitch says nothing of the levels below the top.
     {"DdsPaddedPitchWithAChain", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 20, 17 * 4); return b + std::string(16 * 4, '\0'); }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 20, 17 * 4); return b + std::string(16 * 4, '\0'); }},
     {"DdsHeightZero", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 12, 0); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 12, 0); return b; }},
     {"DdsWidthTwoToThe31", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 16, 0x80000000u); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 16, 0x80000000u); return b; }},
     {"DdsLinearSizeBelowItsLevel", "bad.dds",
      [](const std::string& f) {
-       std::string b = dds(f);
+       std::string b = chainDds(f);
        putLittleEndian(b, 8, 0x81007);  // LINEARSIZE: the decoder reads this many bytes
        putLittleEndian(b, 20, 16 * 4);
        return b;
      }},
     {"DdsPremultipliedDxt2", "bad.dds",
      [](const std::string& f) {
-       std::string b = dds(f);
+       std::string b = chainDds(f);
        putLittleEndian(b, 20, 0);   // no linear size
        putLittleEndian(b, 28, 1);   // the top level alone
        putLittleEndian(b, 80, 4);   // a FourCC
@@ -301,7 +301,7 @@ const BadImage CASES[] = {
      }},
     {"DdsBlocksWithARowPitch", "bad.dds",
      [](const std::string& f) {
-       std::string b = dds(f);
+       std::string b = chainDds(f);
        putLittleEndian(b, 8, 0x100F);  // PITCH: read row by row, with no bits per texel
        putLittleEndian(b, 20, 256);
        putLittleEndian(b, 28, 1);
@@ -310,11 +310,11 @@ const BadImage CASES[] = {
        return b.substr(0, 128) + std::string(16 * 16, '\x55');
      }},
     {"DdsAlphaWithoutColour", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 0x3); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 80, 0x3); return b; }},
     {"DdsOverlappingMasks", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
     {"DdsNoColourMasks", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 92, 0); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 92, 0); return b; }},
     // A DX10 header after the legacy one: cut, of an array, a volume, or a
     // format without a decode (signed, typeless, BC7).
     {"DdsDx10CutInItsHeader", "bad.dds", [](const std::string& f) { return dx10(f).substr(0, 146); }},
@@ -344,7 +344,7 @@ const BadImage CASES[] = {
     {"DdsSignedBc5", "bad.dds",
      [](const std::string& f) { std::string b = bc5(f); b.replace(84, 4, "BC5S"); return b; }},
     {"DdsUnknownFourCC", "bad.dds",
-     [](const std::string& f) { std::string b = dds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
     {"DdsCubeMapWithAFaceMissing", "bad.dds",
      [](const std::string& f) { std::string b = cube(f); putLittleEndian(b, 112, 0xFE00 & ~0x2000u); return b; }},
     {"DdsCubeMapCutShort", "bad.dds",
@@ -611,7 +611,7 @@ TEST_F(UndamagedImageTest, TheFilesTheCasesDamageConvert) {
   const struct {
     const char* fileName;
     std::string (*make)(const std::string& folder);
-  } sound[] = {{"a.png", png},  {"a.dds", dds}, {"b.dds", cube}, {"c.dds", bc5}, {"d.dds", dx10},
+  } sound[] = {{"a.png", png},  {"a.dds", chainDds}, {"b.dds", cube}, {"c.dds", bc5}, {"d.dds", dx10},
                {"e.dds", dx10Cube}, {"a.tga", tgaRle},
                {"a.bmp", bmp},  {"b.bmp", bmpWithPalette}, {"c.bmp", bmpRle}, {"d.bmp", os2Bmp},
                {"a.pcx", pcx}, {"c.pcx", monoPcx},

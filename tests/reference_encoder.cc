@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dds/dds_header.h"
+#include "dxt_levels.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"
 #include "image/level_view.h"

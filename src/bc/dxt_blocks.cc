@@ -33,10 +33,7 @@ void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block)
   const bool inside = bx * 4 + 4 <= level.width && by * 4 + 4 <= level.height;
   block.mask = inside ? 0xFFFF : 0;
   for (unsigned row = 0; row < 4; ++row) {
-    const unsigned y = std::min(by * 4 + row, level.height - 1);
-    const unsigned stored = level.bottomFirst ? level.height - 1 - y : y;
-    const unsigned char* source =
-        level.texels + std::size_t(stored) * level.width * layout.channels;
+    const unsigned char* source = rowOf(level, std::min(by * 4 + row, level.height - 1));
     unsigned char* target = block.texels + row * 16;
     if (inside) {
       source += std::size_t(bx) * 4 * layout.channels;
@@ -233,8 +230,6 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
   }
 }
 
-std::size_t blockBytesOf(DxtFormat format) { return blockBytesOf(blockFormatOf(format)); }
-
 // A colour half whose first endpoint is the greater: four colours in every
 // format, none of them transparent.
 bool fourColours(const unsigned char* colour) {
@@ -260,43 +255,14 @@ void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* s
 
 }  // namespace
 
-BlockFormat blockFormatOf(DxtFormat format) {
-  switch (format) {
-    case DxtFormat::Dxt1: return BlockFormat::Dxt1;
-    case DxtFormat::Dxt3: return BlockFormat::Dxt3;
-    case DxtFormat::Dxt5: break;
-  }
-  return BlockFormat::Dxt5;
-}
-
-std::size_t blockBytesOf(BlockFormat format) {
-  return format == BlockFormat::Dxt1 || format == BlockFormat::Bc4 ? dds::DXT1_BLOCK_BYTES
-                                                                   : dds::DXT35_BLOCK_BYTES;
-}
-
-std::size_t dxtLevelSize(unsigned width, unsigned height, DxtFormat format) {
-  return static_cast<std::size_t>(dds::blockLevelBytes(width, height, blockBytesOf(format)));
-}
-
-void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
-                      bool alphaTest) {
-  compressDxtBlockRows(viewOf(level), 0, (level.height + 3) / 4, format, blocks, alphaTest);
-}
-
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
-                          DxtFormat format, unsigned char* blocks, bool alphaTest) {
-  compressDxtBlockRowsKeeping(level, firstRow, endRow, format, blocks, alphaTest, nullptr,
-                              BlockFormat::Dxt1);
-}
-
-void compressDxtBlockRowsKeeping(const LevelView& level, unsigned firstRow, unsigned endRow,
-                                 DxtFormat format, unsigned char* blocks, bool alphaTest,
-                                 const unsigned char* stored, BlockFormat storedFormat) {
-  const std::size_t blockBytes = blockBytesOf(format);
+                          DxtFormat format, unsigned char* blocks, bool alphaTest,
+                          const unsigned char* stored, BlockFormat storedFormat) {
+  const std::size_t blockBytes = blockBytesOf(blockFormatOf(format));
   const std::size_t storedBytes = stored == nullptr ? 0 : blockBytesOf(storedFormat);
   Block block;
   for (unsigned by = firstRow; by < endRow; ++by) {
-    for (unsigned bx = 0; bx < (level.width + 3) / 4; ++bx, blocks += blockBytes) {
+    for (unsigned bx = 0; bx < blocksAcross(level.width); ++bx, blocks += blockBytes) {
       if (stored != nullptr && storedFormat == blockFormatOf(format)) {
         std::memcpy(blocks, stored, blockBytes);
         stored += storedBytes;
@@ -310,12 +276,4 @@ void compressDxtBlockRowsKeeping(const LevelView& level, unsigned firstRow, unsi
       }
     }
   }
-}
-
-bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format) {
-  if (format == DxtFormat::Dxt1) return true;
-  for (const LevelView& top : tops) {
-    if (!alphaIsBinary(top)) return false;
-  }
-  return true;
 }

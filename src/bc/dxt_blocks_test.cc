@@ -11,6 +11,7 @@
 #include <stb_dxt.h>
 
 #include "image/coverage.h"
+#include "dxt_levels.h"
 #include "reference_encoder.h"
 #include "test_images.h"
 

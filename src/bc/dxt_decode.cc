@@ -101,7 +101,3 @@ void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned heig
   }
 }
 
-void decompressDxtLevel(const unsigned char* blocks, unsigned width, unsigned height,
-                        DxtFormat format, RgbaImage& level) {
-  decompressBlocks(blocks, width, height, blockFormatOf(format), level);
-}

@@ -2,7 +2,7 @@
 #ifndef VSC2DDS_BC_DXT_DECODE_H_
 #define VSC2DDS_BC_DXT_DECODE_H_
 
-#include "bc/dxt_blocks.h"
+#include "format/block_format.h"
 #include "image/rgba_image.h"
 
 // Puts into `level` the `width` x `height` texels that the blocks at
@@ -30,9 +30,5 @@ unsigned char normalBlue(unsigned char red, unsigned char green);
 
 // Sets the blue of every texel of `level` to normalBlue of its red and green.
 void rebuildNormalBlue(RgbaImage& level);
-
-// decompressBlocks of DXT blocks.
-void decompressDxtLevel(const unsigned char* blocks, unsigned width, unsigned height,
-                        DxtFormat format, RgbaImage& level);
 
 #endif  // VSC2DDS_BC_DXT_DECODE_H_

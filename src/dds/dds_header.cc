@@ -10,19 +10,6 @@ namespace {
 
 using namespace dds;
 
-// Header flags, as DevIL sets them: CAPS, HEIGHT, WIDTH, PIXELFORMAT,
-// MIPMAPCOUNT and LINEARSIZE, whether or not the file holds mipmaps.
-const std::uint32_t DDSD_FLAGS = 0x000A1007;
-
-std::uint32_t fourCCOf(DxtFormat format) {
-  switch (format) {
-    case DxtFormat::Dxt1: return fourCC("DXT1");
-    case DxtFormat::Dxt3: return fourCC("DXT3");
-    case DxtFormat::Dxt5: break;
-  }
-  return fourCC("DXT5");
-}
-
 }  // namespace
 
 std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
@@ -30,7 +17,7 @@ std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
   std::vector<unsigned char> header(FILE_HEADER_SIZE, 0);
   putLe32(header, MAGIC_AT, fourCC("DDS "));
   putLe32(header, SIZE_AT, HEADER_SIZE);
-  putLe32(header, FLAGS_AT, DDSD_FLAGS);
+  putLe32(header, FLAGS_AT, DDSD_WRITTEN_FLAGS);
   putLe32(header, HEIGHT_AT, height);
   putLe32(header, WIDTH_AT, width);
   putLe32(header, PITCH_AT,
@@ -38,7 +25,7 @@ std::vector<unsigned char> ddsHeader(unsigned width, unsigned height,
   putLe32(header, MIPMAP_COUNT_AT, levels);
   putLe32(header, PIXEL_FORMAT_SIZE_AT, PIXEL_FORMAT_SIZE);
   putLe32(header, PIXEL_FORMAT_FLAGS_AT, DDPF_FOURCC);
-  putLe32(header, FOURCC_AT, fourCCOf(format));
+  putLe32(header, FOURCC_AT, fourCCOf(blockFormatOf(format)));
   std::uint32_t caps = DDSCAPS_TEXTURE;
   if (levels > 1) caps |= DDSCAPS_COMPLEX | DDSCAPS_MIPMAP;
   if (cube) caps |= DDSCAPS_COMPLEX;

@@ -39,34 +39,6 @@ struct Encoding {
   const EncodeProgress* progress = nullptr;
 };
 
-// Returns the level below `top`, its texels not yet filtered. Throws
-// std::bad_alloc when memory runs out.
-RgbaImage levelBelow(const LevelView& top) {
-  RgbaImage level;
-  level.width = dds::nextLevelSide(top.width);
-  level.height = dds::nextLevelSide(top.height);
-  level.texels.resize(std::size_t(level.width) * level.height * 4);
-  return level;
-}
-
-// Filters row `y` of `below`, the level under `top`, from the rows of `top`
-// it covers, read in place where `top` holds 8-bit RGBA (the filter sums
-// each box, so rows stored from the bottom serve as well), else through
-// `strip`. Throws std::bad_alloc when memory runs out.
-void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip) {
-  const Span rows = spanOf(y, top.height, below.height);
-  const unsigned char* source = nullptr;
-  if (isRgbaLayout(top.layout)) {
-    const unsigned stored = top.bottomFirst ? top.height - rows.first - rows.count : rows.first;
-    source = top.texels + std::size_t(stored) * top.width * 4;
-  } else {
-    readRows(top, rows.first, rows.count, strip);
-    source = strip.texels.data();
-  }
-  filterLevel(source, top.width, rows.count, below.texels.data() + std::size_t(y) * below.width * 4,
-              below.width, 1);
-}
-
 // Compresses `level` into its blocks at `out`, block rows in bands,
 // keeping what the blocks at `stored` in `storedFormat` give where there
 // are any. Where `below` is given, the rows of the level under `level`
@@ -78,9 +50,8 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
                  const unsigned char* stored = nullptr,
                  BlockFormat storedFormat = BlockFormat::Dxt1, RgbaImage* below = nullptr) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
-  const std::size_t blocksAcross = (level.width + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
-  const std::size_t storedRowBytes = blocksAcross * blockBytesOf(storedFormat);
-  const unsigned rows = (level.height + dds::BLOCK_SIDE - 1) / dds::BLOCK_SIDE;
+  const std::size_t storedRowBytes = blockLevelBytes(level.width, 1, storedFormat);
+  const unsigned rows = blocksAcross(level.height);
   // Small levels are over before a report could show.
   std::function<void()> report;
   if (encoding.progress != nullptr && *encoding.progress && rows >= 2 * MIN_BAND_BLOCK_ROWS) {
@@ -91,7 +62,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
       [&](std::size_t first, std::size_t end) {
         RgbaImage strip;
         for (std::size_t row = first; row < end; ++row) {
-          compressDxtBlockRowsKeeping(
+          compressDxtBlockRows(
               level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1), encoding.format,
               out + row * rowBytes, encoding.alphaTest,
               stored == nullptr ? nullptr : stored + row * storedRowBytes, storedFormat);
@@ -139,10 +110,9 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
   encoding.threads = std::max(1u, options.threads);
   encoding.progress = &options.progress;
   const StoredBlocks* stored = options.stored;
-  if (stored != nullptr && (stored->faces.size() != faces.size() ||
-                            stored->faces[0].size() !=
-                                dds::blockLevelBytes(first.width, first.height,
-                                                     blockBytesOf(stored->format)))) {
+  if (stored != nullptr &&
+      (stored->faces.size() != faces.size() ||
+       stored->faces[0].size() != blockLevelBytes(first.width, first.height, stored->format))) {
     stored = nullptr;  // blocks of another shape than the faces keep nothing
   }
   std::size_t size = dds::FILE_HEADER_SIZE;
@@ -152,52 +122,39 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
     w = dds::nextLevelSide(w);
     h = dds::nextLevelSide(h);
   }
+  // Memory that runs out ends the call here, with what the step it ran out
+  // in means: the file's own bytes and blocks, or the chain's levels.
+  Encoded outOfMemory = Encoded::Failed;
   try {
     const std::vector<unsigned char> header =
         ddsHeader(first.width, first.height, levels, format, faces.size() == dds::CUBE_FACES);
     dds.resize(size);
     std::memcpy(dds.data(), header.data(), header.size());
-  } catch (const std::bad_alloc&) {
-    return Encoded::Failed;
-  }
-  unsigned char* out = dds.data() + dds::FILE_HEADER_SIZE;
-  for (std::size_t face = 0; face < faces.size(); ++face) {
-    const LevelView& top = faces[face];
-    RgbaImage second;
-    if (levels > 1) {
-      try {
-        second = levelBelow(top);
-      } catch (const std::bad_alloc&) {
-        return Encoded::MipmapsFailed;
-      }
-    }
-    RgbaImage* below = levels > 1 ? &second : nullptr;
-    try {
+    unsigned char* out = dds.data() + dds::FILE_HEADER_SIZE;
+    for (std::size_t face = 0; face < faces.size(); ++face) {
+      const LevelView& top = faces[face];
+      // The blocks themselves take no memory: with the level below filtered
+      // in the top's bands, what runs out there is the chain's.
+      outOfMemory = levels > 1 ? Encoded::MipmapsFailed : Encoded::Failed;
+      RgbaImage second;
+      if (levels > 1) second = levelBelow(top);
+      RgbaImage* below = levels > 1 ? &second : nullptr;
       if (stored != nullptr) {
         encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format, below);
       } else {
         encodeLevel(top, encoding, out, nullptr, BlockFormat::Dxt1, below);
       }
-    } catch (const std::bad_alloc&) {
-      // The blocks themselves take no memory: what ran out was the filter's.
-      return below != nullptr ? Encoded::MipmapsFailed : Encoded::Failed;
-    }
-    out += dxtLevelSize(top.width, top.height, format);
-    if (levels == 1) continue;
-    MipChain chain;
-    try {
-      chain = chainBelow(top, std::move(second), encoding.alphaTest, encoding.threads);
-    } catch (const std::bad_alloc&) {
-      return Encoded::MipmapsFailed;
-    }
-    for (const RgbaImage& level : chain) {
-      try {
+      out += dxtLevelSize(top.width, top.height, format);
+      if (levels == 1) continue;
+      const MipChain chain = chainBelow(top, std::move(second), encoding.alphaTest, encoding.threads);
+      outOfMemory = Encoded::Failed;
+      for (const RgbaImage& level : chain) {
         encodeLevel(viewOf(level), encoding, out);
-      } catch (const std::bad_alloc&) {
-        return Encoded::Failed;
+        out += dxtLevelSize(level.width, level.height, format);
       }
-      out += dxtLevelSize(level.width, level.height, format);
     }
+  } catch (const std::bad_alloc&) {
+    return outOfMemory;
   }
   return Encoded::Done;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bc/dxt_blocks.h"
-#include "image/bands.h"
+#include "common/thread_bands.h"
 #include "image/level_view.h"
 
 // Every byte of a file encoded into one is written exactly once.
@@ -33,7 +33,8 @@ struct EncodeOptions {
 // Puts into `dds` the DDS file of a texture of one face, or of six faces as
 // a cube map, seen in `faces`: the header (ddsHeader), then for each face
 // its top level and, with `mipmaps`, every level below it down to 1x1, each
-// the filtered level above (filterLevel) and compressed by compressDxtLevel.
+// the filtered level above (filterLevel), every level compressed by
+// compressDxtBlockRows.
 // Where the texture is a cut-out at `format` (isCutOut) the levels below the
 // top keep the top level's alpha-test coverage and every block the side of
 // the test of each texel; a top level's stored blocks are kept where

@@ -12,6 +12,7 @@
 #include "dds/encode_texture.h"
 #include "decode/load_image.h"
 #include "dds_writer.h"
+#include "dxt_levels.h"
 #include "format/dds_format.h"
 
 namespace {

@@ -46,6 +46,10 @@ const std::uint32_t DDSD_PIXELFORMAT = 0x1000;
 const std::uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 const std::uint32_t DDSD_LINEARSIZE = 0x80000;
 const std::uint32_t DDSD_DEPTH = 0x800000;
+// The header flags of the files the tool writes, as DevIL sets them: a
+// mipmap count and a linear size whether or not the file holds mipmaps.
+const std::uint32_t DDSD_WRITTEN_FLAGS = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH |
+                                         DDSD_PIXELFORMAT | DDSD_MIPMAPCOUNT | DDSD_LINEARSIZE;
 const std::uint32_t DDPF_ALPHAPIXELS = 0x1;
 const std::uint32_t DDPF_ALPHA = 0x2;
 const std::uint32_t DDPF_FOURCC = 0x4;
@@ -85,11 +89,9 @@ const std::size_t CUBE_FACES = 6;
 // The side of the next level down: half the side above, rounded down, or 1.
 inline unsigned nextLevelSide(unsigned side) { return side > 1 ? side / 2 : 1; }
 
-// Block formats store squares of BLOCK_SIDE x BLOCK_SIDE texels.
+// Block formats store squares of BLOCK_SIDE x BLOCK_SIDE texels
+// (format/block_format.h).
 const unsigned BLOCK_SIDE = 4;
-// The bytes of one block.
-const std::uint64_t DXT1_BLOCK_BYTES = 8;
-const std::uint64_t DXT35_BLOCK_BYTES = 16;  // DXT3 and DXT5: alpha, then colour
 
 // Returns the number of levels of a full chain from `width` x `height`
 // down to 1x1, the top level included.
@@ -99,14 +101,6 @@ inline unsigned fullChainLength(unsigned width, unsigned height) {
     ++levels;
   }
   return levels;
-}
-
-// Returns the bytes of a `width` x `height` level stored in blocks of
-// `blockBytes` each, partial blocks counted whole.
-inline std::uint64_t blockLevelBytes(std::uint64_t width, std::uint64_t height,
-                                     std::uint64_t blockBytes) {
-  return (width + BLOCK_SIDE - 1) / BLOCK_SIDE * ((height + BLOCK_SIDE - 1) / BLOCK_SIDE) *
-         blockBytes;
 }
 
 // The little-endian value of a four-character code such as "DXT1".

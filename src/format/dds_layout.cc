@@ -3,6 +3,7 @@
 
 #include "format/dds_layout.h"
 
+#include "format/block_format.h"
 #include "format/byte_view.h"
 #include "format/dds_format.h"
 #include "format/texture_side.h"
@@ -14,28 +15,12 @@ using namespace dds;
 // How the texels of a level are stored: blocks of 4x4 texels, or texels of
 // a whole number of bytes.
 struct Storage {
-  std::uint64_t blockBytes = 0;  // 8 or 16 for block formats, else 0
-  std::uint32_t fourCC = 0;      // of block formats
+  bool blocks = false;
+  BlockFormat blockFormat = BlockFormat::Dxt1;  // of block formats
   std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
   TexelMasks masks;              // of uncompressed formats
   bool normalXY = false;
 };
-
-bool blockStorage(std::uint32_t code, Storage& storage) {
-  storage.fourCC = code;
-  if (code == fourCC("DXT1") || code == fourCC("ATI1") || code == fourCC("BC4U")) {
-    storage.blockBytes = DXT1_BLOCK_BYTES;
-  } else if (code == fourCC("DXT3") || code == fourCC("DXT5") || code == fourCC("ATI2") ||
-             code == fourCC("BC5U")) {
-    storage.blockBytes = DXT35_BLOCK_BYTES;
-  } else {
-    // DXT2 and DXT4 hold colour premultiplied by alpha, which no texture
-    // the tool writes does; signed BC4 and BC5 (BC4S, BC5S) and other
-    // formats have no decode.
-    return false;
-  }
-  return true;
-}
 
 // The uncompressed layouts the tool decodes: RGB and luminance,
 // each with or without alpha, in masks of one run of bits that do not
@@ -65,10 +50,10 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
   return true;
 }
 
-// The storage of a DXGI format: BC1 to BC5 as the FourCCs of the same
-// blocks, and the 8-bit uncompressed ones. The sRGB forms hold the same
-// values as the others, read as they are. Signed, typeless, float, packed
-// and wider formats have no decode.
+// The storage of a DXGI format: BC1 to BC5 (blockFormatOfDxgi), and the
+// 8-bit uncompressed ones. The sRGB forms hold the same values as the
+// others, read as they are. Signed, typeless, float, packed and wider
+// formats have no decode.
 bool texelStorage(std::uint64_t bytes, const TexelMasks& masks, Storage& storage) {
   storage.texelBytes = bytes;
   storage.masks = masks;
@@ -76,15 +61,9 @@ bool texelStorage(std::uint64_t bytes, const TexelMasks& masks, Storage& storage
 }
 
 bool dxgiStorage(std::uint32_t format, Storage& storage) {
+  storage.blocks = blockFormatOfDxgi(format, storage.blockFormat);
+  if (storage.blocks) return true;
   switch (format) {
-    case DXGI_BC1_UNORM:
-    case DXGI_BC1_UNORM_SRGB: return blockStorage(fourCC("DXT1"), storage);
-    case DXGI_BC2_UNORM:
-    case DXGI_BC2_UNORM_SRGB: return blockStorage(fourCC("DXT3"), storage);
-    case DXGI_BC3_UNORM:
-    case DXGI_BC3_UNORM_SRGB: return blockStorage(fourCC("DXT5"), storage);
-    case DXGI_BC4_UNORM: return blockStorage(fourCC("BC4U"), storage);
-    case DXGI_BC5_UNORM: return blockStorage(fourCC("BC5U"), storage);
     case DXGI_R8G8B8A8_UNORM:
     case DXGI_R8G8B8A8_UNORM_SRGB:
       return texelStorage(4, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, storage);
@@ -105,7 +84,7 @@ bool dxgiStorage(std::uint32_t format, Storage& storage) {
 }
 
 std::uint64_t levelBytes(const Storage& storage, std::uint64_t width, std::uint64_t height) {
-  if (storage.blockBytes > 0) return blockLevelBytes(width, height, storage.blockBytes);
+  if (storage.blocks) return blockLevelBytes(width, height, storage.blockFormat);
   return width * height * storage.texelBytes;
 }
 
@@ -172,12 +151,12 @@ bool readDx10(const ByteView& view, const Header& header, Storage& storage,
 bool pitchFits(const Header& header, const Storage& storage, std::uint64_t& rowBytes) {
   rowBytes = std::uint64_t(header.width) * storage.texelBytes;
   if (header.pitch == 0) return true;
-  const bool sizeCounts = (header.flags & DDSD_LINEARSIZE) != 0 || storage.blockBytes > 0;
+  const bool sizeCounts = (header.flags & DDSD_LINEARSIZE) != 0 || storage.blocks;
   if (sizeCounts) {
     // A block format whose field is flagged as a row pitch alone has no
     // rows to space.
     return header.pitch == levelBytes(storage, header.width, header.height) &&
-           !(storage.blockBytes > 0 && (header.flags & DDSD_PITCH) != 0 &&
+           !(storage.blocks && (header.flags & DDSD_PITCH) != 0 &&
              (header.flags & DDSD_LINEARSIZE) == 0);
   }
   if ((header.flags & DDSD_PITCH) == 0 || header.pitch == rowBytes) return true;
@@ -192,7 +171,7 @@ bool pitchFits(const Header& header, const Storage& storage, std::uint64_t& rowB
 bool readChain(const Header& header, const Storage& storage, DdsLayout& layout) {
   layout.levels = std::max<std::uint32_t>(1, header.mipmapCount);
   if (layout.levels > fullChainLength(header.width, header.height)) return false;
-  layout.topBytes = storage.blockBytes > 0 ? levelBytes(storage, header.width, header.height)
+  layout.topBytes = storage.blocks ? levelBytes(storage, header.width, header.height)
                                            : layout.rowBytes * header.height;
   layout.chainBytes = layout.topBytes;
   unsigned width = nextLevelSide(header.width), height = nextLevelSide(header.height);
@@ -218,7 +197,8 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   } else if (!readFaces(header, layout.faces)) {
     return false;
   } else if ((header.formatFlags & DDPF_FOURCC) != 0) {
-    if (!blockStorage(header.fourCC, storage)) return false;
+    storage.blocks = blockFormatOfFourCC(header.fourCC, storage.blockFormat);
+    if (!storage.blocks) return false;
   } else if (!uncompressedStorage(view, header.formatFlags, storage)) {
     return false;
   }
@@ -227,8 +207,8 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   }
   layout.width = header.width;
   layout.height = header.height;
-  layout.blockBytes = storage.blockBytes;
-  layout.fourCC = storage.fourCC;
+  layout.blocks = storage.blocks;
+  layout.blockFormat = storage.blockFormat;
   layout.texelBytes = storage.texelBytes;
   layout.masks = storage.masks;
   layout.normalXY = storage.normalXY;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/block_format.h"
 #include "format/masks.h"
 
 // What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
@@ -19,10 +20,8 @@ struct DdsLayout {
   std::uint64_t levels = 1;
   std::uint64_t topBytes = 0;
   std::uint64_t chainBytes = 0;
-  std::uint64_t blockBytes = 0;  // of a block format (8 or 16), else 0
-  // Of a block format: DXT1, DXT3, DXT5, ATI1 or BC4U, ATI2 or BC5U; a DX10
-  // header's BC1 to BC5 are given as DXT1, DXT3, DXT5, BC4U and BC5U.
-  std::uint32_t fourCC = 0;
+  bool blocks = false;  // the levels are of `blockFormat`'s blocks
+  BlockFormat blockFormat = BlockFormat::Dxt1;
   std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 4), 0 for blocks
   std::uint64_t rowBytes = 0;    // of an uncompressed top level: from one row to the next
   TexelMasks masks;              // of an uncompressed format

@@ -104,3 +104,11 @@ void keepAlphaCoverage(RgbaImage& level, double coverage) {
   const std::uint64_t texels = level.texels.size() / 4;
   scaleAlphaTo(level, static_cast<std::uint64_t>(std::llround(coverage * double(texels))));
 }
+
+bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format) {
+  if (format == DxtFormat::Dxt1) return true;
+  for (const LevelView& top : tops) {
+    if (!alphaIsBinary(top)) return false;
+  }
+  return true;
+}

@@ -2,11 +2,19 @@
 #ifndef VSC2DDS_IMAGE_COVERAGE_H_
 #define VSC2DDS_IMAGE_COVERAGE_H_
 
+#include <vector>
+
+#include "format/block_format.h"
 #include "image/level_view.h"
 #include "image/rgba_image.h"
 
 // The alpha from which an alpha test shows a texel, and DXT1 keeps it opaque.
 const unsigned char ALPHA_TEST_REFERENCE = 128;
+
+// Returns true when a texture of the top levels `tops` is drawn with an
+// alpha test at `format`: always at DXT1, whose alpha is one bit, and at
+// DXT3 and DXT5 where every texel of every top level has alpha 0 or 255.
+bool isCutOut(const std::vector<LevelView>& tops, DxtFormat format);
 
 // Returns the share of the texels of `level` whose alpha is at least
 // ALPHA_TEST_REFERENCE.

@@ -3,14 +3,10 @@
 
 #include <cstring>
 
-namespace {
-
 const unsigned char* rowOf(const LevelView& view, unsigned y) {
   const unsigned stored = view.bottomFirst ? view.height - 1 - y : y;
   return view.texels + std::size_t(stored) * view.width * view.layout.channels;
 }
-
-}  // namespace
 
 bool isRgbaLayout(const ByteLayout& layout) {
   return layout.channels == 4 && layout.red == 0 && layout.green == 1 && layout.blue == 2 &&

@@ -40,6 +40,9 @@ struct LevelView {
 // Returns a view of `level`, which must outlive it.
 LevelView viewOf(const RgbaImage& level);
 
+// Returns the first texel of row `y` of `view`, counted from the top.
+const unsigned char* rowOf(const LevelView& view, unsigned y);
+
 // Puts rows `first` to `first + count - 1` of `view`, counted from the top,
 // into `strip` as 8-bit RGBA: `view.width` x `count` texels.
 void readRows(const LevelView& view, unsigned first, unsigned count, RgbaImage& strip);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "format/dds_format.h"
-#include "image/bands.h"
+#include "common/thread_bands.h"
 
 namespace {
 
@@ -107,6 +107,29 @@ void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sour
       filterTexel(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, x, y);
     }
   }
+}
+
+RgbaImage levelBelow(const LevelView& top) {
+  RgbaImage level;
+  level.width = dds::nextLevelSide(top.width);
+  level.height = dds::nextLevelSide(top.height);
+  level.texels.resize(std::size_t(level.width) * level.height * 4);
+  return level;
+}
+
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip) {
+  const Span rows = spanOf(y, top.height, below.height);
+  const unsigned char* source = nullptr;
+  if (isRgbaLayout(top.layout)) {
+    // The span's rows lie together in memory, from its last where they are
+    // stored from the bottom.
+    source = rowOf(top, top.bottomFirst ? rows.first + rows.count - 1 : rows.first);
+  } else {
+    readRows(top, rows.first, rows.count, strip);
+    source = strip.texels.data();
+  }
+  filterLevel(source, top.width, rows.count, below.texels.data() + std::size_t(y) * below.width * 4,
+              below.width, 1);
 }
 
 bool buildMipChain(MipChain& chain, unsigned threads) {

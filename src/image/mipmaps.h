@@ -2,6 +2,7 @@
 #ifndef VSC2DDS_IMAGE_MIPMAPS_H_
 #define VSC2DDS_IMAGE_MIPMAPS_H_
 
+#include "image/level_view.h"
 #include "image/rgba_image.h"
 
 // The source texels that target texel `t` of `targetSize` covers along one
@@ -32,6 +33,18 @@ void filterLevel(const unsigned char* source, unsigned sourceWidth,
 void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                 unsigned char* target, unsigned targetWidth, unsigned targetHeight,
                 unsigned firstRow, unsigned endRow);
+
+// Returns the level below `top`: each side half the one above, rounded
+// down, or 1, its texels not yet filtered (filterRowBelow fills them).
+// Throws std::bad_alloc when memory runs out.
+RgbaImage levelBelow(const LevelView& top);
+
+// Filters row `y` of `below`, the level under `top` (levelBelow), from the
+// rows of `top` it covers as filterLevel would: read in place where `top`
+// holds 8-bit RGBA (the filter sums each box, so rows stored from the
+// bottom serve as well), else through `strip`. Throws std::bad_alloc when
+// memory runs out.
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip);
 
 // Appends to `chain`, which holds only its top level, every mipmap level
 // down to 1x1: each side half the one above, rounded down, or 1, and each

@@ -1,5 +1,5 @@
 // Tests of the bands that spread independent rows over threads.
-#include "image/bands.h"
+#include "common/thread_bands.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Work on independent rows spread over the machine's threads in contiguous bands.
-#include "image/bands.h"
+#include "common/thread_bands.h"
 
 #include <algorithm>
 #include <atomic>

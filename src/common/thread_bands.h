@@ -1,6 +1,6 @@
 // Work on independent rows spread over the machine's threads in contiguous bands.
-#ifndef VSC2DDS_IMAGE_BANDS_H_
-#define VSC2DDS_IMAGE_BANDS_H_
+#ifndef VSC2DDS_COMMON_THREAD_BANDS_H_
+#define VSC2DDS_COMMON_THREAD_BANDS_H_
 
 #include <cstddef>
 #include <functional>
@@ -23,4 +23,4 @@ void runInBands(std::size_t count, unsigned threads, std::size_t minimumBand,
                 const std::function<void(std::size_t first, std::size_t end)>& work,
                 const std::function<void()>& whileWaiting = nullptr);
 
-#endif  // VSC2DDS_IMAGE_BANDS_H_
+#endif  // VSC2DDS_COMMON_THREAD_BANDS_H_
