@@ -7,7 +7,10 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include "bmp_writer.h"
+#include "byte_writer.h"
 #include "check/image_check.h"
+#include "pcx_writer.h"
 #include "scratch.h"
 #include "decode/load_image.h"
 #include "gif_writer.h"
@@ -34,11 +37,6 @@ struct Layout {
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
-void put(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
-  if (bytes.size() < at + size) bytes.resize(at + size, '\0');
-  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(i < 8 ? value >> (8 * i) : 0);
-}
-void append(std::string& bytes, std::uint64_t value, int size) { put(bytes, bytes.size(), value, size); }
 
 // A channel of `mask` set to `value` out of its range (0 to its maximum).
 std::uint64_t field(std::uint64_t mask, std::uint64_t value) {
@@ -59,21 +57,21 @@ struct Masks {
 };
 std::string ddsHeader(std::uint32_t formatFlags, unsigned bits, const Masks& m) {
   std::string h;
-  put(h, 0, 0x20534444, 4);  // "DDS "
-  put(h, 4, 124, 4);
-  put(h, 8, 0x100F, 4);  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT
-  put(h, 12, HEIGHT, 4);
-  put(h, 16, WIDTH, 4);
-  put(h, 20, WIDTH * bits / 8, 4);
-  put(h, 76, 32, 4);
-  put(h, 80, formatFlags, 4);
-  put(h, 88, bits, 4);
-  put(h, 92, m.r, 4);
-  put(h, 96, m.g, 4);
-  put(h, 100, m.b, 4);
-  put(h, 104, m.a, 4);
-  put(h, 108, 0x1000, 4);
-  put(h, 127, 0, 1);
+  putLittleEndian(h, 0, 0x20534444, 4);  // "DDS "
+  putLittleEndian(h, 4, 124, 4);
+  putLittleEndian(h, 8, 0x100F, 4);  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT
+  putLittleEndian(h, 12, HEIGHT, 4);
+  putLittleEndian(h, 16, WIDTH, 4);
+  putLittleEndian(h, 20, WIDTH * bits / 8, 4);
+  putLittleEndian(h, 76, 32, 4);
+  putLittleEndian(h, 80, formatFlags, 4);
+  putLittleEndian(h, 88, bits, 4);
+  putLittleEndian(h, 92, m.r, 4);
+  putLittleEndian(h, 96, m.g, 4);
+  putLittleEndian(h, 100, m.b, 4);
+  putLittleEndian(h, 104, m.a, 4);
+  putLittleEndian(h, 108, 0x1000, 4);
+  putLittleEndian(h, 127, 0, 1);
   return h;
 }
 // Each texel of the fixture as fractions of full range: 1 full, 0 none,
@@ -95,7 +93,7 @@ std::string rgbDds(unsigned bits, const Masks& m) {
       if (half) texel = field(m.r, maxOf(m.r)) | field(m.g, maxOf(m.g)) | field(m.b, maxOf(m.b));
       texel |= field(m.a, half ? maxOf(m.a) / 2 + (maxOf(m.a) > 1 ? 1 : 0) : maxOf(m.a));
     }
-    append(bytes, texel, bits / 8);
+    appendLittleEndian(bytes, texel, bits / 8);
   }
   return bytes;
 }
@@ -103,7 +101,7 @@ std::string rgbDds(unsigned bits, const Masks& m) {
 std::string paddedRgbDds(unsigned pitch) {
   const std::string packed = rgbDds(24, {0xFF0000, 0xFF00, 0xFF, 0});
   std::string bytes = packed.substr(0, 128);
-  put(bytes, 20, pitch, 4);
+  putLittleEndian(bytes, 20, pitch, 4);
   for (unsigned row = 0; row < HEIGHT; ++row) {
     bytes += packed.substr(128 + row * WIDTH * 3, WIDTH * 3);
     bytes.resize(128 + (row + 1) * pitch, '\x7F');
@@ -118,7 +116,7 @@ std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
   for (int t = 0; t < 6; ++t) {
     std::uint64_t texel = field(l, level(l, t == 5 && a ? 1 : pattern[t]));
     if (a) texel |= field(a, t == 5 ? (maxOf(a) + 1) / 2 : maxOf(a));
-    append(bytes, texel, bits / 8);
+    appendLittleEndian(bytes, texel, bits / 8);
   }
   return bytes;
 }
@@ -126,20 +124,20 @@ std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
 // DXGI format `format`.
 std::string dx10Dds(unsigned format, const std::string& data) {
   std::string h;
-  put(h, 0, 0x20534444, 4);  // "DDS "
-  put(h, 4, 124, 4);
-  put(h, 8, 0x1007, 4);  // CAPS, HEIGHT, WIDTH, PIXELFORMAT
-  put(h, 12, HEIGHT, 4);
-  put(h, 16, WIDTH, 4);
-  put(h, 76, 32, 4);
-  put(h, 80, 4, 4);  // a FourCC
+  putLittleEndian(h, 0, 0x20534444, 4);  // "DDS "
+  putLittleEndian(h, 4, 124, 4);
+  putLittleEndian(h, 8, 0x1007, 4);  // CAPS, HEIGHT, WIDTH, PIXELFORMAT
+  putLittleEndian(h, 12, HEIGHT, 4);
+  putLittleEndian(h, 16, WIDTH, 4);
+  putLittleEndian(h, 76, 32, 4);
+  putLittleEndian(h, 80, 4, 4);  // a FourCC
   h.replace(84, 4, "DX10");
-  put(h, 108, 0x1000, 4);
-  put(h, 128, format, 4);
-  put(h, 132, 3, 4);  // a 2D texture
-  put(h, 136, 0, 4);
-  put(h, 140, 1, 4);  // one in its array
-  put(h, 144, 0, 4);
+  putLittleEndian(h, 108, 0x1000, 4);
+  putLittleEndian(h, 128, format, 4);
+  putLittleEndian(h, 132, 3, 4);  // a 2D texture
+  putLittleEndian(h, 136, 0, 4);
+  putLittleEndian(h, 140, 1, 4);  // one in its array
+  putLittleEndian(h, 144, 0, 4);
   return h + data;
 }
 // The bytes of each texel, one channel after the other in `order` ("rgba",
@@ -168,16 +166,16 @@ std::vector<Rgba> greyExpected(Rgba sixth) { return {W, K, W, K, W, sixth}; }
 std::string tgaHeader(unsigned type, unsigned bits, bool topLeft, unsigned mapLength,
                       unsigned mapBits, unsigned alphaBits, bool rightFirst = false) {
   std::string h;
-  put(h, 0, 0, 1);
-  put(h, 1, mapLength ? 1 : 0, 1);
-  put(h, 2, type, 1);
-  put(h, 3, 0, 2);
-  put(h, 5, mapLength, 2);
-  put(h, 7, mapLength ? mapBits : 0, 1);
-  put(h, 12, WIDTH, 2);
-  put(h, 14, HEIGHT, 2);
-  put(h, 16, bits, 1);
-  put(h, 17, alphaBits | (topLeft ? 0x20 : 0) | (rightFirst ? 0x10 : 0), 1);
+  putLittleEndian(h, 0, 0, 1);
+  putLittleEndian(h, 1, mapLength ? 1 : 0, 1);
+  putLittleEndian(h, 2, type, 1);
+  putLittleEndian(h, 3, 0, 2);
+  putLittleEndian(h, 5, mapLength, 2);
+  putLittleEndian(h, 7, mapLength ? mapBits : 0, 1);
+  putLittleEndian(h, 12, WIDTH, 2);
+  putLittleEndian(h, 14, HEIGHT, 2);
+  putLittleEndian(h, 16, bits, 1);
+  putLittleEndian(h, 17, alphaBits | (topLeft ? 0x20 : 0) | (rightFirst ? 0x10 : 0), 1);
   return h;
 }
 // One texel as stored at `bits`: BGR(A) at 24 and 32, A1R5G5B5 at 15 and 16.
@@ -200,30 +198,30 @@ std::string trueColourTga(unsigned bits, bool topLeft, const Rgba& sixth, unsign
                           bool rle = false, bool rightFirst = false) {
   const unsigned alphaBits = bits == 32 ? 8 : bits == 16 ? 1 : 0;
   std::string bytes = tgaHeader(rle ? 10 : 2, bits, topLeft, mapLength, 24, alphaBits, rightFirst);
-  for (unsigned i = 0; i < mapLength; ++i) append(bytes, 0x102030 * (i + 1), 3);  // never used
+  for (unsigned i = 0; i < mapLength; ++i) appendLittleEndian(bytes, 0x102030 * (i + 1), 3);  // never used
   const std::vector<Rgba> stored = storedOrder({W, K, R, G, B, sixth}, topLeft, rightFirst);
   for (const Rgba& c : stored) {
-    if (rle) append(bytes, 0, 1);  // a raw packet of one texel each
-    append(bytes, tgaTexel(c, bits), (bits + 7) / 8);
+    if (rle) appendLittleEndian(bytes, 0, 1);  // a raw packet of one texel each
+    appendLittleEndian(bytes, tgaTexel(c, bits), (bits + 7) / 8);
   }
   return bytes;
 }
 std::string greyTga(bool topLeft, unsigned mapLength = 0, bool rle = false) {
   std::string bytes = tgaHeader(rle ? 11 : 3, 8, topLeft, mapLength, 24, 0);
-  for (unsigned i = 0; i < mapLength; ++i) append(bytes, 0x102030 * (i + 1), 3);
+  for (unsigned i = 0; i < mapLength; ++i) appendLittleEndian(bytes, 0x102030 * (i + 1), 3);
   const unsigned top[3] = {255, 0, 128}, bottom[3] = {64, 200, 1};
   if (rle) {
     // Each row one raw packet of three.
     for (const unsigned* row : topLeft ? std::vector<const unsigned*>{top, bottom}
                                        : std::vector<const unsigned*>{bottom, top}) {
-      append(bytes, 2, 1);
-      for (int i = 0; i < 3; ++i) append(bytes, row[i], 1);
+      appendLittleEndian(bytes, 2, 1);
+      for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, row[i], 1);
     }
     return bytes;
   }
   for (const unsigned* row : topLeft ? std::vector<const unsigned*>{top, bottom}
                                      : std::vector<const unsigned*>{bottom, top}) {
-    for (int i = 0; i < 3; ++i) append(bytes, row[i], 1);
+    for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, row[i], 1);
   }
   return bytes;
 }
@@ -232,7 +230,7 @@ std::string greyTga(bool topLeft, unsigned mapLength = 0, bool rle = false) {
 std::string tga16WithoutAlphaBits() {
   std::string bytes = tgaHeader(2, 16, false, 0, 0, 1);
   for (const Rgba& c : storedOrder({W, K, R, G, B, {128, 128, 128, 255}}, false)) {
-    append(bytes, tgaTexel(c, 16) & 0x7FFF, 2);
+    appendLittleEndian(bytes, tgaTexel(c, 16) & 0x7FFF, 2);
   }
   return bytes;
 }
@@ -244,8 +242,8 @@ std::string greyAlphaTga(bool topLeft, bool rle) {
   std::string bytes = tgaHeader(rle ? 11 : 3, 16, topLeft, 0, 0, 8);
   const std::vector<Rgba> stored = storedOrder(GREY_ALPHA_TGA, topLeft);
   for (std::size_t i = 0; i < stored.size(); ++i) {
-    if (rle && i % WIDTH == 0) append(bytes, WIDTH - 1, 1);  // a raw packet a row
-    append(bytes, stored[i].r | stored[i].a << 8, 2);
+    if (rle && i % WIDTH == 0) appendLittleEndian(bytes, WIDTH - 1, 1);  // a raw packet a row
+    appendLittleEndian(bytes, stored[i].r | stored[i].a << 8, 2);
   }
   return bytes;
 }
@@ -255,71 +253,27 @@ const std::vector<Rgba> GREY_TGA = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 
 std::string mappedTga(unsigned mapBits, bool rle, const Rgba& sixth) {
   const std::vector<Rgba> colours = {sixth, B, G, R, K, W};
   std::string bytes = tgaHeader(rle ? 9 : 1, 8, false, 6, mapBits, mapBits == 32 ? 8 : 0);
-  for (const Rgba& c : colours) append(bytes, tgaTexel(c, mapBits), (mapBits + 7) / 8);
+  for (const Rgba& c : colours) appendLittleEndian(bytes, tgaTexel(c, mapBits), (mapBits + 7) / 8);
   const unsigned indices[6] = {2, 1, 0, 5, 4, 3};  // bottom row first: G B sixth, W K R
   if (rle) {
-    append(bytes, 2, 1);  // each row a raw packet of three
-    for (int i = 0; i < 3; ++i) append(bytes, indices[i], 1);
-    append(bytes, 2, 1);
-    for (int i = 3; i < 6; ++i) append(bytes, indices[i], 1);
+    appendLittleEndian(bytes, 2, 1);  // each row a raw packet of three
+    for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, indices[i], 1);
+    appendLittleEndian(bytes, 2, 1);
+    for (int i = 3; i < 6; ++i) appendLittleEndian(bytes, indices[i], 1);
     return bytes;
   }
-  for (unsigned index : indices) append(bytes, index, 1);
+  for (unsigned index : indices) appendLittleEndian(bytes, index, 1);
   return bytes;
 }
 
 // ---- BMP: 3x2, rows padded to 4 bytes, bottom row first unless `topDown`.
-std::string bmpFile(unsigned infoSize, unsigned bits, unsigned compression, bool topDown,
-                    const std::vector<std::uint32_t>& palette, const Masks& masks,
-                    const std::string& data) {
-  std::string info;
-  put(info, 0, infoSize, 4);
-  if (infoSize == 12) {
-    put(info, 4, WIDTH, 2);
-    put(info, 6, HEIGHT, 2);
-    put(info, 8, 1, 2);
-    put(info, 10, bits, 2);
-  } else {
-    put(info, 4, WIDTH, 4);
-    put(info, 8, topDown ? std::uint32_t(-std::int32_t(HEIGHT)) : HEIGHT, 4);
-    put(info, 12, 1, 2);
-    put(info, 14, bits, 2);
-    put(info, 16, compression, 4);
-    put(info, 20, data.size(), 4);
-    put(info, 32, palette.size(), 4);
-    put(info, infoSize - 1, 0, 1);
-    if (infoSize >= 52 || compression == 3) {
-      // V4 and V5 hold the masks in the header; a 40-byte header follows it with them.
-      if (infoSize >= 52) {
-        put(info, 40, masks.r, 4);
-        put(info, 44, masks.g, 4);
-        put(info, 48, masks.b, 4);
-        if (infoSize >= 56) put(info, 52, masks.a, 4);
-      }
-    }
-  }
-  std::string bytes = "BM";
-  put(bytes, 2, 0, 12);
-  bytes.resize(14);
-  bytes += info;
-  if (infoSize == 40 && compression == 3) {
-    append(bytes, masks.r, 4);
-    append(bytes, masks.g, 4);
-    append(bytes, masks.b, 4);
-  }
-  for (std::uint32_t entry : palette) append(bytes, entry, infoSize == 12 ? 3 : 4);
-  put(bytes, 10, bytes.size(), 4);
-  bytes += data;
-  put(bytes, 2, bytes.size(), 4);
-  return bytes;
-}
 // Rows of texels stored through `store` (which appends one texel), padded.
 std::string bmpRows(const std::vector<Rgba>& texels, bool topDown, unsigned bits,
                     std::uint64_t (*store)(const Rgba&)) {
   std::string data;
   for (int row : topDown ? std::vector<int>{0, 1} : std::vector<int>{1, 0}) {
     const std::size_t start = data.size();
-    for (unsigned x = 0; x < WIDTH; ++x) append(data, store(texels[row * WIDTH + x]), bits / 8);
+    for (unsigned x = 0; x < WIDTH; ++x) appendLittleEndian(data, store(texels[row * WIDTH + x]), bits / 8);
     while ((data.size() - start) % 4) data += '\0';
   }
   return data;
@@ -345,31 +299,31 @@ std::string paletteRows(unsigned bits, bool rle, bool padded = false) {
   for (const auto& row : rows) {
     if (rle) {
       // Absolute runs need at least 3 texels: one of 3, then the line's end.
-      append(data, 0, 1);
-      append(data, 3, 1);
+      appendLittleEndian(data, 0, 1);
+      appendLittleEndian(data, 3, 1);
       if (bits == 8) {
-        for (unsigned i : row) append(data, i, 1);
-        append(data, 0, 1);  // absolute runs are padded to a 16-bit boundary
+        for (unsigned i : row) appendLittleEndian(data, i, 1);
+        appendLittleEndian(data, 0, 1);  // absolute runs are padded to a 16-bit boundary
       } else {
-        append(data, row[0] << 4 | row[1], 1);
-        append(data, row[2] << 4, 1);
+        appendLittleEndian(data, row[0] << 4 | row[1], 1);
+        appendLittleEndian(data, row[2] << 4, 1);
       }
-      if (padded) append(data, bits == 8 ? 0x0001 : 0x0005, 2);
-      append(data, 0, 2);  // end of line
+      if (padded) appendLittleEndian(data, bits == 8 ? 0x0001 : 0x0005, 2);
+      appendLittleEndian(data, 0, 2);  // end of line
       continue;
     }
     const std::size_t start = data.size();
     if (bits == 8) {
-      for (unsigned i : row) append(data, i, 1);
+      for (unsigned i : row) appendLittleEndian(data, i, 1);
     } else if (bits == 4) {
-      append(data, row[0] << 4 | row[1], 1);
-      append(data, row[2] << 4, 1);
+      appendLittleEndian(data, row[0] << 4 | row[1], 1);
+      appendLittleEndian(data, row[2] << 4, 1);
     }
     while ((data.size() - start) % 4) data += '\0';
   }
   if (rle) {
     data.resize(data.size() - 2);
-    append(data, 0x0100, 2);  // end of bitmap in place of the last line's end
+    appendLittleEndian(data, 0x0100, 2);  // end of bitmap in place of the last line's end
   }
   return data;
 }
@@ -377,9 +331,9 @@ std::string paletteRows(unsigned bits, bool rle, bool padded = false) {
 std::string monoBmp(unsigned infoSize = 40) {
   std::string data;
   // Bottom row: K W K (0 1 0), top row W K W (1 0 1), each padded to 4 bytes.
-  append(data, 0x40, 4);
-  append(data, 0xA0, 4);
-  return bmpFile(infoSize, 1, 0, false, {0, 0xFFFFFF}, {}, data);
+  appendLittleEndian(data, 0x40, 4);
+  appendLittleEndian(data, 0xA0, 4);
+  return bmpFile(WIDTH, HEIGHT, infoSize, 1, 0, false, {0, 0xFFFFFF}, {}, data);
 }
 
 // ---- PCX: 3x2, each plane of each row RLE-encoded, lines of `lineBytes`:
@@ -388,24 +342,8 @@ std::string monoBmp(unsigned infoSize = 40) {
 std::string pcxFile(unsigned bits, unsigned planes, const std::vector<std::string>& lines,
                     const std::string& headerPalette, const std::string& endPalette,
                     unsigned lineBytes = 4) {
-  std::string bytes;
-  put(bytes, 0, 0x0A, 1);
-  put(bytes, 1, 5, 1);
-  put(bytes, 2, 1, 1);
-  put(bytes, 3, bits, 1);
-  put(bytes, 8, WIDTH - 1, 2);
-  put(bytes, 10, HEIGHT - 1, 2);
-  bytes.resize(128, '\0');
-  for (std::size_t i = 0; i < headerPalette.size(); ++i) bytes[16 + i] = headerPalette[i];
-  put(bytes, 65, planes, 1);
-  put(bytes, 66, lineBytes, 2);
-  put(bytes, 68, 1, 2);
-  for (const std::string& line : lines) {
-    for (unsigned char c : line.substr(0, lineBytes)) {
-      if (c >= 0xC0) append(bytes, 0xC1, 1);
-      append(bytes, c, 1);
-    }
-  }
+  std::string bytes = pcxHeader(WIDTH, HEIGHT, bits, planes, lineBytes, headerPalette);
+  for (const std::string& line : lines) bytes += pcxRunsOf(line.substr(0, lineBytes));
   if (!endPalette.empty()) bytes += '\x0C' + endPalette;
   return bytes;
 }
@@ -469,9 +407,6 @@ const Rgba HALF_WHITE{255, 255, 255, 128};
 
 // ---- PSD: 3x2, the merged image's planes one channel after the other,
 // each plane its six samples (0 to 255, widened to 16 bits where asked).
-void appendBigEndian(std::string& bytes, std::uint64_t value, int size) {
-  for (int i = size - 1; i >= 0; --i) bytes += static_cast<char>(value >> (8 * i));
-}
 // PackBits: runs of two or more equal bytes repeated, the rest as they are,
 // after a no-op header (128) that readers skip.
 std::string packBits(const std::string& row) {
@@ -552,6 +487,16 @@ std::vector<std::uint32_t> gifTable() {
   std::vector<std::uint32_t> table = {0xFFFFFF, 0, 0xFF0000, 0xFF00, 0xFF, 0x808080};
   table.resize(8, 0x123456);
   return table;
+}
+// Two texels, blue and grey, at 1,1: the rest of the screen is background.
+GifFrame innerFrame() {
+  GifFrame frame;
+  frame.left = 1;
+  frame.top = 1;
+  frame.width = 2;
+  frame.height = 1;
+  frame.indices = {4, 5};
+  return frame;
 }
 GifFrame wholeFrame() {
   GifFrame frame;
@@ -657,7 +602,7 @@ std::string selfLinkedTiff() {
     return v;
   };
   const std::uint32_t directory = le(4, 4);
-  put(bytes, directory + 2 + 12 * le(directory, 2), directory, 4);
+  putLittleEndian(bytes, directory + 2 + 12 * le(directory, 2), directory, 4);
   return bytes;
 }
 
@@ -847,27 +792,9 @@ std::vector<Layout> layouts() {
        }(),
        rgbExpected(GREY)},
       // A background index past the screen's table of eight leaves the screen transparent.
-      {"GifBackgroundPastTheTable", "t.gif",
-       [] {
-         GifFrame f;
-         f.left = 1;
-         f.top = 1;
-         f.width = 2;
-         f.height = 1;
-         f.indices = {4, 5};
-         return gifFile(WIDTH, HEIGHT, gifTable(), 8, f);
-       }(),
+      {"GifBackgroundPastTheTable", "t.gif", gifFile(WIDTH, HEIGHT, gifTable(), 8, innerFrame()),
        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, B, GREY}},
-      {"GifFrameInsideTheScreen", "t.gif",
-       [] {
-         GifFrame f;
-         f.left = 1;
-         f.top = 1;
-         f.width = 2;
-         f.height = 1;
-         f.indices = {4, 5};
-         return gifFile(WIDTH, HEIGHT, gifTable(), 0, f);
-       }(),
+      {"GifFrameInsideTheScreen", "t.gif", gifFile(WIDTH, HEIGHT, gifTable(), 0, innerFrame()),
        {W, W, W, W, B, GREY}},
 
       // TGA: true colour at every depth and both origins, grey, mapped, RLE,
@@ -905,49 +832,49 @@ std::vector<Layout> layouts() {
       {"TgaMapOf24Rle", "t.tga", mappedTga(24, true, GREY), rgbExpected(GREY)},
 
       // BMP: every bit depth, bit fields, RLE, the header versions, top-down rows.
-      {"Bmp24", "t.bmp", bmpFile(40, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+      {"Bmp24", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
        rgbExpected(GREY)},
-      {"Bmp24TopDown", "t.bmp", bmpFile(40, 24, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 24, bgr)),
+      {"Bmp24TopDown", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 24, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 24, bgr)),
        rgbExpected(GREY)},
       // The fourth byte of a plain 32-bit BMP is unused: every texel opaque.
-      {"Bmp32", "t.bmp", bmpFile(40, 32, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 32, bgr)),
+      {"Bmp32", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 32, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 32, bgr)),
        rgbExpected(GREY)},
-      {"Bmp16", "t.bmp", bmpFile(40, 16, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 16, x1r5g5b5)),
+      {"Bmp16", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 16, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 16, x1r5g5b5)),
        rgbExpected({132, 132, 132, 255})},
-      {"Bmp16TopDown", "t.bmp", bmpFile(40, 16, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 16, x1r5g5b5)),
+      {"Bmp16TopDown", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 16, 0, true, {}, {}, bmpRows(rgbExpected(GREY), true, 16, x1r5g5b5)),
        rgbExpected({132, 132, 132, 255})},
       {"Bmp16Bitfields565TopDown", "t.bmp",
-       bmpFile(40, 16, 3, true, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), true, 16, r5g6b5)),
+       bmpFile(WIDTH, HEIGHT, 40, 16, 3, true, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), true, 16, r5g6b5)),
        rgbExpected({132, 130, 132, 255})},
       {"Bmp32BitfieldsV5TopDown", "t.bmp",
-       bmpFile(124, 32, 3, true, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), true, 32, bgra)),
+       bmpFile(WIDTH, HEIGHT, 124, 32, 3, true, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), true, 32, bgra)),
        rgbExpected(HALF_WHITE)},
       {"Bmp16Bitfields565", "t.bmp",
-       bmpFile(40, 16, 3, false, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), false, 16, r5g6b5)),
+       bmpFile(WIDTH, HEIGHT, 40, 16, 3, false, {}, {0xF800, 0x7E0, 0x1F, 0}, bmpRows(rgbExpected(GREY), false, 16, r5g6b5)),
        rgbExpected({132, 130, 132, 255})},
       {"Bmp32BitfieldsV4", "t.bmp",
-       bmpFile(108, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
+       bmpFile(WIDTH, HEIGHT, 108, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
        rgbExpected(HALF_WHITE)},
       {"Bmp32BitfieldsV5", "t.bmp",
-       bmpFile(124, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
+       bmpFile(WIDTH, HEIGHT, 124, 32, 3, false, {}, {R8, G8, B8, A8}, bmpRows(rgbExpected(HALF_WHITE), false, 32, bgra)),
        rgbExpected(HALF_WHITE)},
-      {"Bmp24V5", "t.bmp", bmpFile(124, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+      {"Bmp24V5", "t.bmp", bmpFile(WIDTH, HEIGHT, 124, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
        rgbExpected(GREY)},
-      {"Bmp8", "t.bmp", bmpFile(40, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
-      {"Bmp8Rle", "t.bmp", bmpFile(40, 8, 1, false, PALETTE, {}, paletteRows(8, true)), rgbExpected(GREY)},
-      {"Bmp4", "t.bmp", bmpFile(40, 4, 0, false, PALETTE, {}, paletteRows(4, false)), rgbExpected(GREY)},
-      {"Bmp4Rle", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true)), rgbExpected(GREY)},
-      {"Bmp8RlePadded", "t.bmp", bmpFile(40, 8, 1, false, PALETTE, {}, paletteRows(8, true, true)),
+      {"Bmp8", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
+      {"Bmp8Rle", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 8, 1, false, PALETTE, {}, paletteRows(8, true)), rgbExpected(GREY)},
+      {"Bmp4", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 4, 0, false, PALETTE, {}, paletteRows(4, false)), rgbExpected(GREY)},
+      {"Bmp4Rle", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 4, 2, false, palette16(), {}, paletteRows(4, true)), rgbExpected(GREY)},
+      {"Bmp8RlePadded", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 8, 1, false, PALETTE, {}, paletteRows(8, true, true)),
        rgbExpected(GREY)},
       // DevIL misplaces RLE4 runs past the width: refused.
-      {"Bmp4RlePadded", "t.bmp", bmpFile(40, 4, 2, false, palette16(), {}, paletteRows(4, true, true)), {}},
+      {"Bmp4RlePadded", "t.bmp", bmpFile(WIDTH, HEIGHT, 40, 4, 2, false, palette16(), {}, paletteRows(4, true, true)), {}},
       {"Bmp1", "t.bmp", monoBmp(), {W, K, W, K, W, K}},
       // OS/2's 12-byte header: palettes of 3-byte entries, as many as fit
       // before the data.
-      {"Bmp24Os2", "t.bmp", bmpFile(12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
+      {"Bmp24Os2", "t.bmp", bmpFile(WIDTH, HEIGHT, 12, 24, 0, false, {}, {}, bmpRows(rgbExpected(GREY), false, 24, bgr)),
        rgbExpected(GREY)},
-      {"Bmp8Os2", "t.bmp", bmpFile(12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
-      {"Bmp4Os2", "t.bmp", bmpFile(12, 4, 0, false, palette16(), {}, paletteRows(4, false)), rgbExpected(GREY)},
+      {"Bmp8Os2", "t.bmp", bmpFile(WIDTH, HEIGHT, 12, 8, 0, false, PALETTE, {}, paletteRows(8, false)), rgbExpected(GREY)},
+      {"Bmp4Os2", "t.bmp", bmpFile(WIDTH, HEIGHT, 12, 4, 0, false, palette16(), {}, paletteRows(4, false)), rgbExpected(GREY)},
       {"Bmp1Os2", "t.bmp", monoBmp(12), {W, K, W, K, W, K}},
 
 

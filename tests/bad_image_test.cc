@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "bmp_writer.h"
+#include "byte_writer.h"
 #include "check/image_check.h"
 #include "dds_writer.h"
 #include "gif_writer.h"
+#include "pcx_writer.h"
 #include "decode/load_image.h"
 #include "run_tool.h"
 #include "scratch.h"
@@ -31,13 +34,6 @@ std::string soundFile(const std::string& folder, const std::string& name, int wi
   return readFileBytes(folder + "/sound-" + name);
 }
 
-void putLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size = 4) {
-  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-}
 
 std::string png(const std::string& folder) { return soundFile(folder, "a.png", 40, 30); }
 std::string chainDds(const std::string& folder) {
@@ -156,20 +152,7 @@ std::string withStripBytes(std::string bytes, unsigned index, std::uint32_t valu
 // An 8-bit BMP of `width` x 2 texels with a palette of two entries (red and
 // blue), the texels given by `data`, compressed as RLE8 or not.
 std::string paletteBmp(std::uint32_t width, bool rle, const std::string& data) {
-  std::string bytes = "BM" + std::string(12, '\0');
-  std::string info(40, '\0');
-  putLittleEndian(info, 0, 40);
-  putLittleEndian(info, 4, width);
-  putLittleEndian(info, 8, 2);
-  putLittleEndian(info, 12, 1, 2);
-  putLittleEndian(info, 14, 8, 2);
-  putLittleEndian(info, 16, rle ? 1 : 0);
-  putLittleEndian(info, 32, 2);  // colours used
-  bytes += info + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-  putLittleEndian(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
-  bytes += data;
-  putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  return bytes;
+  return bmpFile(width, 2, 40, 8, rle ? 1 : 0, false, {0xFF0000, 0x0000FF}, {}, data);
 }
 std::string bmpWithPalette(const std::string&) {
   return paletteBmp(2, false, std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8));
@@ -177,18 +160,8 @@ std::string bmpWithPalette(const std::string&) {
 // OS/2's 12-byte header: 2x2 texels of 8 bits, a palette of two 3-byte
 // entries (red and blue) before the data.
 std::string os2Bmp(const std::string&) {
-  std::string bytes = "BM" + std::string(12, '\0');
-  std::string info(12, '\0');
-  putLittleEndian(info, 0, 12);
-  putLittleEndian(info, 4, 2, 2);
-  putLittleEndian(info, 6, 2, 2);
-  putLittleEndian(info, 8, 1, 2);
-  putLittleEndian(info, 10, 8, 2);
-  bytes += info + std::string("\x00\x00\xFF\xFF\x00\x00", 6);
-  putLittleEndian(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
-  bytes += std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8);
-  putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  return bytes;
+  return bmpFile(2, 2, 12, 8, 0, false, {0xFF0000, 0x0000FF}, {},
+                 std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8));
 }
 // Each row a run of four, ended by end-of-line, the last by end-of-bitmap.
 std::string bmpRle(const std::string&) {
@@ -197,29 +170,18 @@ std::string bmpRle(const std::string&) {
 std::string pcx(const std::string& folder) { return soundFile(folder, "a.pcx", 20, 10); }
 // The header of a PCX of 3x2 texels in one plane of `bits`, lines of
 // `lineBytes`.
-std::string pcxHeader(unsigned bits, unsigned lineBytes) {
-  std::string bytes(128, '\0');
-  bytes[0] = 0x0A;
-  bytes[1] = 5;
-  bytes[2] = 1;
-  bytes[3] = static_cast<char>(bits);
-  putLittleEndian(bytes, 8, 2, 2);   // the window: 0..2 by 0..1
-  putLittleEndian(bytes, 10, 1, 2);
-  bytes[65] = 1;
-  putLittleEndian(bytes, 66, lineBytes, 2);
-  return bytes;
+std::string onePlanePcxHeader(unsigned bits, unsigned lineBytes) {
+  return pcxHeader(3, 2, bits, 1, lineBytes);
 }
 // A 1-bit monochrome PCX in lines of 2 bytes: a run of two, then two bytes
 // as they are.
 std::string monoPcx(const std::string&) {
-  return pcxHeader(1, 2) + std::string("\xC2\xA0\x40\x00", 4);
+  return onePlanePcxHeader(1, 2) + std::string("\xC2\xA0\x40\x00", 4);
 }
 // An 8-bit paletted PCX of 3x2 texels, lines of `lineBytes`, the RLE data
 // given by `data`.
 std::string palettedPcx(unsigned lineBytes, const std::string& data) {
-  std::string bytes = pcxHeader(8, lineBytes);
-  putLittleEndian(bytes, 68, 1, 2);
-  return bytes + data + '\x0C' + std::string(768, '\x33');
+  return onePlanePcxHeader(8, lineBytes) + data + '\x0C' + std::string(768, '\x33');
 }
 // Each row its three indices, a pad byte of 0 and, with 6-byte lines, two more.
 std::string pcxLines(const std::string&) {

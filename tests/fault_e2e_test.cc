@@ -23,6 +23,18 @@
 
 namespace {
 
+// Skips a test of the peak memory a run takes where it cannot be measured.
+#if defined(VSC2DDS_SANITIZED)
+#define SKIP_UNLESS_PEAKS_COUNT() GTEST_SKIP() << "sanitizers change what memory a run takes"
+#elif defined(_WIN32)
+#define SKIP_UNLESS_PEAKS_COUNT() \
+  GTEST_SKIP() << "Wine reports no peak working set of a process that has ended"
+#else
+#define SKIP_UNLESS_PEAKS_COUNT() \
+  do {                            \
+  } while (false)
+#endif
+
 long fileSize(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : -1;
@@ -105,12 +117,7 @@ TEST_F(FaultTest, AFolderThatCannotBeWrittenKeepsEveryFile) {
 }
 
 TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
-#ifdef VSC2DDS_SANITIZED
-  GTEST_SKIP() << "sanitizers change what memory a run takes";
-#endif
-#ifdef _WIN32
-  GTEST_SKIP() << "Wine reports no peak working set of a process that has ended";
-#endif
+  SKIP_UNLESS_PEAKS_COUNT();
   writeGzipFile(path("baseline.vsc.gz"), sceneContent(1, {{"M", {"t.tga"}}}, "rest"));
   const long baseline = runTool(folder_, {"baseline.vsc.gz"}, "").peakKiB;
   ASSERT_GT(baseline, 0);
@@ -143,12 +150,7 @@ TEST_F(FaultTest, LengthsThatClaimGigabytesCostNoMemory) {
 }
 
 TEST_F(FaultTest, AHugeTiffWhoseStripIsJunkCostsNoMoreThanTheStrip) {
-#ifdef VSC2DDS_SANITIZED
-  GTEST_SKIP() << "sanitizers change what memory a run takes";
-#endif
-#ifdef _WIN32
-  GTEST_SKIP() << "Wine reports no peak working set of a process that has ended";
-#endif
+  SKIP_UNLESS_PEAKS_COUNT();
   writeFileBytes(path("baseline.tif"), "II*\0 not a TIFF");
   const long baseline = runTool(folder_, {"baseline.tif"}, "").peakKiB;
   ASSERT_GT(baseline, 0);

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "byte_writer.h"
 
-void le16(std::string& bytes, unsigned value) {
-  bytes += static_cast<char>(value & 0xFF);
-  bytes += static_cast<char>(value >> 8);
-}
+namespace {
 
 // The flags' size field of a table of `entries` (2 << size of them).
 unsigned tableSize(std::size_t entries) {
@@ -70,8 +67,8 @@ std::string gifFile(unsigned screenWidth, unsigned screenHeight,
                     const std::vector<std::uint32_t>& globalTable, unsigned background,
                     const GifFrame& frame) {
   std::string bytes = "GIF89a";
-  le16(bytes, screenWidth);
-  le16(bytes, screenHeight);
+  appendLittleEndian(bytes, screenWidth, 2);
+  appendLittleEndian(bytes, screenHeight, 2);
   bytes += static_cast<char>(globalTable.empty() ? 0 : 0x80 | 0x70 | tableSize(globalTable.size()));
   bytes += static_cast<char>(background);
   bytes += '\0';
@@ -82,10 +79,10 @@ std::string gifFile(unsigned screenWidth, unsigned screenHeight,
     bytes += '\0';
   }
   bytes += '\x2C';
-  le16(bytes, frame.left);
-  le16(bytes, frame.top);
-  le16(bytes, frame.width);
-  le16(bytes, frame.height);
+  appendLittleEndian(bytes, frame.left, 2);
+  appendLittleEndian(bytes, frame.top, 2);
+  appendLittleEndian(bytes, frame.width, 2);
+  appendLittleEndian(bytes, frame.height, 2);
   bytes += static_cast<char>((frame.localTable.empty() ? 0 : 0x80 | tableSize(frame.localTable.size())) |
                              (frame.interlaced ? 0x40 : 0));
   bytes += tableBytes(frame.localTable);
