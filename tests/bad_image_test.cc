@@ -29,6 +29,22 @@ struct BadImage {
 
 void PrintTo(const BadImage& image, std::ostream* os) { *os << image.name; }
 
+// Where the fields the cases patch lie: DDS's are the format's own (dds::),
+// as are BMP's data offset, TGA's and PCX's header sizes; these are the rest.
+const std::size_t PNG_WIDTH_AT = 16, PNG_HEIGHT_AT = 20;  // in IHDR, after the signature
+const std::size_t PNG_HEADER_CRC_AT = 29, PNG_SECOND_CHUNK_AT = 33;
+const std::size_t BMP_HEIGHT_AT = BMP_INFO_AT + 8;
+const std::size_t BMP_CORE_WIDTH_AT = BMP_INFO_AT + 4, BMP_CORE_PLANES_AT = BMP_INFO_AT + 8,
+                  BMP_CORE_BITS_AT = BMP_INFO_AT + 10;  // of OS/2's header
+const std::size_t TGA_IMAGE_TYPE_AT = 2, TGA_WIDTH_AT = 12, TGA_HEIGHT_AT = 14, TGA_BITS_AT = 16;
+const std::size_t TGA_SECOND_PACKET_AT = TGA_HEADER_SIZE + 4;  // of tgaRle, after its run of four
+const std::size_t PCX_X_MIN_AT = 4, PCX_X_MAX_AT = 8, PCX_PLANES_AT = 65;
+const std::size_t PSD_VERSION_AT = 4, PSD_CHANNELS_AT = 12, PSD_WIDTH_AT = 18, PSD_MODE_AT = 24,
+                  PSD_RESOURCES_AT = 30;  // big-endian, the last the image resources' length
+const std::size_t GIF_SCREEN_WIDTH_AT = 6;
+const std::size_t GIF_FRAME_AT = 13 + 12, GIF_FRAME_LEFT_AT = GIF_FRAME_AT + 1;  // of gif()
+const std::size_t TIFF_DIRECTORY_AT = 4;
+
 std::string soundFile(const std::string& folder, const std::string& name, int width, int height) {
   writeTestImage(folder + "/sound-" + name, width, height);
   return readFileBytes(folder + "/sound-" + name);
@@ -209,6 +225,7 @@ std::string jpegScanCut(const std::string& folder, std::size_t kept) {
 }
 
 const BadImage CASES[] = {
+    // ---- PNG
     {"PngCutInTheSignature", "bad.png", [](const std::string& f) { return png(f).substr(0, 5); }},
     {"PngCutInTheHeader", "bad.png", [](const std::string& f) { return png(f).substr(0, 20); }},
     {"PngCutInTheData", "bad.png",
@@ -216,211 +233,199 @@ const BadImage CASES[] = {
     {"PngWithoutItsEnd", "bad.png",
      [](const std::string& f) { const std::string b = png(f); return b.substr(0, b.size() - 12); }},
     {"PngChunkLengthPastTheEnd", "bad.png",
-     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 33, 0x00100000); return b; }},
-    {"PngBadCrc", "bad.png", [](const std::string& f) { std::string b = png(f); b[29] ^= 1; return b; }},
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, PNG_SECOND_CHUNK_AT, 0x00100000); return b; }},
+    {"PngBadCrc", "bad.png", [](const std::string& f) { std::string b = png(f); b[PNG_HEADER_CRC_AT] ^= 1; return b; }},
     {"PngWidthZero", "bad.png",
-     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 16, 0); return b; }},
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, PNG_WIDTH_AT, 0); return b; }},
     {"PngWidthTwoToThe31", "bad.png",
-     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 16, 0x80000000u); return b; }},
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, PNG_WIDTH_AT, 0x80000000u); return b; }},
     {"PngTooLargeATexture", "bad.png",
-     [](const std::string& f) { std::string b = png(f); putBigEndian(b, 20, 16385); return b; }},
+     [](const std::string& f) { std::string b = png(f); putBigEndian(b, PNG_HEIGHT_AT, 16385); return b; }},
+    // ---- JPEG
+    {"JpegCutShort", "bad.jpg",
+     [](const std::string& f) { const std::string b = soundFile(f, "a.jpg", 40, 30); return b.substr(0, b.size() / 2); }},
+    // 16384x16384 grey behind 320 KiB of comments: 4 Mi blocks in 2 bytes.
+    {"JpegCommentsAndATwoByteScan", "bad.jpg",
+     [](const std::string&) { return jpegWithScan(16384, 16384, 5, "\x12\x34"); }},
+    {"JpegScanEndedEarly", "bad.jpg", [](const std::string& f) { return jpegScanCut(f, 2); }},
+    // A restart marker in a CMYK scan without a restart interval: libjpeg
+    // would only warn, and fill the rest.
+    {"JpegCmykCorruptData", "bad.jpg",
+     [](const std::string&) {
+       std::string b = readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg");
+       b.insert(b.size() - 6, "\xFF\xD3", 2);
+       return b;
+     }, true},
+    // ---- DDS
     {"DdsCutShort", "bad.dds",
      [](const std::string& f) { const std::string b = chainDds(f); return b.substr(0, b.size() - 1); }},
     {"DdsCutInTheHeader", "bad.dds", [](const std::string& f) { return chainDds(f).substr(0, 100); }},
     {"DdsMoreLevelsThanItsBytes", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 12); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::MIPMAP_COUNT_AT, 12); return b; }},
     {"DdsLargerLevelsThanItsBytes", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 12, 2127168); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::HEIGHT_AT, 2127168); return b; }},
     // The chain of a 16x16 face has 5 levels: a sixth of 1x1 is none.
     {"DdsLevelsPastTheFullChain", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 6); return b + std::string(4, '\x22'); }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::MIPMAP_COUNT_AT, 6); return b + std::string(4, '\x22'); }},
     {"DdsLevelCountAllOnes", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 28, 0xFFFFFFFFu); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::MIPMAP_COUNT_AT, 0xFFFFFFFFu); return b; }},
     {"DdsPitchBelowItsRow", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 20, 15 * 4); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::PITCH_AT, 15 * 4); return b; }},
     // A padded pitch says nothing of the levels below the top.
     {"DdsPaddedPitchWithAChain", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 20, 17 * 4); return b + std::string(16 * 4, '\0'); }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::PITCH_AT, 17 * 4); return b + std::string(16 * 4, '\0'); }},
     {"DdsHeightZero", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 12, 0); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::HEIGHT_AT, 0); return b; }},
     {"DdsWidthTwoToThe31", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 16, 0x80000000u); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::WIDTH_AT, 0x80000000u); return b; }},
     {"DdsLinearSizeBelowItsLevel", "bad.dds",
      [](const std::string& f) {
        std::string b = chainDds(f);
-       putLittleEndian(b, 8, 0x81007);  // LINEARSIZE: the decoder reads this many bytes
-       putLittleEndian(b, 20, 16 * 4);
+       putLittleEndian(b, dds::FLAGS_AT, 0x81007);  // LINEARSIZE: the decoder reads this many bytes
+       putLittleEndian(b, dds::PITCH_AT, 16 * 4);
        return b;
      }},
     {"DdsPremultipliedDxt2", "bad.dds",
      [](const std::string& f) {
        std::string b = chainDds(f);
-       putLittleEndian(b, 20, 0);   // no linear size
-       putLittleEndian(b, 28, 1);   // the top level alone
-       putLittleEndian(b, 80, 4);   // a FourCC
-       b.replace(84, 4, "DXT2");
-       return b.substr(0, 128) + std::string(16 * 16, '\x55');  // its 16 blocks
+       putLittleEndian(b, dds::PITCH_AT, 0);   // no linear size
+       putLittleEndian(b, dds::MIPMAP_COUNT_AT, 1);   // the top level alone
+       putLittleEndian(b, dds::PIXEL_FORMAT_FLAGS_AT, 4);   // a FourCC
+       b.replace(dds::FOURCC_AT, 4, "DXT2");
+       return b.substr(0, dds::FILE_HEADER_SIZE) + std::string(16 * 16, '\x55');  // its 16 blocks
      }},
     {"DdsBlocksWithARowPitch", "bad.dds",
      [](const std::string& f) {
        std::string b = chainDds(f);
-       putLittleEndian(b, 8, 0x100F);  // PITCH: read row by row, with no bits per texel
-       putLittleEndian(b, 20, 256);
-       putLittleEndian(b, 28, 1);
-       putLittleEndian(b, 80, 4);
-       b.replace(84, 4, "DXT3");
-       return b.substr(0, 128) + std::string(16 * 16, '\x55');
+       putLittleEndian(b, dds::FLAGS_AT, 0x100F);  // PITCH: read row by row, with no bits per texel
+       putLittleEndian(b, dds::PITCH_AT, 256);
+       putLittleEndian(b, dds::MIPMAP_COUNT_AT, 1);
+       putLittleEndian(b, dds::PIXEL_FORMAT_FLAGS_AT, 4);
+       b.replace(dds::FOURCC_AT, 4, "DXT3");
+       return b.substr(0, dds::FILE_HEADER_SIZE) + std::string(16 * 16, '\x55');
      }},
     {"DdsAlphaWithoutColour", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 80, 0x3); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::PIXEL_FORMAT_FLAGS_AT, 0x3); return b; }},
     {"DdsOverlappingMasks", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 100, 0xFFFF); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::BLUE_MASK_AT, 0xFFFF); return b; }},
     {"DdsNoColourMasks", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 92, 0); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::RED_MASK_AT, 0); return b; }},
     // A DX10 header after the legacy one: cut, of an array, a volume, or a
     // format without a decode (signed, typeless, BC7).
     {"DdsDx10CutInItsHeader", "bad.dds", [](const std::string& f) { return dx10(f).substr(0, 146); }},
     {"DdsDx10CutShort", "bad.dds",
      [](const std::string& f) { const std::string b = dx10(f); return b.substr(0, b.size() - 1); }},
     {"DdsDx10ArrayOfTwo", "bad.dds",
-     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 140, 2); return b + b.substr(148); }},
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::ARRAY_SIZE_AT, 2); return b + b.substr(dds::FILE_HEADER_SIZE + dds::DX10_HEADER_SIZE); }},
     {"DdsDx10Volume", "bad.dds",
-     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 132, 4); return b; }},
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::RESOURCE_DIMENSION_AT, 4); return b; }},
     {"DdsDx10SignedR8G8B8A8", "bad.dds",
-     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, 128, 31); return b; }},
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::DXGI_FORMAT_AT, 31); return b; }},
     {"DdsDx10TypelessBc1", "bad.dds",
      [](const std::string&) { return dx10Of(blockDds("DXT1", 16, 16, {{std::string(16 * 8, '\x55')}}), 70); }},
     {"DdsDx10Bc7", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 98); }},
     {"DdsDx10CubeOfTwoCubes", "bad.dds",
-     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, 140, 2); return b + b.substr(148); }},
+     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, dds::ARRAY_SIZE_AT, 2); return b + b.substr(dds::FILE_HEADER_SIZE + dds::DX10_HEADER_SIZE); }},
     // Its faces narrower than they are high: 4x8, within the bytes of 8x8.
     {"DdsDx10CubeNotSquare", "bad.dds",
-     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, 16, 4); return b; }},
+     [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, dds::WIDTH_AT, 4); return b; }},
     {"DdsDx10CubeCutShort", "bad.dds",
      [](const std::string& f) { const std::string b = dx10Cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
     {"DdsBc5CutShort", "bad.dds",
      [](const std::string& f) { const std::string b = bc5(f); return b.substr(0, b.size() - 16); }},
     {"DdsBc5LinearSizeOfBc4", "bad.dds",
-     [](const std::string& f) { std::string b = bc5(f); putLittleEndian(b, 20, 16 * 8); return b; }},
+     [](const std::string& f) { std::string b = bc5(f); putLittleEndian(b, dds::PITCH_AT, 16 * 8); return b; }},
     // Signed BC5: a decode of its own, which the tool does not have.
     {"DdsSignedBc5", "bad.dds",
-     [](const std::string& f) { std::string b = bc5(f); b.replace(84, 4, "BC5S"); return b; }},
+     [](const std::string& f) { std::string b = bc5(f); b.replace(dds::FOURCC_AT, 4, "BC5S"); return b; }},
     {"DdsUnknownFourCC", "bad.dds",
-     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, 80, 4); b.replace(84, 4, "ZZZZ"); return b; }},
+     [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::PIXEL_FORMAT_FLAGS_AT, 4); b.replace(dds::FOURCC_AT, 4, "ZZZZ"); return b; }},
     {"DdsCubeMapWithAFaceMissing", "bad.dds",
-     [](const std::string& f) { std::string b = cube(f); putLittleEndian(b, 112, 0xFE00 & ~0x2000u); return b; }},
+     [](const std::string& f) { std::string b = cube(f); putLittleEndian(b, dds::CAPS2_AT, 0xFE00 & ~0x2000u); return b; }},
     {"DdsCubeMapCutShort", "bad.dds",
      [](const std::string& f) { const std::string b = cube(f); return b.substr(0, b.size() - 8 * 8 * 4); }},
-    {"TgaRlePacketsRunPastTheImage", "bad.tga",
-     [](const std::string& f) { std::string b = tgaRle(f); b[22] = '\x7F'; return b; }},
-    // A run of 5 and a raw packet of 4 in a 4x2 image, the file holding both.
-    {"TgaRlePacketPastTheImageInsideTheFile", "bad.tga",
-     [](const std::string& f) { std::string b = tgaRle(f); b[18] = '\x84'; return b; }},
-    {"TgaRleCutShort", "bad.tga",
-     [](const std::string& f) { const std::string b = tgaRle(f); return b.substr(0, b.size() - 1); }},
-    // A whole image of 16385x1 texels, every one of them in the file.
-    {"TgaWiderThanAnyTexture", "bad.tga",
+    {"DdsVolume", "bad.dds",
      [](const std::string&) {
-       std::string b(18, '\0');
-       b[2] = 2;
-       putLittleEndian(b, 12, 16385, 2);
-       putLittleEndian(b, 14, 1, 2);
-       b[16] = 24;
-       return b + std::string(16385 * 3, '\x40');
+       ImageLevel slices = solidLevel(4, 4, 10, 20, 30);
+       const std::vector<unsigned char> second = slices.rgba;
+       slices.rgba.insert(slices.rgba.end(), second.begin(), second.end());
+       return uncompressedDds({{slices}}, 2);
      }},
-    {"TgaWidthZero", "bad.tga",
-     [](const std::string& f) { std::string b = tgaRle(f); putLittleEndian(b, 12, 0, 2); return b; }},
+    // ---- BMP
     {"BmpCutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},
     {"BmpMostNegativeHeight", "bad.bmp",
-     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x80000000u); return b; }},
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, BMP_HEIGHT_AT, 0x80000000u); return b; }},
     {"BmpHugeHeight", "bad.bmp",
-     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 22, 0x7FFFFFFF); return b; }},
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, BMP_HEIGHT_AT, 0x7FFFFFFF); return b; }},
     {"BmpDataPastTheEnd", "bad.bmp",
-     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, 10, 0x10000000); return b; }},
+     [](const std::string& f) { std::string b = bmp(f); putLittleEndian(b, BMP_DATA_OFFSET_AT, 0x10000000); return b; }},
     {"BmpRleRowEndedEarly", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 2; return b; }},
     {"BmpRleSkip", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 0; b[b.size() - 7] = 2; return b; }},
     {"BmpRleRunPastTheRow", "bad.bmp",
      [](const std::string& f) { std::string b = bmpRle(f); b[b.size() - 8] = 5; return b; }},
-    {"GifCutShort", "bad.gif",
-     [](const std::string& f) { const std::string b = gif(f); return b.substr(0, b.size() - 4); }},
-    {"GifNoImage", "bad.gif", [](const std::string& f) { return gif(f).substr(0, 25) + '\x3B'; }},
-    {"GifScreenWiderThanAnyTexture", "bad.gif",
-     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, 6, 16385, 2); return b; }},
-    {"GifFrameLeavesTheScreen", "bad.gif",
-     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, 26, 1, 2); return b; }},
-    {"GifWithoutAColourTable", "bad.gif",
+    {"BmpOs2CutShort", "bad.bmp",
+     [](const std::string& f) { const std::string b = os2Bmp(f); return b.substr(0, b.size() - 1); }},
+    // Only the entries before the data are the palette: here one.
+    {"BmpOs2IndexPastThePalette", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, BMP_DATA_OFFSET_AT, 29); return b; }},
+    {"BmpOs2NoRoomForAPalette", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, BMP_DATA_OFFSET_AT, 26); return b; }},
+    {"BmpOs2SixteenBits", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, BMP_CORE_BITS_AT, 16, 2); return b + b; }},
+    {"BmpOs2TwoPlanes", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, BMP_CORE_PLANES_AT, 2, 2); return b; }},
+    {"BmpOs2WidthZero", "bad.bmp",
+     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, BMP_CORE_WIDTH_AT, 0, 2); return b; }},
+    {"BmpIndexPastThePalette", "bad.bmp",
+     [](const std::string& f) { std::string b = bmpWithPalette(f); b[b.size() - 7] = 5; return b; }},
+    // ---- TGA
+    {"TgaRlePacketsRunPastTheImage", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); b[TGA_SECOND_PACKET_AT] = '\x7F'; return b; }},
+    // A run of 5 and a raw packet of 4 in a 4x2 image, the file holding both.
+    {"TgaRlePacketPastTheImageInsideTheFile", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); b[TGA_HEADER_SIZE] = '\x84'; return b; }},
+    {"TgaRleCutShort", "bad.tga",
+     [](const std::string& f) { const std::string b = tgaRle(f); return b.substr(0, b.size() - 1); }},
+    // A whole image of 16385x1 texels, every one of them in the file.
+    {"TgaWiderThanAnyTexture", "bad.tga",
      [](const std::string&) {
-       std::string b = gifFile(4, 4, {}, 0, gifFrame());
-       return b;
+       std::string b(TGA_HEADER_SIZE, '\0');
+       b[TGA_IMAGE_TYPE_AT] = 2;
+       putLittleEndian(b, TGA_WIDTH_AT, 16385, 2);
+       putLittleEndian(b, TGA_HEIGHT_AT, 1, 2);
+       b[TGA_BITS_AT] = 24;
+       return b + std::string(16385 * 3, '\x40');
      }},
-    {"GifExtensionPastTheEnd", "bad.gif",
-     [](const std::string& f) { return gif(f).substr(0, 25) + std::string("\x21\xFE\x40", 3) + "short"; }},
-    // A 16384x16384 screen around a 1x1 frame of a few bytes.
-    {"GifHugeScreenFromATinyStream", "bad.gif",
-     [](const std::string&) { return gifFile(16384, 16384, GIF_TABLE, 0, gifFrame(1, 1)); }},
-    // The stream codes 15 of the frame's 16 texels before it ends.
-    {"GifStreamEndsEarly", "bad.gif",
-     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(15, 1), 2)); }},
-    // Clear, then one texel, and the data ends without an end code.
-    {"GifDataEndsBeforeItsEndCode", "bad.gif",
-     [](const std::string&) { return gifWithStream(std::string("\x02\x01\x0C\x00", 4)); }},
-    // Index 5 of a table of four.
-    {"GifIndexPastItsColourTable", "bad.gif",
-     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(16, 5), 3)); }},
-    {"GifCodePastTheTable", "bad.gif",
+    {"TgaWidthZero", "bad.tga",
+     [](const std::string& f) { std::string b = tgaRle(f); putLittleEndian(b, TGA_WIDTH_AT, 0, 2); return b; }},
+    // ---- PCX
+    {"PcxMonoCutShort", "bad.pcx",
+     [](const std::string& f) { const std::string b = monoPcx(f); return b.substr(0, b.size() - 1); }},
+    {"PcxMonoRunAcrossRows", "bad.pcx",
+     [](const std::string& f) { return monoPcx(f).substr(0, PCX_HEADER_SIZE) + std::string("\xC4\xA0", 2); }},
+    {"PcxMonoLineShorterThanItsTexels", "bad.pcx",
+     [](const std::string& f) { std::string b = monoPcx(f); putLittleEndian(b, PCX_X_MAX_AT, 20, 2); return b; }},
+    {"PcxMonoTwoPlanes", "bad.pcx",
+     [](const std::string& f) { std::string b = monoPcx(f); b[PCX_PLANES_AT] = 2; return b + b.substr(PCX_HEADER_SIZE); }},
+    {"PcxBadWindow", "bad.pcx",
+     [](const std::string& f) { std::string b = pcx(f); putLittleEndian(b, PCX_X_MAX_AT, 0, 2); putLittleEndian(b, PCX_X_MIN_AT, 5, 2); return b; }},
+    {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
+    // The pad byte of the first row and the first index of the second as one run.
+    {"PcxRunAcrossTwoRows", "bad.pcx",
+     [](const std::string&) { return palettedPcx(4, std::string("\x01\x02\x03\xC2\x00\x05\x06\x00", 8)); }},
+    {"PcxLinesPaddedPastOneByte", "bad.pcx",
      [](const std::string&) {
-       // Width 3: clear (4), then 7, which names no entry yet.
-       return gifWithStream(std::string("\x02\x02\x3C\x00\x00", 5));
+       return palettedPcx(6, std::string("\x01\x02\x03\x00\x00\x00\x04\x05\x06\x00\x00\x00", 12));
      }},
-    {"GifNoClearCodeFirst", "bad.gif",
-     [](const std::string&) {
-       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
-       stream[2] = static_cast<char>((stream[2] & ~7) | 1);  // the first code 1, not the clear code
-       return gifWithStream(stream);
-     }},
-    {"GifMinimumCodeSizeTwelve", "bad.gif",
-     [](const std::string&) {
-       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
-       stream[0] = 12;
-       return gifWithStream(stream);
-     }},
-    {"PsdCutShort", "bad.psd",
-     [](const std::string& f) { const std::string b = psd(f); return b.substr(0, b.size() - 1); }},
-    {"PsdCutInTheHeader", "bad.psd", [](const std::string& f) { return psd(f).substr(0, 20); }},
-    // PSB, the large document format, has other section sizes.
-    {"PsdVersion2", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[5] = 2; return b; }},
-    {"PsdZipCompressed", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT - 1] = 2; return b; }},
-    {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[25] = 4; return b; }},
-    {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[13] = 2; return b; }},
-    {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[21] = 0; return b; }},
-    // Two channels, each row whole, of a file that says it is RGB.
-    {"PsdRgbOfTwoChannels", "bad.psd",
-     [](const std::string& f) {
-       const std::string b = psd(f);
-       std::string two = b.substr(0, PSD_LENGTHS_AT) + b.substr(PSD_LENGTHS_AT, 8) +
-                         b.substr(PSD_LENGTHS_AT + 12, 8);
-       two[13] = 2;
-       return two;
-     }},
-    {"PsdWiderThanAnyTexture", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 18, 16385); return b; }},
-    {"PsdSectionPastTheEnd", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, 30, 0x7FFFFFFF); return b; }},
-    {"PsdRowLengthPastTheEnd", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 10] = '\x7F'; return b; }},
-    {"PsdRunPastItsRow", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\xFE'; return b; }},
-    {"PsdRowShorterThanItsTexels", "bad.psd",
-     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\0'; return b; }},
+    // ---- TIFF
     {"TiffCutInTheHeader", "bad.tif", [](const std::string& f) { return lzwTiff(f).substr(0, 6); }},
     {"TiffCutShort", "bad.tif",
      [](const std::string& f) { const std::string b = lzwTiff(f); return b.substr(0, b.size() - 1); }},
     {"TiffDirectoryPastTheEnd", "bad.tif",
-     [](const std::string& f) { std::string b = lzwTiff(f); putLittleEndian(b, 4, b.size() + 8); return b; }},
+     [](const std::string& f) { std::string b = lzwTiff(f); putLittleEndian(b, TIFF_DIRECTORY_AT, b.size() + 8); return b; }},
     {"TiffStripPastTheEnd", "bad.tif",
      [](const std::string& f) { std::string b = lzwTiff(f); return withTag(b, TAG_STRIP_OFFSETS, b.size() - 4); }},
     {"TiffStripLengthPastTheEnd", "bad.tif",
@@ -471,60 +476,81 @@ const BadImage CASES[] = {
        for (std::size_t i = at + 2; i < at + 40; ++i) b[i] = '\xFF';
        return b;
      }, true},
-    {"PcxMonoCutShort", "bad.pcx",
-     [](const std::string& f) { const std::string b = monoPcx(f); return b.substr(0, b.size() - 1); }},
-    {"PcxMonoRunAcrossRows", "bad.pcx",
-     [](const std::string& f) { return monoPcx(f).substr(0, 128) + std::string("\xC4\xA0", 2); }},
-    {"PcxMonoLineShorterThanItsTexels", "bad.pcx",
-     [](const std::string& f) { std::string b = monoPcx(f); putLittleEndian(b, 8, 20, 2); return b; }},
-    {"PcxMonoTwoPlanes", "bad.pcx",
-     [](const std::string& f) { std::string b = monoPcx(f); b[65] = 2; return b + b.substr(128); }},
-    {"BmpOs2CutShort", "bad.bmp",
-     [](const std::string& f) { const std::string b = os2Bmp(f); return b.substr(0, b.size() - 1); }},
-    // Only the entries before the data are the palette: here one.
-    {"BmpOs2IndexPastThePalette", "bad.bmp",
-     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 10, 29); return b; }},
-    {"BmpOs2NoRoomForAPalette", "bad.bmp",
-     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 10, 26); return b; }},
-    {"BmpOs2SixteenBits", "bad.bmp",
-     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 24, 16, 2); return b + b; }},
-    {"BmpOs2TwoPlanes", "bad.bmp",
-     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 22, 2, 2); return b; }},
-    {"BmpOs2WidthZero", "bad.bmp",
-     [](const std::string& f) { std::string b = os2Bmp(f); putLittleEndian(b, 18, 0, 2); return b; }},
-    {"BmpIndexPastThePalette", "bad.bmp",
-     [](const std::string& f) { std::string b = bmpWithPalette(f); b[b.size() - 7] = 5; return b; }},
-    {"PcxBadWindow", "bad.pcx",
-     [](const std::string& f) { std::string b = pcx(f); putLittleEndian(b, 8, 0, 2); putLittleEndian(b, 4, 5, 2); return b; }},
-    {"PcxCutShort", "bad.pcx", [](const std::string& f) { return pcx(f).substr(0, 140); }},
-    // The pad byte of the first row and the first index of the second as one run.
-    {"PcxRunAcrossTwoRows", "bad.pcx",
-     [](const std::string&) { return palettedPcx(4, std::string("\x01\x02\x03\xC2\x00\x05\x06\x00", 8)); }},
-    {"PcxLinesPaddedPastOneByte", "bad.pcx",
-     [](const std::string&) {
-       return palettedPcx(6, std::string("\x01\x02\x03\x00\x00\x00\x04\x05\x06\x00\x00\x00", 12));
+    // ---- PSD
+    {"PsdCutShort", "bad.psd",
+     [](const std::string& f) { const std::string b = psd(f); return b.substr(0, b.size() - 1); }},
+    {"PsdCutInTheHeader", "bad.psd", [](const std::string& f) { return psd(f).substr(0, 20); }},
+    // PSB, the large document format, has other section sizes.
+    {"PsdVersion2", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_VERSION_AT + 1] = 2; return b; }},
+    {"PsdZipCompressed", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT - 1] = 2; return b; }},
+    {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_MODE_AT + 1] = 4; return b; }},
+    {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_CHANNELS_AT + 1] = 2; return b; }},
+    {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_WIDTH_AT + 3] = 0; return b; }},
+    // Two channels, each row whole, of a file that says it is RGB.
+    {"PsdRgbOfTwoChannels", "bad.psd",
+     [](const std::string& f) {
+       const std::string b = psd(f);
+       std::string two = b.substr(0, PSD_LENGTHS_AT) + b.substr(PSD_LENGTHS_AT, 8) +
+                         b.substr(PSD_LENGTHS_AT + 12, 8);
+       two[13] = 2;
+       return two;
      }},
-    {"JpegCutShort", "bad.jpg",
-     [](const std::string& f) { const std::string b = soundFile(f, "a.jpg", 40, 30); return b.substr(0, b.size() / 2); }},
-    // 16384x16384 grey behind 320 KiB of comments: 4 Mi blocks in 2 bytes.
-    {"JpegCommentsAndATwoByteScan", "bad.jpg",
-     [](const std::string&) { return jpegWithScan(16384, 16384, 5, "\x12\x34"); }},
-    {"JpegScanEndedEarly", "bad.jpg", [](const std::string& f) { return jpegScanCut(f, 2); }},
-    // A restart marker in a CMYK scan without a restart interval: libjpeg
-    // would only warn, and fill the rest.
-    {"JpegCmykCorruptData", "bad.jpg",
+    {"PsdWiderThanAnyTexture", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, PSD_WIDTH_AT, 16385); return b; }},
+    {"PsdSectionPastTheEnd", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); putBigEndian(b, PSD_RESOURCES_AT, 0x7FFFFFFF); return b; }},
+    {"PsdRowLengthPastTheEnd", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 10] = '\x7F'; return b; }},
+    {"PsdRunPastItsRow", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\xFE'; return b; }},
+    {"PsdRowShorterThanItsTexels", "bad.psd",
+     [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT + 12] = '\0'; return b; }},
+    // ---- GIF
+    {"GifCutShort", "bad.gif",
+     [](const std::string& f) { const std::string b = gif(f); return b.substr(0, b.size() - 4); }},
+    {"GifNoImage", "bad.gif", [](const std::string& f) { return gif(f).substr(0, GIF_FRAME_AT) + '\x3B'; }},
+    {"GifScreenWiderThanAnyTexture", "bad.gif",
+     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, GIF_SCREEN_WIDTH_AT, 16385, 2); return b; }},
+    {"GifFrameLeavesTheScreen", "bad.gif",
+     [](const std::string& f) { std::string b = gif(f); putLittleEndian(b, GIF_FRAME_LEFT_AT, 1, 2); return b; }},
+    {"GifWithoutAColourTable", "bad.gif",
      [](const std::string&) {
-       std::string b = readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/cmyk-red.jpg");
-       b.insert(b.size() - 6, "\xFF\xD3", 2);
+       std::string b = gifFile(4, 4, {}, 0, gifFrame());
        return b;
-     }, true},
-    {"DdsVolume", "bad.dds",
-     [](const std::string&) {
-       ImageLevel slices = solidLevel(4, 4, 10, 20, 30);
-       const std::vector<unsigned char> second = slices.rgba;
-       slices.rgba.insert(slices.rgba.end(), second.begin(), second.end());
-       return uncompressedDds({{slices}}, 2);
      }},
+    {"GifExtensionPastTheEnd", "bad.gif",
+     [](const std::string& f) { return gif(f).substr(0, GIF_FRAME_AT) + std::string("\x21\xFE\x40", 3) + "short"; }},
+    // A 16384x16384 screen around a 1x1 frame of a few bytes.
+    {"GifHugeScreenFromATinyStream", "bad.gif",
+     [](const std::string&) { return gifFile(16384, 16384, GIF_TABLE, 0, gifFrame(1, 1)); }},
+    // The stream codes 15 of the frame's 16 texels before it ends.
+    {"GifStreamEndsEarly", "bad.gif",
+     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(15, 1), 2)); }},
+    // Clear, then one texel, and the data ends without an end code.
+    {"GifDataEndsBeforeItsEndCode", "bad.gif",
+     [](const std::string&) { return gifWithStream(std::string("\x02\x01\x0C\x00", 4)); }},
+    // Index 5 of a table of four.
+    {"GifIndexPastItsColourTable", "bad.gif",
+     [](const std::string&) { return gifWithStream(gifLzwStream(std::vector<unsigned>(16, 5), 3)); }},
+    {"GifCodePastTheTable", "bad.gif",
+     [](const std::string&) {
+       // Width 3: clear (4), then 7, which names no entry yet.
+       return gifWithStream(std::string("\x02\x02\x3C\x00\x00", 5));
+     }},
+    {"GifNoClearCodeFirst", "bad.gif",
+     [](const std::string&) {
+       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
+       stream[2] = static_cast<char>((stream[2] & ~7) | 1);  // the first code 1, not the clear code
+       return gifWithStream(stream);
+     }},
+    {"GifMinimumCodeSizeTwelve", "bad.gif",
+     [](const std::string&) {
+       std::string stream = gifLzwStream(std::vector<unsigned>(16, 1), 2);
+       stream[0] = 12;
+       return gifWithStream(stream);
+     }},
+    // ---- Of no format
     {"NoKnownFormat", "bad.gif", [](const std::string&) { return std::string("GIF89a and more"); }},
 };
 
