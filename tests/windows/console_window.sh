@@ -14,16 +14,17 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 # 48 MB of content that rewrites for several seconds, with few lines of its own.
 "$linux/vsc2dds_scene_gen" große_halle.vsc.gz remainder 2 48 >/dev/null
-# 4096x4096 texels of every colour and alpha, which take seconds at DXT1 with mipmaps.
+# 8192x8192 texels of every colour and alpha, which take seconds at DXT1 with mipmaps on any
+# number of cores (4096x4096 took 0.8 s on 8, too short for the line to show).
 /usr/bin/python3 - <<'PY'
 import os, struct
 header = bytearray(128)
-struct.pack_into("<4sIIIIIII", header, 0, b"DDS ", 124, 0x100F, 4096, 4096, 4096 * 4, 0, 0)
+struct.pack_into("<4sIIIIIII", header, 0, b"DDS ", 124, 0x100F, 8192, 8192, 8192 * 4, 0, 0)
 struct.pack_into("<II4sIIIII", header, 76, 32, 0x41, b"\0\0\0\0", 32, 0xFF0000, 0xFF00, 0xFF,
                  0xFF000000)
 struct.pack_into("<I", header, 108, 0x1000)
 with open("große_wand.dds", "wb") as out:
-    out.write(bytes(header) + os.urandom(4096 * 4096 * 4))
+    out.write(bytes(header) + os.urandom(8192 * 8192 * 4))
 PY
 status=0
 /usr/lib/wine/wine64 "$win/tests/windows/vsc2dds_console_window.exe" "$win/vsc2dds.exe" \
