@@ -24,7 +24,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // The blocks of `level` in bands, as the converter makes them.
 void blocksOf(const LevelView& level, DxtFormat format, unsigned threads, unsigned char* out) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, format);
-  runInBands((level.height + 3) / 4, threads, 8, [&](std::size_t first, std::size_t end) {
+  runInBands(blocksAcross(level.height), threads, 8, [&](std::size_t first, std::size_t end) {
     compressDxtBlockRows(level, static_cast<unsigned>(first), static_cast<unsigned>(end), format,
                          out + first * rowBytes);
   });
