@@ -96,9 +96,11 @@ TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQ
   ToolOptions terminal;
   terminal.onTerminal = true;
   SKIP_UNLESS_SUPPORTED(terminal);
-  // 4096x4096 texels of every alpha at DXT1 with mipmaps: seconds of blocks.
+  // 8192x4096 texels of every alpha at DXT1 with mipmaps: seconds of blocks
+  // on any number of cores (4096x4096 took under a second on 8).
   ImageLevel top;
-  top.width = top.height = 4096;
+  top.width = 8192;
+  top.height = 4096;
   top.rgba.resize(std::size_t(top.width) * top.height * 4);
   unsigned state = 7;
   for (unsigned char& value : top.rgba) {
