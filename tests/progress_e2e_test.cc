@@ -60,8 +60,12 @@ TEST_F(ProgressTest, ALongRewriteShowsItsLineOnATerminalAndLeavesOnlyItsOwnLines
       "Stone: maps/b.png --> maps/b.dds\n"
       "Press Enter to Exit!\n";
 
+  // On one processor, as the content is compressed on every one: long
+  // enough on any machine.
   ToolOptions terminal;
   terminal.onTerminal = true;
+  terminal.oneCore = true;
+  SKIP_UNLESS_SUPPORTED(terminal);
   const ToolRun shown = runTool(folder_, {scene}, "", terminal);
   EXPECT_EQ(shown.status, 0);
   EXPECT_NE(shown.out.find("\r..."), std::string::npos) << "no progress was shown: " << shown.out.substr(0, 300);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,20 @@ ToolRun runTool(const std::string& folder,
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
     }
     if (options.unprivileged && !dropPrivileges()) _exit(124);
+#if defined(__linux__)
+    if (options.oneCore) {
+      cpu_set_t all, one;
+      if (sched_getaffinity(0, sizeof all, &all) != 0) _exit(123);
+      CPU_ZERO(&one);
+      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+          CPU_SET(cpu, &one);
+          break;
+        }
+      }
+      if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(123);
+    }
+#endif
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -152,7 +167,14 @@ ToolRun runTool(const std::string& folder,
   return run;
 }
 
-std::string unsupportedOptions(const ToolOptions&) { return ""; }
+std::string unsupportedOptions(const ToolOptions& options) {
+#if !defined(__linux__)
+  if (options.oneCore) return "this system's runner cannot hold the tool to one processor";
+#else
+  (void)options;
+#endif
+  return "";
+}
 
 ToolOptions unprivilegedOptions(const std::string& folder) {
   const std::filesystem::path bin = folder + "-bin";

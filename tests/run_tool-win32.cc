@@ -169,6 +169,7 @@ std::string unsupportedOptions(const ToolOptions& options) {
   if (options.addressSpaceLimit > 0) return "the Windows runner sets no address-space limit";
   if (options.onTerminal) return "Windows has no pseudo-terminal to run the tool on";
   if (options.unprivileged) return "the Windows runner has no other user to run the tool as";
+  if (options.oneCore) return "the Windows runner cannot hold the tool to one processor";
   return "";
 }
 

@@ -42,6 +42,9 @@ struct ToolOptions {
   // into it as the tool starts, keys pressed ahead of any prompt, and Enter
   // half a second after "Press Enter to Exit!" shows (POSIX only).
   bool inputOnTerminal = false;
+  // The tool may run on one processor alone, so that it compresses and
+  // encodes on one thread (Linux only).
+  bool oneCore = false;
   // The executable to run, when not the one built beside the tests.
   std::string executable = VSC2DDS_EXECUTABLE;
 };

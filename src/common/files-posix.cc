@@ -29,6 +29,18 @@ int createExclusiveDescriptor(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
 }
 
+bool writeDescriptor(int descriptor, const void* bytes, std::size_t length) {
+  const char* next = static_cast<const char*>(bytes);
+  while (length > 0) {
+    const ssize_t count = write(descriptor, next, length);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    next += count;
+    length -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 bool closeDescriptor(int descriptor) { return close(descriptor) == 0; }
 
 FILE* createExclusively(const std::string& path) {

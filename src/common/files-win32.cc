@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -103,6 +104,19 @@ int createExclusiveDescriptor(const std::string& path) {
                    _O_WRONLY | _O_BINARY);
   if (descriptor < 0 && errno == EMFILE) DeleteFileW(wide.c_str());
   return descriptor;
+}
+
+bool writeDescriptor(int descriptor, const void* bytes, std::size_t length) {
+  const char* next = static_cast<const char*>(bytes);
+  while (length > 0) {
+    // _write takes an unsigned int count.
+    const unsigned part = static_cast<unsigned>(std::min<std::size_t>(length, 1u << 30));
+    const int count = _write(descriptor, next, part);
+    if (count <= 0) return false;
+    next += count;
+    length -= static_cast<std::size_t>(count);
+  }
+  return true;
 }
 
 bool closeDescriptor(int descriptor) { return _close(descriptor) == 0; }

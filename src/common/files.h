@@ -2,6 +2,7 @@
 #ifndef VSC2DDS_COMMON_FILES_H_
 #define VSC2DDS_COMMON_FILES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,11 @@ bool removeFile(const std::string& path);
 // interrupt removes a write in progress). Paths are narrow strings in the
 // active code page, as fopen takes them.
 int createExclusiveDescriptor(const std::string& path);
+
+// Writes the `length` bytes at `bytes` to `descriptor`, a part at a time
+// where the system takes less. Returns false, with errno set, where a write
+// fails (a full disk, a file-size limit).
+bool writeDescriptor(int descriptor, const void* bytes, std::size_t length);
 
 // Closes a descriptor that openReadDescriptor or createExclusiveDescriptor
 // returned. Returns false where that fails.

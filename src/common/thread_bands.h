@@ -6,8 +6,8 @@
 #include <functional>
 
 // Returns the threads this process can run at once: the processors it may
-// run on (so that a CPU mask or a container's share counts), else
-// std::thread::hardware_concurrency(), at least 1.
+// run on (so that a CPU mask, a container's share or a Windows affinity
+// counts), else std::thread::hardware_concurrency(), at least 1.
 unsigned hardwareThreads();
 
 // Runs `work(first, end)` over contiguous bands of the items [0, `count`)

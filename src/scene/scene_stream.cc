@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "common/thread_bands.h"
 #include "scene/scene_int.h"
 
 namespace {
@@ -47,8 +48,7 @@ std::size_t takeBuffered(SceneStream& in, unsigned char* bytes,
 
 void compress(SceneStream& out, const void* bytes, std::size_t length) {
   if (out.failed || length == 0) return;
-  if (gzwrite(out.file, bytes, static_cast<unsigned>(length)) !=
-      static_cast<int>(length)) {
+  if (!writeGzip(*out.gzip, bytes, length)) {
     out.failed = true;
     return;
   }
@@ -73,16 +73,23 @@ SceneStream openSceneInput(const std::string& path) {
 }
 
 SceneStream createSceneOutput(const std::string& path) {
-  // Created as every output is (createExclusiveDescriptor), then handed to zlib.
+  // Created as every output is (createExclusiveDescriptor), then compressed
+  // on every thread.
+  SceneStream out = streamOn(nullptr);
   const int descriptor = createExclusiveDescriptor(path);
-  if (descriptor < 0) return streamOn(nullptr);
-  const gzFile file = gzdopen(descriptor, "wb");
-  if (file == nullptr) {
+  if (descriptor < 0) return out;
+  GzipOutputHandle gzip = startGzipOutput(descriptor, hardwareThreads());
+  if (!gzip) {
     closeDescriptor(descriptor);
     removeFile(path);
-    errno = ENOMEM;  // zlib's state could not be allocated
+    errno = ENOMEM;  // the compressor's state could not be allocated
+    return out;
   }
-  return streamOn(file);
+  out.failed = false;
+  out.buffer.resize(STREAM_BUFFER_SIZE);
+  out.gzip = std::move(gzip);
+  out.descriptor = descriptor;
+  return out;
 }
 
 bool readSceneBytes(SceneStream& in, void* bytes, std::size_t length) {
@@ -175,11 +182,13 @@ bool closeSceneInput(SceneStream& in) {
 }
 
 bool closeSceneOutput(SceneStream& out) {
-  if (out.file == nullptr) return false;
+  if (!out.gzip) return false;
   flushOutput(out);
-  // gzclose can return Z_OK after an earlier write failed, so the stream's
-  // own record decides as well.
-  const bool closed = gzclose(out.file) == Z_OK;
-  out.file = nullptr;
-  return !out.failed && closed;
+  // The member is finished even after a failed write, so that its threads
+  // end; the stream's own record decides as well.
+  const bool finished = finishGzip(*out.gzip);
+  out.gzip.reset();
+  const bool closed = closeDescriptor(out.descriptor);
+  out.descriptor = -1;
+  return !out.failed && finished && closed;
 }

@@ -1,4 +1,4 @@
-// Scene streams: zlib's gzip file interface, buffered for small fields, with the first error of each stream kept.
+// Scene streams: inputs through zlib's gzip file interface, outputs one gzip member compressed on every thread, both buffered for small fields, with the first error of each stream kept.
 #ifndef VSC2DDS_SCENE_SCENE_STREAM_H_
 #define VSC2DDS_SCENE_SCENE_STREAM_H_
 
@@ -9,9 +9,11 @@
 
 #include <zlib.h>
 
+#include "scene/parallel_gzip.h"
 #include "scene/scene_progress.h"
 
-// An open gzip stream, or a null `file` when it could not be opened.
+// An open gzip stream: an input's `file`, or an output's `gzip` on its
+// `descriptor`; null when it could not be opened.
 // `failed` records the first thing that went wrong: for an input a read
 // error, an early end or content that breaks the scene format; for an output
 // a write error. Once set, reads fail and writes do nothing.
@@ -21,7 +23,9 @@
 // input the bytes from `begin` to `end` are decompressed but not yet read;
 // for an output the bytes up to `end` are not yet compressed.
 struct SceneStream {
-  gzFile file = nullptr;
+  gzFile file = nullptr;    // of an input
+  GzipOutputHandle gzip;    // of an output
+  int descriptor = -1;      // of an output, which closeSceneOutput closes
   bool failed = false;
   std::uint64_t written = 0;         // bytes of content compressed, for an output
   SceneProgress* progress = nullptr;  // told of every write, when set
@@ -36,10 +40,12 @@ struct SceneStream {
 // cannot be allocated.
 SceneStream openSceneInput(const std::string& path);
 
-// Creates `path` for writing at zlib's default level, refusing an existing
-// file (createExclusiveDescriptor), so that errno tells a taken name. The
-// stream is failed when the file cannot be created, or zlib's state cannot
-// be allocated (the file is removed again and errno is ENOMEM).
+// Creates `path` for writing, refusing an existing file
+// (createExclusiveDescriptor), so that errno tells a taken name: one gzip
+// member, compressed at zlib's default level on every hardware thread
+// (startGzipOutput). The stream is failed when the file cannot be created,
+// or the compressor's state cannot be allocated (the file is removed again
+// and errno is ENOMEM).
 SceneStream createSceneOutput(const std::string& path);
 
 // Reads exactly `length` bytes. Returns false, and marks the stream failed,
@@ -73,7 +79,7 @@ void writeSceneInt(SceneStream& out, std::int32_t value);
 // reports no error, so a truncated stream or a bad trailer returns false.
 bool closeSceneInput(SceneStream& in);
 
-// Compresses what is pending, finishes the gzip stream of an output and
+// Compresses what is pending, finishes the gzip member of an output and
 // closes its file. Returns true only when every write, the trailer and the
 // close succeeded.
 bool closeSceneOutput(SceneStream& out);

@@ -89,11 +89,18 @@ BOOL CALLBACK pressYes(HWND window, LPARAM process) {
 int startInItsOwnConsole(std::wstring commandLine, PROCESS_INFORMATION& process) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                      nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "cannot start %s\n", narrow(commandLine).c_str());
     return 1;
   }
+  // On one processor the scene is compressed on one thread: seconds long,
+  // time for its progress line and an interrupt, whatever the machine.
+  DWORD_PTR mask = 0, system = 0;
+  if (GetProcessAffinityMask(process.hProcess, &mask, &system) && mask != 0) {
+    SetProcessAffinityMask(process.hProcess, mask & ~(mask - 1));
+  }
+  ResumeThread(process.hThread);
   FreeConsole();
   for (int tries = 0; tries < 100; ++tries) {
     if (AttachConsole(process.dwProcessId)) return 0;
