@@ -64,25 +64,66 @@ def alternate(contenders, runs):
             for name in contenders}
 
 
+def on_cores(count, command):
+    """The command held to the first `count` processors (taskset), where
+    the machine has more."""
+    return ["taskset", "-c", f"0-{count - 1}"] + command if os.cpu_count() > count else command
+
+
 def scene_rows(work, shape, materials, megabytes, runs):
+    """Each contender's median seconds and peak on the scene, its ratio to
+    the floor, its speed, and the size of what it wrote against the floor's
+    (one zlib stream)."""
     scene = os.path.join(work, f"{shape}-{megabytes}.vsc.gz")
     content = int(subprocess.check_output(
         [f"{BUILD}/vsc2dds_scene_gen", scene, shape, str(materials), str(megabytes)]))
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
     copy = os.path.abspath(f"{BUILD}/vsc2dds_gz_copy")
-    contenders = {
-        "vsc2dds": lambda: measure([tool, scene]),
-        "floor: gzread/gzwrite copy": lambda: measure([copy, scene, scene + ".copy.gz"]),
-        "gzip -dc \\| gzip -6": lambda: measure(
-            f"gzip -dc '{scene}' | gzip -6 > '{scene}.gzip.gz'"),
-    }
-    results = alternate(contenders, runs)
-    for leftover in (scene, scene + ".copy.gz", scene + ".gzip.gz", scene + ".dds.vsc.gz"):
+    output, copied, piped = scene + ".dds.vsc.gz", scene + ".copy.gz", scene + ".gzip.gz"
+    cores = os.cpu_count()
+    contenders = {f"vsc2dds, {cores} cores": (lambda: measure([tool, scene]), output)}
+    if cores > 2:
+        contenders["vsc2dds, 2 cores"] = (lambda: measure(on_cores(2, [tool, scene])), output)
+    contenders["floor: gzread/gzwrite copy, 1 core"] = (
+        lambda: measure(on_cores(1, [copy, scene, copied])), copied)
+    contenders["gzip -dc \\| gzip -6"] = (
+        lambda: measure(f"gzip -dc '{scene}' | gzip -6 > '{piped}'"), piped)
+    sizes = {}
+
+    def measured(name, run, written):
+        def step():
+            result = run()
+            sizes[name] = os.path.getsize(written)
+            return result
+        return step
+
+    results = alternate({name: measured(name, run, written)
+                         for name, (run, written) in contenders.items()}, runs)
+    for leftover in (scene, copied, piped, output):
         os.remove(leftover)
-    floor = results["floor: gzread/gzwrite copy"][0]
+    floor_name = "floor: gzread/gzwrite copy, 1 core"
+    floor = results[floor_name][0]
     return [(shape, materials, content / 2**20, name, seconds, seconds / floor,
-             content / 2**20 / seconds, peak / 1024)
+             content / 2**20 / seconds, peak / 1024, sizes[name] / sizes[floor_name])
             for name, (seconds, peak) in results.items()]
+
+
+def scene_lines(scene_results):
+    lines = [
+        "## Scenes",
+        "",
+        "| scene | materials | MB | contender | seconds | ratio | MB/s | peak MiB | size ratio |",
+        "|---|---|---|---|---|---|---|---|---|",
+    ]
+    for shape, materials, size, name, seconds, ratio, speed, peak, written in scene_results:
+        lines.append(f"| {shape} | {materials:,} | {size:.1f} | {name} | {seconds:.3f} | "
+                     f"{ratio:.3f} | {speed:.1f} | {peak:.1f} | {written:.4f} |")
+    return lines + [
+        "",
+        "The size ratio is the compressed size of what each wrote to the floor's, one "
+        "zlib stream at the default level.",
+        "",
+    ]
 
 
 def photo(width, height, mode):
@@ -343,6 +384,20 @@ def machine():
     return f"{os.cpu_count()} cores ({model}), Debian {debian}"
 
 
+def replace_scenes(out, rows, runs):
+    """Puts the scene rows in place of the Scenes section of `out`, which
+    says when they were measured."""
+    section = scene_lines(rows)
+    section[2:2] = [f"Measured {datetime.date.today().isoformat()} on {machine()}, with "
+                    f"{'one run' if runs == 1 else f'medians of {runs} runs'} per contender, "
+                    "alternated run by run.", ""]
+    text = open(out).read().split("\n") if os.path.exists(out) else ["# vsc2dds benchmark", ""]
+    start = text.index("## Scenes") if "## Scenes" in text else len(text)
+    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
+    with open(out, "w") as handle:
+        handle.write("\n".join(text[:start] + section + text[end:]))
+
+
 def write_reencode(out, rows):
     lines = [
         "# vsc2dds benchmark: DXT files converted again",
@@ -386,10 +441,26 @@ def main():
     parser.add_argument("--reencode", action="store_true",
                         help="only real textures made DXT files by DevIL and converted again, "
                              "written to bench/RESULTS-reencode.md unless --out says otherwise")
+    parser.add_argument("--scenes", action="store_true",
+                        help="only the scenes, whose section of bench/RESULTS.md it replaces")
     parser.add_argument("--textures", action="store_true",
                         help="only the coverage of cut-outs and the large textures, written to "
                              "bench/RESULTS-textures.md unless --out says otherwise")
     args = parser.parse_args()
+    if args.scenes:
+        runs = 1 if args.smoke else 5
+        shapes = [("remainder", 100, 1)] if args.smoke else \
+            [("remainder", 100, 2), ("remainder", 100, 128), ("table", 200000, 0)]
+        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+        try:
+            rows = []
+            for shape, materials, megabytes in shapes:
+                print(f"scene: {shape}, {materials} materials, {megabytes} MB", flush=True)
+                rows += scene_rows(work, shape, materials, megabytes, runs)
+        finally:
+            shutil.rmtree(work)
+        replace_scenes(args.out, rows, runs)
+        return
     if args.reencode:
         if args.out == "bench/RESULTS.md":
             args.out = "bench/RESULTS-reencode.md"
@@ -466,17 +537,8 @@ def main():
         "",
     ]
     if not args.textures:
+        lines += scene_lines(scene_results)
         lines += [
-            "## Scenes",
-            "",
-            "| scene | materials | MB | contender | seconds | ratio | MB/s | peak MiB |",
-            "|---|---|---|---|---|---|---|---|",
-        ]
-        for shape, materials, size, name, seconds, ratio, speed, peak in scene_results:
-            lines.append(f"| {shape} | {materials:,} | {size:.1f} | {name} | {seconds:.3f} | "
-                         f"{ratio:.3f} | {speed:.1f} | {peak:.1f} |")
-        lines += [
-            "",
             "## Images, with mipmaps",
             "",
             "| image | format | contender | seconds | ratio | peak MiB | PSNR of the top level, dB |",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: builds in Release, runs every comparison and writes bench/RESULTS.md.
 # With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead;
-# --images measures the images and blocks alone, --reencode DXT files converted again.
+# --images measures the images and blocks alone, --reencode DXT files converted again, --scenes
+# the scenes alone (their section of bench/RESULTS.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -14,6 +15,7 @@ cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Li
 if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --smoke --out build-bench/RESULTS-smoke.md
   /usr/bin/python3 bench/run.py --reencode --smoke --out build-bench/RESULTS-reencode-smoke.md
+  /usr/bin/python3 bench/run.py --scenes --smoke --out build-bench/RESULTS-scenes-smoke.md
 else
   /usr/bin/python3 bench/run.py "$@"
 fi

@@ -110,12 +110,16 @@ bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info) {
   if (info.compression == BI_BITFIELDS) {
     // The red, green and blue masks, none empty, and alpha in the longer
     // headers: each one run of bits, none sharing a bit.
-    TexelMasks masks;
+    TexelMasks& masks = info.masks;
     if (!readBmpMasks(view, info, masks)) return false;
     if (masks.red == 0 || masks.green == 0 || masks.blue == 0 ||
         !masksAreSound(masks, info.bitCount)) {
       return false;
     }
+  } else if (info.bitCount == 16) {
+    info.masks = BMP_X1R5G5B5;
+  } else if (info.core) {
+    info.masks = BMP_B8G8R8;
   }
   if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
     // Runs of at most 255 texels in two bytes: memory follows the bytes.

@@ -6,24 +6,6 @@
 
 namespace {
 
-// The masks of 24-bit texels: blue, green, red, a byte each.
-const TexelMasks BMP_B8G8R8 = {0xFF0000, 0xFF00, 0xFF, 0};
-
-bool readOwnLayout(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
-                   TexelMasks& masks) {
-  const ByteView view{bytes, size};
-  if (info.core) {
-    masks = BMP_B8G8R8;
-    return true;
-  }
-  if (info.bitCount != 16 && info.compression != BI_BITFIELDS) return false;
-  if (info.compression != BI_BITFIELDS) {
-    masks = BMP_X1R5G5B5;
-    return true;
-  }
-  return readBmpMasks(view, info, masks);
-}
-
 // One row of `width` palette indices of `bits` bits each, packed from the
 // high bits of each byte, looked up in the palette of 3-byte entries at
 // `palette` (which the check has proven holds every index).
@@ -46,11 +28,9 @@ bool bmpNeedsOwnDecode(const BmpInfo& info) {
   return info.core || info.bitCount == 16 || info.compression == BI_BITFIELDS;
 }
 
-bool decodeBmp(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
-               RgbaImage& image) {
+bool decodeBmp(const unsigned char* bytes, const BmpInfo& info, RgbaImage& image) {
   image = RgbaImage();
-  TexelMasks masks;
-  if (!bmpNeedsOwnDecode(info) || !readOwnLayout(bytes, size, info, masks)) return false;
+  if (!bmpNeedsOwnDecode(info)) return false;
   image.width = info.width;
   image.height = info.height;
   image.texels.resize(std::size_t(info.width) * info.height * 4);
@@ -63,7 +43,7 @@ bool decodeBmp(const unsigned char* bytes, std::size_t size, const BmpInfo& info
     if (info.bitCount <= 8) {
       lookUpRow(row, info.width, info.bitCount, palette, out);
     } else {
-      widenTexels(row, info.width, info.bitCount / 8, masks, out);
+      widenTexels(row, info.width, info.bitCount / 8, info.masks, out);
     }
   }
   return true;

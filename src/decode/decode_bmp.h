@@ -14,13 +14,11 @@
 // 3-byte palette entries it misreads.
 bool bmpNeedsOwnDecode(const BmpInfo& info);
 
-// Puts into `image` the texels of such a file of `size` bytes at `bytes` as
-// 8-bit RGBA with the top
-// row first: each channel widened from its mask (widenTexels), or palette
-// indices looked up. Returns
-// false, with `image` empty, when the file is not one; throws
-// std::bad_alloc when memory runs out.
-bool decodeBmp(const unsigned char* bytes, std::size_t size, const BmpInfo& info,
-               RgbaImage& image);
+// Puts into `image` the texels of such a file at `bytes` as 8-bit RGBA with the top
+// row first: each channel widened from the masks the check read
+// (widenTexels), or palette indices looked up. Returns false, with `image`
+// empty, when the file is not one; throws std::bad_alloc when memory runs
+// out.
+bool decodeBmp(const unsigned char* bytes, const BmpInfo& info, RgbaImage& image);
 
 #endif  // VSC2DDS_DECODE_DECODE_BMP_H_

@@ -95,7 +95,7 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0]);
     case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
-    default: return decodeBmp(bytes, size, checked.bmp, decoded[0]);
+    default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }
 }
 

@@ -27,6 +27,10 @@ struct BmpInfo {
   std::uint32_t compression = BI_RGB;
   std::uint32_t coloursUsed = 0;
   bool core = false;  // OS/2's 12-byte header, whose palette entries are 3 bytes
+  // The channels of texels of more than 8 bits as checkBmp found them: the
+  // bit fields, five bits each of 16-bit BI_RGB texels, or OS/2's bytes of
+  // blue, green and red.
+  TexelMasks masks;
 
   // The bytes of a palette entry: blue, green, red (and one unused).
   std::size_t paletteEntryBytes() const { return core ? 3 : 4; }
@@ -57,5 +61,7 @@ bool readBmpMasks(const ByteView& view, const BmpInfo& info, TexelMasks& masks);
 
 // The masks of a 16-bit BI_RGB file: five bits each of red, green and blue.
 const TexelMasks BMP_X1R5G5B5 = {0x7C00, 0x03E0, 0x001F, 0};
+// The masks of 24-bit texels: blue, green, red, a byte each.
+const TexelMasks BMP_B8G8R8 = {0xFF0000, 0xFF00, 0xFF, 0};
 
 #endif  // VSC2DDS_FORMAT_BMP_HEADER_H_
