@@ -133,7 +133,17 @@ double psnr(const ImageLevel& expected, const ImageLevel& actual, bool withAlpha
 }
 
 // The 2x2 box average of a level with even sides, colour weighted by alpha.
-ImageLevel boxHalf(const ImageLevel& level) {
+double srgbToLinear(double encoded) {
+  const double v = encoded / 255;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double linearToSrgb(double light) {
+  const double v = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+  return 255 * v;
+}
+
+ImageLevel boxHalf(const ImageLevel& level, bool linearLight) {
   ImageLevel half;
   half.width = level.width / 2;
   half.height = level.height / 2;
@@ -146,12 +156,15 @@ ImageLevel boxHalf(const ImageLevel& level) {
           const unsigned char* texel =
               &level.rgba[((2 * y + dy) * level.width + 2 * x + dx) * 4];
           alpha += texel[3];
-          for (int c = 0; c < 3; ++c) colour[c] += double(texel[c]) * texel[3];
+          for (int c = 0; c < 3; ++c) {
+            colour[c] += (linearLight ? srgbToLinear(texel[c]) : double(texel[c])) * texel[3];
+          }
         }
       }
       unsigned char* out = &half.rgba[(y * half.width + x) * 4];
       for (int c = 0; c < 3; ++c) {
-        out[c] = static_cast<unsigned char>(std::lround(alpha > 0 ? colour[c] / alpha : 0));
+        const double mean = alpha > 0 ? colour[c] / alpha : 0;
+        out[c] = static_cast<unsigned char>(std::lround(linearLight ? linearToSrgb(mean) : mean));
       }
       out[3] = static_cast<unsigned char>(std::lround(alpha / 4));
     }

@@ -244,12 +244,13 @@ TEST_F(TextureTest, A16BitPngGetsTheFilteredChain) {
   const std::vector<ImageLevel> levels = loadImageLevels(path("deep.dds"));
   ASSERT_EQ(levels.size(), 7u);  // 64x32 down to 1x1
   EXPECT_GT(psnr(expected, levels[0], true), 35.0);
-  EXPECT_GT(psnr(boxHalf(expected), levels[1], true), 30.0);
+  // A colour texture: filtered in linear light.
+  EXPECT_GT(psnr(boxHalf(expected, true), levels[1], true), 30.0);
   for (int c = 0; c < 3; ++c) {
-    double mean = 0;
-    for (std::size_t i = c; i < expected.rgba.size(); i += 4) mean += expected.rgba[i];
-    mean /= width * height;
-    EXPECT_NEAR(levels.back().rgba[c], mean, 5) << "channel " << c;
+    double light = 0;
+    for (std::size_t i = c; i < expected.rgba.size(); i += 4) light += srgbToLinear(expected.rgba[i]);
+    light /= width * height;
+    EXPECT_NEAR(levels.back().rgba[c], linearToSrgb(light), 5) << "channel " << c;
   }
 }
 
@@ -288,8 +289,9 @@ TEST_F(TextureTest, SmoothAlphaAtDxt5KeepsThePlainChain) {
   writeRgbaImage(path("glow.png"), 32, 32, texelsOf(top));
   const ToolRun run = runTool(folder_, {"glow.png"}, "y\nc\n");
   ASSERT_EQ(run.out, "File 'glow.png' successfully converted\nPress Enter to Exit!\n");
+  // A colour texture, filtered in linear light.
   MipChain chain{top};
-  ASSERT_TRUE(buildMipChain(chain));
+  ASSERT_TRUE(buildMipChain(chain, 1, MipFilter::LinearLight));
   std::vector<unsigned char> expected;
   ASSERT_TRUE(encodeDds({chain}, DxtFormat::Dxt5, expected));
   EXPECT_EQ(readFileBytes(path("glow.dds")), std::string(expected.begin(), expected.end()));

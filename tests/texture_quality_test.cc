@@ -1,5 +1,7 @@
 // End-to-end tests of texture quality: filtered mipmaps and kept transparency, measured on the DDS files the tool writes.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <squish.h>
 
@@ -16,9 +18,82 @@ double meanAlpha(const ImageLevel& level) {
   return sum / (level.rgba.size() / 4);
 }
 
+// A normal map of slopes of plus and minus 45 degrees in alternate columns,
+// (+-0.707, 0, 0.707) as (218 or 37, 128, 218), its height in alpha, below
+// 128 as such maps mostly hold it. Its plain box average is (128, 128,
+// 218), a normal of length 0.71; the unit vector is (0, 0, 1).
+std::vector<unsigned char> slopedNormals(unsigned side) {
+  std::vector<unsigned char> rgba;
+  for (unsigned y = 0; y < side; ++y) {
+    for (unsigned x = 0; x < side; ++x) {
+      rgba.insert(rgba.end(), {static_cast<unsigned char>(x % 2 ? 37 : 218), 128, 218,
+                               static_cast<unsigned char>(20 + (x + y) % 90)});
+    }
+  }
+  return rgba;
+}
+
+// The mean length, and the mean angle in degrees to `reference`'s, of the
+// vectors a level holds.
+double meanLength(const ImageLevel& level) {
+  double sum = 0;
+  for (std::size_t i = 0; i < level.rgba.size(); i += 4) {
+    double squares = 0;
+    for (int c = 0; c < 3; ++c) squares += std::pow(level.rgba[i + c] / 127.5 - 1, 2);
+    sum += std::sqrt(squares);
+  }
+  return sum / (level.rgba.size() / 4);
+}
+double meanAngle(const ImageLevel& level, const ImageLevel& reference) {
+  double sum = 0;
+  for (std::size_t i = 0; i < level.rgba.size(); i += 4) {
+    double dot = 0, a = 0, b = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double u = level.rgba[i + c] / 127.5 - 1, v = reference.rgba[i + c] / 127.5 - 1;
+      dot += u * v;
+      a += u * u;
+      b += v * v;
+    }
+    sum += std::acos(std::min(1.0, dot / std::sqrt(a * b))) * 180 / M_PI;
+  }
+  return sum / (level.rgba.size() / 4);
+}
+
 }  // namespace
 
 using TextureQualityTest = ScratchTest;
+
+TEST_F(TextureQualityTest, ANormalMapKeepsItsNormalsAtEveryLevelAndFormat) {
+  const unsigned side = 64;
+  writeRgbaImage(path("rock_n.png"), side, side, slopedNormals(side));
+  const std::vector<ImageLevel> source = loadImageLevels(path("rock_n.png"));
+  ASSERT_EQ(source.size(), 1u);
+  // DXT5 with mipmaps: every level below the top faces straight out, of
+  // unit length.
+  ASSERT_EQ(runTool(folder_, {"rock_n.png"}, "y\nc\n").out,
+            "File 'rock_n.png' successfully converted\nPress Enter to Exit!\n");
+  const std::vector<ImageLevel> dxt5 = loadImageLevels(path("rock_n.dds"));
+  ASSERT_EQ(dxt5.size(), 7u);
+  for (std::size_t level = 1; level < dxt5.size(); ++level) {
+    EXPECT_GT(meanLength(dxt5[level]), 0.99) << "level " << level;
+    const unsigned char* texel = dxt5[level].rgba.data();
+    EXPECT_NEAR(texel[0], 128, 2) << "level " << level;
+    EXPECT_NEAR(texel[1], 128, 2) << "level " << level;
+    EXPECT_GE(texel[2], 253) << "level " << level;
+  }
+  // DXT1: the height in alpha is no transparency; the normals stay.
+  ASSERT_EQ(runTool(folder_, {"rock_n.png"}, "y\ny\n").out,
+            "File 'rock_n.png' successfully converted\nPress Enter to Exit!\n");
+  const std::vector<ImageLevel> dxt1 = loadImageLevels(path("rock_n.dds"));
+  ASSERT_EQ(dxt1.size(), 7u);
+  for (const ImageLevel& level : dxt1) {
+    EXPECT_EQ(meanAlpha(level), 255.0) << level.width << "x" << level.height;
+  }
+  EXPECT_LT(meanAngle(dxt1[0], source[0]), 8.0);
+  // DevIL, which reads the file back here, decodes DXT1's blue 255 as 251:
+  // a length of 0.97 where the plain box average gives 0.71.
+  EXPECT_GT(meanLength(dxt1[1]), 0.95);
+}
 
 TEST_F(TextureQualityTest, TheSmallestLevelIsTheMeanColour) {
   writeRgbaImage(path("photo.png"), 256, 256, photoTexels(256, 256));
@@ -30,7 +105,8 @@ TEST_F(TextureQualityTest, TheSmallestLevelIsTheMeanColour) {
   ASSERT_EQ(source.size(), 1u);
   ASSERT_EQ(dds.size(), 9u);  // 256x256 down to 1x1
   ImageLevel mean = source[0];
-  while (mean.width > 1) mean = boxHalf(mean);
+  // A colour texture: its levels average the light its colours stand for.
+  while (mean.width > 1) mean = boxHalf(mean, true);
   // As close as a DXT5 block with 5:6:5 endpoints can hold one colour (its
   // 5-bit steps are up to 9 apart); a
   // point-sampled chain would give the colour of one corner texel instead.

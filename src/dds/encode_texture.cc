@@ -32,6 +32,7 @@ bool oneShape(const std::vector<LevelView>& faces) {
 // the bands add to and the calling thread reports.
 struct Encoding {
   DxtFormat format;
+  MipFilter filter = MipFilter::Stored;
   bool alphaTest = false;
   unsigned threads = 1;
   std::atomic<std::uint64_t> encoded{0};
@@ -72,7 +73,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
           if (below == nullptr) continue;
           const unsigned endBelow = std::min<unsigned>(2 * unsigned(row) + 2, below->height);
           for (unsigned y = 2 * unsigned(row); y < endBelow; ++y) {
-            filterRowBelow(level, y, *below, strip);
+            filterRowBelow(level, y, *below, strip, encoding.filter);
           }
         }
       },
@@ -82,12 +83,13 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
 // Completes the chain of one face below its top from `second`, the level
 // under the top already filtered, with the top's coverage kept where the
 // texture is a cut-out. Throws std::bad_alloc when memory runs out.
-MipChain chainBelow(const LevelView& top, RgbaImage second, bool cutOut, unsigned threads) {
+MipChain chainBelow(const LevelView& top, RgbaImage second, bool cutOut, unsigned threads,
+                    MipFilter filter) {
   // Not braced: an initializer list would copy the level, a quarter of the
   // top, while both stay held.
   MipChain chain;
   chain.push_back(std::move(second));
-  if (!buildMipChain(chain, threads)) throw std::bad_alloc();
+  if (!buildMipChain(chain, threads, filter)) throw std::bad_alloc();
   if (cutOut) {
     const double coverage = alphaCoverage(top);
     for (RgbaImage& level : chain) keepAlphaCoverage(level, coverage);
@@ -97,19 +99,30 @@ MipChain chainBelow(const LevelView& top, RgbaImage second, bool cutOut, unsigne
 
 }  // namespace
 
-Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
+Encoded encodeTexture(const std::vector<LevelView>& given, bool mipmaps, DxtFormat format,
                       FileBytes& dds, const EncodeOptions& options) {
-  if (!oneShape(faces)) return Encoded::Failed;
+  if (!oneShape(given)) return Encoded::Failed;
+  const bool normalMap = options.role == TextureRole::NormalMap;
+  // A normal map's alpha, a height where it holds one, is no transparency:
+  // DXT1's one bit would wipe every texel below 128, so it is read as opaque.
+  std::vector<LevelView> opaque;
+  if (normalMap && format == DxtFormat::Dxt1) {
+    opaque = given;
+    for (LevelView& face : opaque) face.layout.alpha = false;
+  }
+  const std::vector<LevelView>& faces = opaque.empty() ? given : opaque;
   const LevelView& first = faces.front();
   const unsigned levels = mipmaps ? dds::fullChainLength(first.width, first.height) : 1;
   Encoding encoding;
   encoding.format = format;
+  encoding.filter = mipFilterOf(options.role);
   // The blocks of the levels below the top keep the side of each texel's
   // alpha test; the top's are exact at DXT1 and binary at DXT3 and DXT5.
-  encoding.alphaTest = levels > 1 && isCutOut(faces, format);
+  encoding.alphaTest = levels > 1 && !normalMap && isCutOut(faces, format);
   encoding.threads = std::max(1u, options.threads);
   encoding.progress = &options.progress;
-  const StoredBlocks* stored = options.stored;
+  // Stored blocks of a normal map read as opaque could keep transparency.
+  const StoredBlocks* stored = opaque.empty() ? options.stored : nullptr;
   if (stored != nullptr &&
       (stored->faces.size() != faces.size() ||
        stored->faces[0].size() != blockLevelBytes(first.width, first.height, stored->format))) {
@@ -146,7 +159,8 @@ Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtForm
       }
       out += dxtLevelSize(top.width, top.height, format);
       if (levels == 1) continue;
-      const MipChain chain = chainBelow(top, std::move(second), encoding.alphaTest, encoding.threads);
+      const MipChain chain = chainBelow(top, std::move(second), encoding.alphaTest,
+                                        encoding.threads, encoding.filter);
       outOfMemory = Encoded::Failed;
       for (const RgbaImage& level : chain) {
         encodeLevel(viewOf(level), encoding, out);

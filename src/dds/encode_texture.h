@@ -9,6 +9,7 @@
 #include "bc/dxt_blocks.h"
 #include "common/thread_bands.h"
 #include "image/level_view.h"
+#include "image/texture_role.h"
 
 // Every byte of a file encoded into one is written exactly once.
 using FileBytes = UninitializedBytes;
@@ -28,16 +29,20 @@ struct EncodeOptions {
   unsigned threads = hardwareThreads();
   // The blocks the file stored for the top levels, kept where they fit.
   const StoredBlocks* stored = nullptr;
+  // What the texture is for (textureRoleOf), which decides how the levels
+  // below the top are filtered; data's are filtered as stored.
+  TextureRole role = TextureRole::Data;
 };
 
 // Puts into `dds` the DDS file of a texture of one face, or of six faces as
 // a cube map, seen in `faces`: the header (ddsHeader), then for each face
 // its top level and, with `mipmaps`, every level below it down to 1x1, each
-// the filtered level above (filterLevel), every level compressed by
-// compressDxtBlockRows.
-// Where the texture is a cut-out at `format` (isCutOut) the levels below the
-// top keep the top level's alpha-test coverage and every block the side of
-// the test of each texel; a top level's stored blocks are kept where
+// the filtered level above (filterLevel, as mipFilterOf the role says),
+// every level compressed by compressDxtBlockRows. A normal map's alpha is
+// not transparency: at DXT1 its blocks are opaque, and it is never a
+// cut-out. Where another texture is a cut-out at `format` (isCutOut) the
+// levels below the top keep the top level's alpha-test coverage and every
+// block the side of the test of each texel; a top level's stored blocks are kept where
 // compressDxtBlockRowsKeeping keeps them. Block rows and filtered rows are
 // made in bands on up to `options.threads` threads, written straight to
 // their place: the file is the same byte for byte whatever the count, and no

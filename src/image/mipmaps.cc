@@ -1,12 +1,16 @@
-// Filtered mipmaps: every level the alpha-weighted box average of the level above.
+// Filtered mipmaps: every level the box average of the level above, of the stored values, of the light they stand for, or of the vectors they hold.
 #include "image/mipmaps.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
-#include "format/dds_format.h"
+#include <cmath>
+#include <cstdint>
+
 #include "common/thread_bands.h"
+#include "format/dds_format.h"
+#include "image/linear_light.h"
 
 namespace {
 
@@ -44,33 +48,86 @@ void filterBoxes(const unsigned char* source, unsigned sourceWidth,
   }
 }
 
-// Any target texel, from the spans it covers: the edges of odd sizes.
+// The colour of a box in linear light: the light of each texel weighted by
+// its alpha (plain where the box is transparent throughout), encoded again.
+struct LightSum {
+  std::uint64_t weighted[3] = {0, 0, 0};
+  std::uint64_t plain[3] = {0, 0, 0};
+  void add(const unsigned char* texel) {
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t light = linearLightOf(texel[c]);
+      weighted[c] += std::uint64_t(light) * texel[3];
+      plain[c] += light;
+    }
+  }
+  void put(unsigned alpha, unsigned texels, unsigned char* out) const {
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t light = alpha > 0 ? (2 * weighted[c] + alpha) / (2 * std::uint64_t(alpha))
+                                            : (2 * plain[c] + texels) / (2 * std::uint64_t(texels));
+      out[c] = srgbOf(static_cast<std::uint32_t>(light));
+    }
+  }
+};
+
+// The vector of a box: the sum of its texels' vectors, made unit length.
+struct VectorSum {
+  double sum[3] = {0, 0, 0};
+  void add(const unsigned char* texel) {
+    for (int c = 0; c < 3; ++c) sum[c] += texel[c] / 127.5 - 1.0;
+  }
+  void put(unsigned char* out) const {
+    const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    const double unit[3] = {length > 0 ? sum[0] / length : 0.0, length > 0 ? sum[1] / length : 0.0,
+                            length > 0 ? sum[2] / length : 1.0};
+    for (int c = 0; c < 3; ++c) {
+      const double encoded = std::floor((unit[c] + 1.0) * 127.5 + 0.5);
+      out[c] = static_cast<unsigned char>(std::min(255.0, std::max(0.0, encoded)));
+    }
+  }
+};
+
+// Any target texel, from the spans it covers: the edges of odd sizes, and
+// every texel of the filters other than the stored values'.
 void filterTexel(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                  unsigned char* target, unsigned targetWidth, unsigned targetHeight,
-                 unsigned x, unsigned y) {
+                 unsigned x, unsigned y, MipFilter filter) {
   const Span rows = spanOf(y, sourceHeight, targetHeight);
   const Span columns = spanOf(x, sourceWidth, targetWidth);
   const std::size_t stride = std::size_t(sourceWidth) * 4;
   unsigned alpha = 0;
   unsigned weighted[3] = {0, 0, 0};  // colour times alpha
   unsigned plain[3] = {0, 0, 0};
+  LightSum light;
+  VectorSum vector;
   for (unsigned i = 0; i < rows.count; ++i) {
     const unsigned char* texel =
         source + (rows.first + i) * stride + std::size_t(columns.first) * 4;
     for (unsigned j = 0; j < columns.count; ++j, texel += 4) {
       alpha += texel[3];
-      for (int c = 0; c < 3; ++c) {
-        weighted[c] += texel[c] * texel[3];
-        plain[c] += texel[c];
+      switch (filter) {
+        case MipFilter::Stored:
+          for (int c = 0; c < 3; ++c) {
+            weighted[c] += texel[c] * texel[3];
+            plain[c] += texel[c];
+          }
+          break;
+        case MipFilter::LinearLight: light.add(texel); break;
+        case MipFilter::UnitVectors: vector.add(texel); break;
       }
     }
   }
   const unsigned texels = rows.count * columns.count;
   unsigned char* out = target + (std::size_t(y) * targetWidth + x) * 4;
-  for (int c = 0; c < 3; ++c) {
-    // Transparent throughout: no colour is seen, keep the plain average.
-    out[c] = alpha > 0 ? roundedQuotient(weighted[c], alpha)
-                       : roundedQuotient(plain[c], texels);
+  switch (filter) {
+    case MipFilter::Stored:
+      for (int c = 0; c < 3; ++c) {
+        // Transparent throughout: no colour is seen, keep the plain average.
+        out[c] = alpha > 0 ? roundedQuotient(weighted[c], alpha)
+                           : roundedQuotient(plain[c], texels);
+      }
+      break;
+    case MipFilter::LinearLight: light.put(alpha, texels, out); break;
+    case MipFilter::UnitVectors: vector.put(out); break;
   }
   out[3] = roundedQuotient(alpha, texels);
 }
@@ -91,20 +148,23 @@ Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize) {
 
 void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
-                 unsigned targetWidth, unsigned targetHeight) {
+                 unsigned targetWidth, unsigned targetHeight, MipFilter filter) {
   filterRows(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, 0,
-             targetHeight);
+             targetHeight, filter);
 }
 
 void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                 unsigned char* target, unsigned targetWidth, unsigned targetHeight,
-                unsigned firstRow, unsigned endRow) {
-  const unsigned columns = pairCount(sourceWidth, targetWidth);
-  const unsigned rows = pairCount(sourceHeight, targetHeight);
+                unsigned firstRow, unsigned endRow, MipFilter filter) {
+  // The stored values' plain pairs, the bulk of every level, in one loop.
+  const bool boxes = filter == MipFilter::Stored;
+  const unsigned columns = boxes ? pairCount(sourceWidth, targetWidth) : 0;
+  const unsigned rows = boxes ? pairCount(sourceHeight, targetHeight) : 0;
   filterBoxes(source, sourceWidth, target, targetWidth, columns, firstRow, std::min(endRow, rows));
   for (unsigned y = firstRow; y < endRow; ++y) {
     for (unsigned x = y < rows ? columns : 0; x < targetWidth; ++x) {
-      filterTexel(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, x, y);
+      filterTexel(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, x, y,
+                  filter);
     }
   }
 }
@@ -117,7 +177,8 @@ RgbaImage levelBelow(const LevelView& top) {
   return level;
 }
 
-void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip) {
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip,
+                    MipFilter filter) {
   const Span rows = spanOf(y, top.height, below.height);
   const unsigned char* source = nullptr;
   if (isRgbaLayout(top.layout)) {
@@ -129,10 +190,10 @@ void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImag
     source = strip.texels.data();
   }
   filterLevel(source, top.width, rows.count, below.texels.data() + std::size_t(y) * below.width * 4,
-              below.width, 1);
+              below.width, 1, filter);
 }
 
-bool buildMipChain(MipChain& chain, unsigned threads) {
+bool buildMipChain(MipChain& chain, unsigned threads, MipFilter filter) {
   try {
     while (chain.back().width > 1 || chain.back().height > 1) {
       const RgbaImage& above = chain.back();
@@ -144,7 +205,7 @@ bool buildMipChain(MipChain& chain, unsigned threads) {
                  [&](std::size_t first, std::size_t end) {
                    filterRows(above.texels.data(), above.width, above.height, level.texels.data(),
                               level.width, level.height, static_cast<unsigned>(first),
-                              static_cast<unsigned>(end));
+                              static_cast<unsigned>(end), filter);
                  });
       chain.push_back(std::move(level));
     }

@@ -1,4 +1,4 @@
-// Filtered mipmaps: every level the alpha-weighted box average of the level above.
+// Filtered mipmaps: every level the box average of the level above, of the stored values, of the light they stand for, or of the vectors they hold.
 #ifndef VSC2DDS_IMAGE_MIPMAPS_H_
 #define VSC2DDS_IMAGE_MIPMAPS_H_
 
@@ -16,6 +16,19 @@ struct Span {
 };
 Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize);
 
+// What a box of texels averages, for a texture's role; alpha is averaged
+// plainly in every one.
+enum class MipFilter {
+  // The stored values, colour weighted by alpha (data: heights, masks).
+  Stored,
+  // The light that sRGB-encoded colour stands for (linearLightOf), weighted
+  // by alpha, encoded again with rounding (colour textures).
+  LinearLight,
+  // The vectors of a normal map (each channel 0 to 255 for -1 to 1),
+  // renormalised to unit length, a zero sum (0, 0, 1), encoded again.
+  UnitVectors,
+};
+
 // Computes the next level, `targetWidth` x `targetHeight` texels, from a
 // `sourceWidth` x `sourceHeight` one, both 8-bit RGBA rows without padding;
 // each target side is half the source side, rounded down, or 1. Each target
@@ -24,15 +37,17 @@ Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize);
 // that no source texel is lost. Colour is weighted by alpha, so that
 // transparent texels do not bleed into visible ones (a box transparent
 // throughout keeps its plain average colour); alpha is averaged plainly.
+// `filter` says what the colour's average is of.
 void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
-                 unsigned targetWidth, unsigned targetHeight);
+                 unsigned targetWidth, unsigned targetHeight,
+                 MipFilter filter = MipFilter::Stored);
 
 // Does the same for target rows `firstRow` to `endRow` - 1 alone: rows of
 // a target filtered in bands come out as filterLevel makes them.
 void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                 unsigned char* target, unsigned targetWidth, unsigned targetHeight,
-                unsigned firstRow, unsigned endRow);
+                unsigned firstRow, unsigned endRow, MipFilter filter = MipFilter::Stored);
 
 // Returns the level below `top`: each side half the one above, rounded
 // down, or 1, its texels not yet filtered (filterRowBelow fills them).
@@ -44,13 +59,14 @@ RgbaImage levelBelow(const LevelView& top);
 // holds 8-bit RGBA (the filter sums each box, so rows stored from the
 // bottom serve as well), else through `strip`. Throws std::bad_alloc when
 // memory runs out.
-void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip);
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip,
+                    MipFilter filter = MipFilter::Stored);
 
 // Appends to `chain`, which holds only its top level, every mipmap level
 // down to 1x1: each side half the one above, rounded down, or 1, and each
 // level filterLevel of the one above, its rows filtered in bands on up to
-// `threads` threads. Returns false when memory runs out; `chain` then holds
-// its top level alone.
-bool buildMipChain(MipChain& chain, unsigned threads = 1);
+// `threads` threads, averaging as `filter` says. Returns false when memory
+// runs out; `chain` then holds its top level alone.
+bool buildMipChain(MipChain& chain, unsigned threads = 1, MipFilter filter = MipFilter::Stored);
 
 #endif  // VSC2DDS_IMAGE_MIPMAPS_H_

@@ -2,6 +2,7 @@
 #include "image/mipmaps.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,10 +14,11 @@ namespace {
 using Texels = std::vector<unsigned char>;
 
 Texels filtered(const Texels& source, unsigned width, unsigned height,
-                unsigned targetWidth, unsigned targetHeight) {
+                unsigned targetWidth, unsigned targetHeight,
+                MipFilter filter = MipFilter::Stored) {
   Texels target(std::size_t(targetWidth) * targetHeight * 4, 0xEE);
   filterLevel(source.data(), width, height, target.data(), targetWidth,
-              targetHeight);
+              targetHeight, filter);
   return target;
 }
 
@@ -158,4 +160,49 @@ TEST(MipmapsTest, RowsFilteredInBandsAreTheLevelFilteredWhole) {
   for (std::size_t level = 0; level < one.size(); ++level) {
     EXPECT_EQ(many[level].texels, one[level].texels) << "level " << level;
   }
+}
+
+TEST(MipFilterTest, ColourIsAveragedInLinearLight) {
+  // Each case a source and its level below, worked out by hand with the
+  // sRGB curve: light(188) = 0.5029, light(255) = 1, light(0) = 0.
+  const struct {
+    const char* what;
+    unsigned width, height;
+    Texels source, expected;
+  } cases[] = {
+      // A red and blue checker sends half of each light: (188, 0, 188), not (128, 0, 128).
+      {"checker", 2, 2, {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255},
+       {188, 0, 188, 255}},
+      // Half black, half white: half the light is 188.
+      {"black and white", 2, 1, {0, 0, 0, 255, 255, 255, 255, 255}, {188, 188, 188, 255}},
+      // Transparent texels send no light: the visible white alone, alpha plain.
+      {"half transparent", 2, 2, {255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0},
+       {255, 255, 255, 128}},
+      // Transparent throughout: the plain average of the light.
+      {"all transparent", 2, 1, {0, 0, 0, 0, 255, 255, 255, 0}, {188, 188, 188, 0}},
+      // An odd side: the last texel also takes the dropped one, a third each.
+      {"three wide", 3, 1, {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255},
+       {std::uint8_t(std::lround(linearToSrgb(2.0 / 3))), std::uint8_t(std::lround(linearToSrgb(2.0 / 3))),
+        std::uint8_t(std::lround(linearToSrgb(2.0 / 3))), 255}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(filtered(c.source, c.width, c.height, 1, 1, MipFilter::LinearLight), c.expected)
+        << c.what;
+  }
+}
+
+TEST(MipFilterTest, NormalMapsKeepUnitVectors) {
+  // Slopes of plus and minus 45 degrees, (+-0.707, 0, 0.707) as
+  // (218 or 37, 128, 218): their plain average is (128, 128, 218), a
+  // normal of length 0.71; the unit vector is (0, 0, 1).
+  const Texels slopes = {218, 128, 218, 255, 37, 128, 218, 255, 37, 128, 218, 255, 218, 128, 218, 255};
+  EXPECT_EQ(filtered(slopes, 2, 2, 1, 1, MipFilter::UnitVectors), (Texels{128, 128, 255, 255}));
+  // Opposite vectors, c and 255 - c in every channel, sum to nothing: the
+  // box faces straight out.
+  const Texels opposite = {255, 0, 0, 255, 0, 255, 255, 255};
+  EXPECT_EQ(filtered(opposite, 2, 1, 1, 1, MipFilter::UnitVectors), (Texels{128, 128, 255, 255}));
+  // A plane tilted 30 degrees stays the unit vector it is, (0.5, 0, 0.866)
+  // as (191, 128, 238), and alpha is averaged plainly.
+  const Texels tilted = {191, 128, 238, 0, 191, 128, 238, 255};
+  EXPECT_EQ(filtered(tilted, 2, 1, 1, 1, MipFilter::UnitVectors), (Texels{191, 128, 238, 128}));
 }

@@ -78,6 +78,8 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   line = startProgressLine(path);
   EncodeOptions options;
   options.stored = &loaded.stored;
+  // Decided once, after both answers, from the file alone.
+  options.role = textureRoleOf(path, loaded.faces);
   if (line.enabled) {
     options.progress = [&line](std::uint64_t encoded, std::uint64_t texels) {
       if (!progressLineIsDue(line)) return;

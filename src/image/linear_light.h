@@ -1,0 +1,18 @@
+// sRGB-encoded 8-bit values and the light they stand for, both ways, by table: exact and the same on every system.
+#ifndef VSC2DDS_IMAGE_LINEAR_LIGHT_H_
+#define VSC2DDS_IMAGE_LINEAR_LIGHT_H_
+
+#include <cstdint>
+
+// Full light (encoded 255) on the scale of linearLightOf.
+const std::uint32_t LINEAR_ONE = 1u << 24;
+
+// Returns the light an sRGB-encoded value stands for, from 0 to LINEAR_ONE:
+// the sRGB curve's decoding, rounded.
+std::uint32_t linearLightOf(unsigned char encoded);
+
+// Returns the sRGB-encoded value nearest to `light` (0 to LINEAR_ONE, and
+// 255 above): the curve's encoding, rounded. srgbOf(linearLightOf(v)) is v.
+unsigned char srgbOf(std::uint32_t light);
+
+#endif  // VSC2DDS_IMAGE_LINEAR_LIGHT_H_
