@@ -384,6 +384,128 @@ def machine():
     return f"{os.cpu_count()} cores ({model}), Debian {debian}"
 
 
+GAMES = "/usr/share/games/"
+
+
+def role_textures():
+    """Real textures of each role from Debian's game packages, by their
+    names' suffixes, and the benchmark's own colour textures."""
+    def named(folder, suffix, count):
+        found = []
+        for root, _, names in sorted(os.walk(GAMES + folder)):
+            for name in sorted(names):
+                stem, extension = os.path.splitext(name)
+                if extension.lower() in (".png", ".jpg", ".tga") and stem.lower().endswith(suffix):
+                    found.append(os.path.join(root, name))
+        return found[:count]
+    colour = OPAQUE + named("redeclipse", "_d", 10)
+    normal = named("redeclipse", "_n", 12) + named("supertuxkart", "_normal", 8)
+    data = named("redeclipse", "_s", 6) + named("supertuxkart", "_gloss", 4)
+    return colour, normal, data
+
+
+def chain_stats(work, path, answers):
+    """Converts a copy of `path` (its name kept) and returns the role the
+    tool gave it and each level's (width, luminance, length, angle, channel
+    means) from vsc2dds_chain_stats."""
+    copy = os.path.join(work, os.path.basename(path))
+    shutil.copy(path, copy)
+    target = os.path.splitext(copy)[0] + ".dds"
+    subprocess.run([os.path.abspath(f"{BUILD}/vsc2dds"), copy], input=answers, cwd=work,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    lines = subprocess.check_output([f"{BUILD}/vsc2dds_chain_stats", copy, target],
+                                    text=True).splitlines()
+    levels = []
+    for line in lines[1:]:
+        fields = line.split()
+        levels.append((int(fields[1]), float(fields[3]), float(fields[4]), float(fields[5]),
+                       [float(v) for v in fields[6:10]]))
+    os.remove(copy)
+    os.remove(target)
+    return lines[0].split()[1], levels
+
+
+def role_lines(work):
+    colour, normal, data = role_textures()
+    lines = ["## Each texture's chain for its role", ""]
+    confusion = {}
+    # Colour: the mean light of every level of 8x8 or more against the top's.
+    drifts = []
+    for path in colour:
+        role, levels = chain_stats(work, path, b"y\nc\n")
+        confusion[("colour", role)] = confusion.get(("colour", role), 0) + 1
+        top = levels[0][1]
+        drifts.append(max(abs(level[1] / top - 1) for level in levels if level[0] >= 8))
+    # The red and blue checker of single texels.
+    checker = Image.new("RGB", (64, 64))
+    checker.putdata([(255, 0, 0) if (x + y) % 2 == 0 else (0, 0, 255)
+                     for y in range(64) for x in range(64)])
+    checker_path = os.path.join(work, "checker.png")
+    checker.save(checker_path)
+    _, checker_levels = chain_stats(work, checker_path, b"y\nc\n")
+    lines += [f"Colour, DXT5 with mipmaps, {len(colour)} textures (the benchmark's photographs and "
+              "neverball-data textures, and Red Eclipse's first ten `_d`): the mean luminance in "
+              "linear light of every level of 8x8 or more against the top level's, largest "
+              f"drift at the median {100 * statistics.median(drifts):.2f} %, on the worst "
+              f"{100 * max(drifts):.2f} %. The one-texel red and blue checker's level 1: "
+              f"({', '.join(f'{c:.0f}' for c in checker_levels[1][4][:3])}).", ""]
+    # Normal maps: lengths, angles to a renormalised reference, and DXT1.
+    rows = []
+    for path in normal:
+        role, levels = chain_stats(work, path, b"y\nc\n")
+        confusion[("normal", role)] = confusion.get(("normal", role), 0) + 1
+        top = levels[0][2]
+        under = max(top - level[2] for level in levels[1:])
+        at4 = levels[4][2] if len(levels) > 4 else float("nan")
+        angle = statistics.mean(level[3] for level in levels[1:] if level[0] >= 4)
+        _, dxt1 = chain_stats(work, path, b"y\ny\n")
+        rows.append((os.path.basename(path), role, top, under, at4, angle, dxt1[0][3],
+                     dxt1[0][4][3]))
+    lines += ["Normal maps, DXT5 with mipmaps (Red Eclipse's first twelve `_n`, SuperTuxKart's first "
+              "eight `_normal`): the mean length of the top level, the most any level below falls "
+              "under it, the length at level 4, the mean angle of the levels of 4x4 or more to a "
+              "chain renormalised in doubles; and at DXT1 the top level's mean angle to the "
+              "source and its alpha.", "",
+              "| map | role | top length | most under it | level 4 | angle, degrees | DXT1 angle | "
+              "DXT1 alpha |",
+              "|---|---|---|---|---|---|---|---|"]
+    for name, role, top, under, at4, angle, dxt1_angle, dxt1_alpha in rows:
+        lines.append(f"| {name} | {role} | {top:.3f} | {under:.3f} | {at4:.3f} | {angle:.2f} | "
+                     f"{dxt1_angle:.2f} | {dxt1_alpha:.0f} |")
+    lines += ["", f"At the median: most under the top {statistics.median(r[3] for r in rows):.3f}, "
+              f"level 4 {statistics.median(r[4] for r in rows):.3f}, DXT1 angle "
+              f"{statistics.median(r[6] for r in rows):.2f} degrees.", ""]
+    # Data: the stored values' mean of every level of 8x8 or more against the top's.
+    drifts = []
+    for path in data:
+        role, levels = chain_stats(work, path, b"y\nc\n")
+        confusion[("data", role)] = confusion.get(("data", role), 0) + 1
+        top = levels[0][4]
+        drifts.append(max(abs(level[4][c] - top[c]) / max(1.0, top[c])
+                          for level in levels if level[0] >= 8 for c in range(4)))
+    lines += [f"Data, DXT5 with mipmaps ({len(data)} textures: Red Eclipse's first six `_s`, "
+              "SuperTuxKart's first four `_gloss`): each stored channel's mean of every level of "
+              f"8x8 or more against the top's, largest drift at the median "
+              f"{100 * statistics.median(drifts):.2f} %, on the worst {100 * max(drifts):.2f} %.", "",
+              "The role the tool gave each texture above, by the role its package's name or this "
+              "benchmark's choice says:", "",
+              "| said | colour | normal | data |", "|---|---|---|---|"]
+    for said in ("colour", "normal", "data"):
+        lines.append(f"| {said} | " + " | ".join(str(confusion.get((said, given), 0))
+                                                 for given in ("colour", "normal", "data")) + " |")
+    return lines + [""]
+
+
+def replace_section(out, heading, section):
+    """Puts `section` in place of the section of `out` under `heading`, or
+    at its end."""
+    text = open(out).read().split("\n") if os.path.exists(out) else ["# vsc2dds benchmark", ""]
+    start = text.index(heading) if heading in text else len(text)
+    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
+    with open(out, "w") as handle:
+        handle.write("\n".join(text[:start] + section + text[end:]))
+
+
 def replace_scenes(out, rows, runs):
     """Puts the scene rows in place of the Scenes section of `out`, which
     says when they were measured."""
@@ -391,11 +513,7 @@ def replace_scenes(out, rows, runs):
     section[2:2] = [f"Measured {datetime.date.today().isoformat()} on {machine()}, with "
                     f"{'one run' if runs == 1 else f'medians of {runs} runs'} per contender, "
                     "alternated run by run.", ""]
-    text = open(out).read().split("\n") if os.path.exists(out) else ["# vsc2dds benchmark", ""]
-    start = text.index("## Scenes") if "## Scenes" in text else len(text)
-    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
-    with open(out, "w") as handle:
-        handle.write("\n".join(text[:start] + section + text[end:]))
+    replace_section(out, "## Scenes", section)
 
 
 def write_reencode(out, rows):
@@ -441,12 +559,24 @@ def main():
     parser.add_argument("--reencode", action="store_true",
                         help="only real textures made DXT files by DevIL and converted again, "
                              "written to bench/RESULTS-reencode.md unless --out says otherwise")
+    parser.add_argument("--roles", action="store_true",
+                        help="only each texture's chain for its role, on real textures of "
+                             "Debian's game packages, whose section of bench/RESULTS.md it "
+                             "replaces")
     parser.add_argument("--scenes", action="store_true",
                         help="only the scenes, whose section of bench/RESULTS.md it replaces")
     parser.add_argument("--textures", action="store_true",
                         help="only the coverage of cut-outs and the large textures, written to "
                              "bench/RESULTS-textures.md unless --out says otherwise")
     args = parser.parse_args()
+    if args.roles:
+        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+        try:
+            section = role_lines(work)
+        finally:
+            shutil.rmtree(work)
+        replace_section(args.out, "## Each texture's chain for its role", section)
+        return
     if args.scenes:
         runs = 1 if args.smoke else 5
         shapes = [("remainder", 100, 1)] if args.smoke else \

@@ -2,7 +2,8 @@
 # The benchmark: builds in Release, runs every comparison and writes bench/RESULTS.md.
 # With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead;
 # --images measures the images and blocks alone, --reencode DXT files converted again, --scenes
-# the scenes alone (their section of bench/RESULTS.md).
+# the scenes alone (their section of bench/RESULTS.md), --roles each texture's chain for its role
+# on real textures of Debian's game packages (their section).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -12,6 +13,10 @@ bash scripts/ensure-packages.sh python3 python3-pil python3-skimage neverball-da
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 
+if [ "${1:-}" = "--roles" ]; then
+  # Real colour textures, normal maps and data textures, by their names.
+  bash scripts/ensure-packages.sh supertuxkart-data redeclipse-data
+fi
 if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --smoke --out build-bench/RESULTS-smoke.md
   /usr/bin/python3 bench/run.py --reencode --smoke --out build-bench/RESULTS-reencode-smoke.md

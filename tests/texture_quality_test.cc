@@ -54,7 +54,7 @@ double meanAngle(const ImageLevel& level, const ImageLevel& reference) {
       a += u * u;
       b += v * v;
     }
-    sum += std::acos(std::min(1.0, dot / std::sqrt(a * b))) * 180 / M_PI;
+    sum += std::acos(std::min(1.0, dot / std::sqrt(a * b))) * 180 / std::acos(-1.0);
   }
   return sum / (level.rgba.size() / 4);
 }
