@@ -408,7 +408,7 @@ def chain_stats(work, path, answers):
     """Converts a copy of `path` (its name kept) and returns the role the
     tool gave it and each level's (width, luminance, length, angle, channel
     means) from vsc2dds_chain_stats."""
-    copy = os.path.join(work, os.path.basename(path))
+    copy = os.path.join(work, os.path.basename(path).replace("source-", ""))
     shutil.copy(path, copy)
     target = os.path.splitext(copy)[0] + ".dds"
     subprocess.run([os.path.abspath(f"{BUILD}/vsc2dds"), copy], input=answers, cwd=work,
@@ -440,7 +440,7 @@ def role_lines(work):
     checker = Image.new("RGB", (64, 64))
     checker.putdata([(255, 0, 0) if (x + y) % 2 == 0 else (0, 0, 255)
                      for y in range(64) for x in range(64)])
-    checker_path = os.path.join(work, "checker.png")
+    checker_path = os.path.join(work, "source-checker.png")
     checker.save(checker_path)
     _, checker_levels = chain_stats(work, checker_path, b"y\nc\n")
     lines += [f"Colour, DXT5 with mipmaps, {len(colour)} textures (the benchmark's photographs and "
