@@ -106,6 +106,8 @@ struct GzipOutput {
   std::vector<unsigned char> tail;  // the last DICTIONARY_SIZE bytes before `filling`
   std::unique_ptr<Chunk> filling;
   std::size_t mostWaiting = 1;
+  unsigned threads = 1;          // wanted, started with the second chunk
+  bool workersStarted = false;
   Deflater own;  // where no worker runs
 
   // Shared with the workers, under `mutex`.
@@ -184,9 +186,28 @@ void writeCompressed(GzipOutput& output, std::size_t keep) {
   }
 }
 
+// Starts the workers, once a second chunk shows that the content needs
+// them: a scene of one chunk costs no thread. Those that start do the work;
+// with none the calling thread does it.
+void startWorkers(GzipOutput& output) {
+  output.workersStarted = true;
+  if (output.threads < 2) return;
+  for (unsigned i = 0; i < output.threads; ++i) {
+    try {
+      output.workers.emplace_back(runWorker, std::ref(output));
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  output.mostWaiting = WAITING_A_THREAD * std::max<std::size_t>(1, output.workers.size());
+}
+
 // Hands the filling chunk on, with the content before it as its dictionary,
 // and starts the next. Throws std::bad_alloc when memory runs out.
 void submitFilling(GzipOutput& output, bool last) {
+  if (!last && !output.workersStarted) startWorkers(output);
   std::unique_ptr<Chunk> chunk = std::move(output.filling);
   chunk->last = last;
   chunk->dictionary.swap(output.tail);
@@ -231,19 +252,8 @@ GzipOutputHandle startGzipOutput(int descriptor, unsigned threads) {
   output->crc = crc32(0L, Z_NULL, 0);
   // With one thread the calling thread compresses; with more, a worker for
   // each, the calling thread reading the content meanwhile.
-  if (threads > 1) {
-    for (unsigned i = 0; i < threads; ++i) {
-      try {
-        output->workers.emplace_back(runWorker, std::ref(*output));
-      } catch (const std::system_error&) {
-        break;  // those started do the work
-      } catch (const std::bad_alloc&) {
-        break;
-      }
-    }
-  }
-  output->mostWaiting = WAITING_A_THREAD * std::max<std::size_t>(1, output->workers.size());
-  if (output->workers.empty() && !output->own.ready) return nullptr;
+  output->threads = threads;
+  if (!output->own.ready) return nullptr;
   writeBytes(*output, GZIP_HEADER, sizeof GZIP_HEADER);
   return output;
 }

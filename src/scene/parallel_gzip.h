@@ -21,8 +21,9 @@ using GzipOutputHandle = std::unique_ptr<GzipOutput, GzipOutputCloser>;
 // Starts a gzip member on `descriptor`, open for writing and still the
 // caller's to close, its chunks compressed by zlib's deflate at the default
 // level and strategy on up to `threads` threads: the calling thread and
-// workers of its own (none for 1, or where no thread can be started: the
-// calling thread then compresses each chunk as it fills). At most a few
+// workers of its own, started once the content fills a second chunk (none
+// for 1, or where no thread can be started: the calling thread then
+// compresses each chunk as it fills). At most a few
 // chunks a thread wait at once, so that memory stays flat whatever the
 // content's size. Returns null where memory for its state runs out.
 GzipOutputHandle startGzipOutput(int descriptor, unsigned threads);
