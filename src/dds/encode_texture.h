@@ -42,9 +42,9 @@ struct EncodeOptions {
 // not transparency: at DXT1 its blocks are opaque, and it is never a
 // cut-out. Where another texture is a cut-out at `format` (isCutOut) the
 // levels below the top keep the top level's alpha-test coverage and every
-// block the side of the test of each texel; a top level's stored blocks are kept where
-// compressDxtBlockRowsKeeping keeps them. Block rows and filtered rows are
-// made in bands on up to `options.threads` threads, written straight to
+// block the side of the test of each texel; a top level's stored blocks are
+// kept where compressDxtBlockRows keeps them. Block rows and filtered rows
+// are made in bands on up to `options.threads` threads, written straight to
 // their place: the file is the same byte for byte whatever the count, and no
 // thread runs on once it returns. The top levels are read in place and never
 // copied whole, and the chain below the top is held for one face at a time.
