@@ -86,8 +86,7 @@ struct VectorSum {
   }
 };
 
-// Any target texel, from the spans it covers: the edges of odd sizes, and
-// every texel of the filters other than the stored values'.
+// Any target texel, from the spans it covers: the edges of odd sizes.
 void filterTexel(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                  unsigned char* target, unsigned targetWidth, unsigned targetHeight,
                  unsigned x, unsigned y, MipFilter filter) {
@@ -132,6 +131,33 @@ void filterTexel(const unsigned char* source, unsigned sourceWidth, unsigned sou
   out[3] = roundedQuotient(alpha, texels);
 }
 
+// Does what filterBoxes does for the filters of light and of vectors, each
+// box's texels added in filterTexel's order, so that its edges and these
+// pairs agree to the bit.
+void filterBoxesOf(MipFilter filter, const unsigned char* source, unsigned sourceWidth,
+                   unsigned char* target, unsigned targetWidth, unsigned columns,
+                   unsigned firstRow, unsigned endRow) {
+  const std::size_t stride = std::size_t(sourceWidth) * 4;
+  for (unsigned y = firstRow; y < endRow; ++y) {
+    const unsigned char* top = source + 2 * y * stride;
+    const unsigned char* bottom = top + stride;
+    unsigned char* out = target + std::size_t(y) * targetWidth * 4;
+    for (unsigned x = 0; x < columns; ++x, top += 8, bottom += 8, out += 4) {
+      const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
+      if (filter == MipFilter::LinearLight) {
+        LightSum light;
+        for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) light.add(texel);
+        light.put(alpha, 4, out);
+      } else {
+        VectorSum vector;
+        for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) vector.add(texel);
+        vector.put(out);
+      }
+      out[3] = roundedQuotient(alpha, 4);
+    }
+  }
+}
+
 // How many leading target texels along an axis cover a plain pair.
 unsigned pairCount(unsigned sourceSize, unsigned targetSize) {
   if (sourceSize < 2 * targetSize) return 0;  // a side of 1
@@ -156,11 +182,15 @@ void filterLevel(const unsigned char* source, unsigned sourceWidth,
 void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sourceHeight,
                 unsigned char* target, unsigned targetWidth, unsigned targetHeight,
                 unsigned firstRow, unsigned endRow, MipFilter filter) {
-  // The stored values' plain pairs, the bulk of every level, in one loop.
-  const bool boxes = filter == MipFilter::Stored;
-  const unsigned columns = boxes ? pairCount(sourceWidth, targetWidth) : 0;
-  const unsigned rows = boxes ? pairCount(sourceHeight, targetHeight) : 0;
-  filterBoxes(source, sourceWidth, target, targetWidth, columns, firstRow, std::min(endRow, rows));
+  // The plain pairs, the bulk of every level, in one loop each.
+  const unsigned columns = pairCount(sourceWidth, targetWidth);
+  const unsigned rows = pairCount(sourceHeight, targetHeight);
+  if (filter == MipFilter::Stored) {
+    filterBoxes(source, sourceWidth, target, targetWidth, columns, firstRow, std::min(endRow, rows));
+  } else {
+    filterBoxesOf(filter, source, sourceWidth, target, targetWidth, columns, firstRow,
+                  std::min(endRow, rows));
+  }
   for (unsigned y = firstRow; y < endRow; ++y) {
     for (unsigned x = y < rows ? columns : 0; x < targetWidth; ++x) {
       filterTexel(source, sourceWidth, sourceHeight, target, targetWidth, targetHeight, x, y,
