@@ -577,10 +577,11 @@ TEST_P(BadImageTest, GivesTheLoadLineAndTheNextImageStillConverts) {
   writeTestImage(path("good.png"), 8, 8);
 
   const ToolRun run = runTool(folder_, {image.fileName, "good.png"}, "n\ny\nn\ny\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "File '" + image.fileName + "' could not be loaded!\n"
                      "File 'good.png' successfully converted\n"
-                     "Press Enter to Exit!\n");
+                     "Press Enter to Exit!\n")
+      << run.err;
   EXPECT_EQ(readFileBytes(path(image.fileName)), bytes);
   EXPECT_TRUE(fileExists(path("good.dds")));
   if (image.fileName != "bad.dds") {

@@ -118,35 +118,47 @@ struct BoxAnswerer {
     return narrow(text);
   }
 
-  // The buttons a box offers, as the PromptButtons that shows them.
-  static PromptButtons buttonsOf(HWND box) {
-    const bool yes = GetDlgItem(box, IDYES) != nullptr, no = GetDlgItem(box, IDNO) != nullptr,
-               cancel = GetDlgItem(box, IDCANCEL) != nullptr;
-    if (yes && no) return cancel ? PromptButtons::YesNoCancel : PromptButtons::YesNo;
-    if (GetDlgItem(box, IDRETRY) != nullptr) {
-      return GetDlgItem(box, IDABORT) != nullptr ? PromptButtons::AbortRetryIgnore
-                                                 : PromptButtons::RetryCancel;
-    }
-    return cancel ? PromptButtons::OkCancel : PromptButtons::Ok;
+  static bool offers(HWND box, int button) {
+    const HWND control = GetDlgItem(box, button);
+    return control != nullptr && IsWindowVisible(control);
   }
 
-  void answer(HWND box) {
+  // The buttons a box offers, as the PromptButtons that shows them; false
+  // while it shows none yet (a box seen before its buttons are laid out).
+  static bool buttonsOf(HWND box, PromptButtons& buttons) {
+    const bool yes = offers(box, IDYES), no = offers(box, IDNO), cancel = offers(box, IDCANCEL);
+    if (yes && no) {
+      buttons = cancel ? PromptButtons::YesNoCancel : PromptButtons::YesNo;
+    } else if (offers(box, IDRETRY)) {
+      buttons = offers(box, IDABORT) ? PromptButtons::AbortRetryIgnore : PromptButtons::RetryCancel;
+    } else if (offers(box, IDOK)) {
+      buttons = cancel ? PromptButtons::OkCancel : PromptButtons::Ok;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Answers a box once its buttons show; returns false while they do not.
+  bool answer(HWND box) {
+    PromptButtons buttons;
+    if (!buttonsOf(box, buttons)) return false;
     // The text of a message box is its static control 0xFFFF.
     const HWND label = GetDlgItem(box, 0xFFFF);
     std::string text = label != nullptr ? windowText(label) : "";
     shown += "\n" + windowText(box) + "\n" + asText(text) + "\n";
-    const PromptButtons buttons = buttonsOf(box);
     std::string line;
     while (std::getline(answers, line)) {
       const int code = chosenButtonCode(line, buttons);
       if (code != 0) {
         PostMessageW(GetDlgItem(box, code), BM_CLICK, 0, 0);
-        return;
+        return true;
       }
     }
     // No answer left: the box ends as one that failed to appear.
     EndDialog(box, 0);
     PostMessageW(box, WM_CLOSE, 0, 0);
+    return true;
   }
 
   void poll() {
@@ -157,7 +169,7 @@ struct BoxAnswerer {
     Search search{this, {}};
     EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
     for (HWND box : search.boxes) {
-      if (answered.insert(box).second) answer(box);
+      if (answered.count(box) == 0 && answer(box)) answered.insert(box);
     }
   }
 };
