@@ -1,8 +1,6 @@
 // sRGB-encoded 8-bit values and the light they stand for, both ways, by table: exact and the same on every system.
 #include "image/linear_light.h"
 
-#include <algorithm>
-
 namespace {
 
 // The light of each encoded value, (v / 255) decoded by the sRGB curve
@@ -46,7 +44,7 @@ const std::uint32_t LINEAR[256] = {
 
 // The light at which encoding rounds up to the next value: the decoded
 // (k + 0.5) / 255 for k = 0 to 254, on the same scale.
-const std::uint32_t ROUNDS_UP_AT[255] = {
+constexpr std::uint32_t ROUNDS_UP_AT[255] = {
     2546, 7639, 12731, 17823, 22916, 28008, 33100, 38193,
     43285, 48377, 53491, 58876, 64564, 70561, 76870, 83497,
     90446, 97721, 105327, 113267, 121545, 130167, 139134, 148452,
@@ -81,12 +79,33 @@ const std::uint32_t ROUNDS_UP_AT[255] = {
     15820753, 15965772, 16111564, 16258129, 16405469, 16553585, 16702478,
 };
 
+// Lights are looked up in steps of 2^STEP_BITS, narrower than the closest
+// two rounding points (5093 apart, at the dark end): a step holds at most
+// one, so the value at a step's start is off by at most one within it.
+const unsigned STEP_BITS = 12;
+const unsigned STEPS = (LINEAR_ONE >> STEP_BITS) + 1;
+
+struct EncodedAtSteps {
+  unsigned char value[STEPS] = {};
+  constexpr EncodedAtSteps() {
+    unsigned reached = 0;  // rounding points at or below the step's start
+    for (unsigned step = 0; step < STEPS; ++step) {
+      while (reached < 255 && ROUNDS_UP_AT[reached] <= step << STEP_BITS) ++reached;
+      value[step] = static_cast<unsigned char>(reached);
+    }
+  }
+};
+
+constexpr EncodedAtSteps ENCODED_AT_STEPS;
+
 }  // namespace
 
 std::uint32_t linearLightOf(unsigned char encoded) { return LINEAR[encoded]; }
 
 unsigned char srgbOf(std::uint32_t light) {
+  if (light >= LINEAR_ONE) return 255;
   // The values whose rounding point the light has reached.
-  return static_cast<unsigned char>(std::upper_bound(ROUNDS_UP_AT, ROUNDS_UP_AT + 255, light) -
-                                    ROUNDS_UP_AT);
+  unsigned value = ENCODED_AT_STEPS.value[light >> STEP_BITS];
+  if (value < 255 && light >= ROUNDS_UP_AT[value]) ++value;
+  return static_cast<unsigned char>(value);
 }

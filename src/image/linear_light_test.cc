@@ -22,3 +22,16 @@ TEST(LinearLightTest, TheTablesHoldTheSrgbCurve) {
   }
   EXPECT_EQ(srgbOf(LINEAR_ONE + 1000), 255);
 }
+
+// Every light, not only those near the rounding points: the encoding never
+// falls and rises a value at a time, so with the points above pinned to
+// within 2 of the curve's, every light encodes to its nearest value.
+TEST(LinearLightTest, EveryLightEncodesOnAStaircase) {
+  unsigned previous = 0;
+  for (std::uint32_t light = 0; light <= LINEAR_ONE + 4096; ++light) {
+    const unsigned encoded = srgbOf(light);
+    ASSERT_TRUE(encoded == previous || encoded == previous + 1) << light;
+    previous = encoded;
+  }
+  EXPECT_EQ(previous, 255u);
+}

@@ -144,7 +144,14 @@ void filterBoxesOf(MipFilter filter, const unsigned char* source, unsigned sourc
     unsigned char* out = target + std::size_t(y) * targetWidth * 4;
     for (unsigned x = 0; x < columns; ++x, top += 8, bottom += 8, out += 4) {
       const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
-      if (filter == MipFilter::LinearLight) {
+      if (filter == MipFilter::LinearLight && alpha == 4 * 255) {
+        // Opaque: every weight 255, so the weighted mean is the plain one.
+        for (int c = 0; c < 3; ++c) {
+          const std::uint32_t sum = linearLightOf(top[c]) + linearLightOf(top[c + 4]) +
+                                    linearLightOf(bottom[c]) + linearLightOf(bottom[c + 4]);
+          out[c] = srgbOf((sum + 2) / 4);
+        }
+      } else if (filter == MipFilter::LinearLight) {
         LightSum light;
         for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) light.add(texel);
         light.put(alpha, 4, out);
