@@ -404,6 +404,22 @@ def role_textures():
     return colour, normal, data
 
 
+def normal_maps_with_alpha():
+    """Every sixth suffix-named normal map of Debian's game packages whose
+    alpha is in use (mostly a height, some a cut-out's transparency)."""
+    found = []
+    for root, _, names in sorted(os.walk(GAMES)):
+        for name in sorted(names):
+            stem, extension = os.path.splitext(name)
+            if extension.lower() not in (".png", ".tga") or \
+                    not stem.lower().endswith(("_n", "_nm", "_nrm", "_normal", "_norm", "_ddn")):
+                continue
+            with Image.open(os.path.join(root, name)) as image:
+                if image.mode == "RGBA" and image.getextrema()[3][0] < 255:
+                    found.append(os.path.join(root, name))
+    return found[::6]
+
+
 def chain_stats(work, path, answers):
     """Converts a copy of `path` (its name kept) and returns the role the
     tool gave it and each level's (width, luminance, length, angle, channel
@@ -435,7 +451,8 @@ def role_lines(work):
         role, levels = chain_stats(work, path, b"y\nc\n")
         confusion[("colour", role)] = confusion.get(("colour", role), 0) + 1
         top = levels[0][1]
-        drifts.append(max(abs(level[1] / top - 1) for level in levels if level[0] >= 8))
+        drifts.append(max((abs(level[1] / top - 1), os.path.basename(path), level[0])
+                          for level in levels if level[0] >= 8))
     # The red and blue checker of single texels.
     checker = Image.new("RGB", (64, 64))
     checker.putdata([(255, 0, 0) if (x + y) % 2 == 0 else (0, 0, 255)
@@ -446,8 +463,9 @@ def role_lines(work):
     lines += [f"Colour, DXT5 with mipmaps, {len(colour)} textures (the benchmark's photographs and "
               "neverball-data textures, and Red Eclipse's first ten `_d`): the mean luminance in "
               "linear light of every level of 8x8 or more against the top level's, largest "
-              f"drift at the median {100 * statistics.median(drifts):.2f} %, on the worst "
-              f"{100 * max(drifts):.2f} %. The one-texel red and blue checker's level 1: "
+              f"drift at the median {100 * statistics.median(d[0] for d in drifts):.2f} %, on "
+              f"the worst {100 * max(drifts)[0]:.2f} % ({max(drifts)[1]}, its level {max(drifts)[2]} "
+              "texels wide). The one-texel red and blue checker's level 1: "
               f"({', '.join(f'{c:.0f}' for c in checker_levels[1][4][:3])}).", ""]
     # Normal maps: lengths, angles to a renormalised reference, and DXT1.
     rows = []
@@ -475,18 +493,37 @@ def role_lines(work):
     lines += ["", f"At the median: most under the top {statistics.median(r[3] for r in rows):.3f}, "
               f"level 4 {statistics.median(r[4] for r in rows):.3f}, DXT1 angle "
               f"{statistics.median(r[6] for r in rows):.2f} degrees.", ""]
+    # Normal maps whose alpha is in use, at DXT1: their normals kept, the alpha dropped.
+    with_alpha = []
+    for path in normal_maps_with_alpha():
+        role, dxt1 = chain_stats(work, path, b"y\ny\n")
+        confusion[("normal", role)] = confusion.get(("normal", role), 0) + 1
+        with_alpha.append((os.path.basename(path), role, dxt1[0][3], dxt1[0][4][3]))
+    as_normal = [row for row in with_alpha if row[1] == "normal"]
+    lines += [f"Normal maps whose alpha is in use, at DXT1 ({len(with_alpha)}: every sixth of the "
+              "suffix-named ones of Debian's game packages): the top level's mean angle to the "
+              "source and its mean alpha. Taken as normal maps: "
+              f"{len(as_normal)}, mean angle at the median "
+              f"{statistics.median(r[2] for r in as_normal):.2f} degrees, on the worst "
+              f"{max(r[2] for r in as_normal):.2f}, alpha "
+              f"{min(r[3] for r in as_normal):.0f} on every one. Taken as colour: "
+              + (", ".join(f"{r[0]} (alpha {r[3]:.0f})" for r in with_alpha if r[1] != "normal")
+                 or "none") + ".", ""]
     # Data: the stored values' mean of every level of 8x8 or more against the top's.
     drifts = []
     for path in data:
         role, levels = chain_stats(work, path, b"y\nc\n")
         confusion[("data", role)] = confusion.get(("data", role), 0) + 1
         top = levels[0][4]
-        drifts.append(max(abs(level[4][c] - top[c]) / max(1.0, top[c])
-                          for level in levels if level[0] >= 8 for c in range(4)))
+        drifts.append(max((abs(level[4][c] - top[c]) / max(1.0, top[c]), abs(level[4][c] - top[c]),
+                           os.path.basename(path)) for level in levels if level[0] >= 8
+                          for c in range(4)))
     lines += [f"Data, DXT5 with mipmaps ({len(data)} textures: Red Eclipse's first six `_s`, "
               "SuperTuxKart's first four `_gloss`): each stored channel's mean of every level of "
               f"8x8 or more against the top's, largest drift at the median "
-              f"{100 * statistics.median(drifts):.2f} %, on the worst {100 * max(drifts):.2f} %.", "",
+              f"{100 * statistics.median(d[0] for d in drifts):.2f} %, on the worst "
+              f"{100 * max(drifts)[0]:.2f} % ({max(drifts)[2]}: {max(drifts)[1]:.2f} of 255); "
+              f"the most any mean moved, {max(d[1] for d in drifts):.2f} of 255.", "",
               "The role the tool gave each texture above, by the role its package's name or this "
               "benchmark's choice says:", "",
               "| said | colour | normal | data |", "|---|---|---|---|"]
