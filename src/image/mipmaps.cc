@@ -21,29 +21,36 @@ unsigned char roundedQuotient(unsigned numerator, unsigned denominator) {
   return static_cast<unsigned char>((2 * numerator + denominator) / (2 * denominator));
 }
 
-// Target texels whose spans are plain pairs: the first `columns` of target
-// rows `firstRow` to `endRow` - 1, each a 2x2 box. The bulk of every level.
-void filterBoxes(const unsigned char* source, unsigned sourceWidth,
-                 unsigned char* target, unsigned targetWidth, unsigned columns,
-                 unsigned firstRow, unsigned endRow) {
+// Calls filterBox(top, bottom, out) for the target texels whose spans are
+// plain pairs: the first `columns` of target rows `firstRow` to `endRow` - 1,
+// each a 2x2 box whose two texels of each row start at `top` and `bottom`.
+// The bulk of every level.
+template <typename FilterBox>
+void forEachBox(const unsigned char* source, unsigned sourceWidth, unsigned char* target,
+                unsigned targetWidth, unsigned columns, unsigned firstRow, unsigned endRow,
+                FilterBox filterBox) {
   const std::size_t stride = std::size_t(sourceWidth) * 4;
   for (unsigned y = firstRow; y < endRow; ++y) {
     const unsigned char* top = source + 2 * y * stride;
     const unsigned char* bottom = top + stride;
     unsigned char* out = target + std::size_t(y) * targetWidth * 4;
     for (unsigned x = 0; x < columns; ++x, top += 8, bottom += 8, out += 4) {
-      const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
-      for (int c = 0; c < 3; ++c) {
-        if (alpha > 0) {
-          const unsigned weighted = top[c] * top[3] + top[c + 4] * top[7] +
-                                    bottom[c] * bottom[3] +
-                                    bottom[c + 4] * bottom[7];
-          out[c] = roundedQuotient(weighted, alpha);
-        } else {
-          out[c] = roundedQuotient(top[c] + top[c + 4] + bottom[c] + bottom[c + 4], 4);
-        }
-      }
-      out[3] = roundedQuotient(alpha, 4);
+      filterBox(top, bottom, out);
+      out[3] = roundedQuotient(top[3] + top[7] + bottom[3] + bottom[7], 4);
+    }
+  }
+}
+
+// A box of stored values.
+void storedBox(const unsigned char* top, const unsigned char* bottom, unsigned char* out) {
+  const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
+  for (int c = 0; c < 3; ++c) {
+    if (alpha > 0) {
+      const unsigned weighted = top[c] * top[3] + top[c + 4] * top[7] + bottom[c] * bottom[3] +
+                                bottom[c + 4] * bottom[7];
+      out[c] = roundedQuotient(weighted, alpha);
+    } else {
+      out[c] = roundedQuotient(top[c] + top[c + 4] + bottom[c] + bottom[c + 4], 4);
     }
   }
 }
@@ -131,38 +138,28 @@ void filterTexel(const unsigned char* source, unsigned sourceWidth, unsigned sou
   out[3] = roundedQuotient(alpha, texels);
 }
 
-// Does what filterBoxes does for the filters of light and of vectors, each
-// box's texels added in filterTexel's order, so that its edges and these
-// pairs agree to the bit.
-void filterBoxesOf(MipFilter filter, const unsigned char* source, unsigned sourceWidth,
-                   unsigned char* target, unsigned targetWidth, unsigned columns,
-                   unsigned firstRow, unsigned endRow) {
-  const std::size_t stride = std::size_t(sourceWidth) * 4;
-  for (unsigned y = firstRow; y < endRow; ++y) {
-    const unsigned char* top = source + 2 * y * stride;
-    const unsigned char* bottom = top + stride;
-    unsigned char* out = target + std::size_t(y) * targetWidth * 4;
-    for (unsigned x = 0; x < columns; ++x, top += 8, bottom += 8, out += 4) {
-      const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
-      if (filter == MipFilter::LinearLight && alpha == 4 * 255) {
-        // Opaque: every weight 255, so the weighted mean is the plain one.
-        for (int c = 0; c < 3; ++c) {
-          const std::uint32_t sum = linearLightOf(top[c]) + linearLightOf(top[c + 4]) +
-                                    linearLightOf(bottom[c]) + linearLightOf(bottom[c + 4]);
-          out[c] = srgbOf((sum + 2) / 4);
-        }
-      } else if (filter == MipFilter::LinearLight) {
-        LightSum light;
-        for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) light.add(texel);
-        light.put(alpha, 4, out);
-      } else {
-        VectorSum vector;
-        for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) vector.add(texel);
-        vector.put(out);
-      }
-      out[3] = roundedQuotient(alpha, 4);
+// Boxes of light and of vectors, each box's texels added in filterTexel's
+// order, so that its edges and these pairs agree to the bit.
+void lightBox(const unsigned char* top, const unsigned char* bottom, unsigned char* out) {
+  const unsigned alpha = top[3] + top[7] + bottom[3] + bottom[7];
+  if (alpha == 4 * 255) {
+    // Opaque: every weight 255, so the weighted mean is the plain one.
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t sum = linearLightOf(top[c]) + linearLightOf(top[c + 4]) +
+                                linearLightOf(bottom[c]) + linearLightOf(bottom[c + 4]);
+      out[c] = srgbOf((sum + 2) / 4);
     }
+    return;
   }
+  LightSum light;
+  for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) light.add(texel);
+  light.put(alpha, 4, out);
+}
+
+void vectorBox(const unsigned char* top, const unsigned char* bottom, unsigned char* out) {
+  VectorSum vector;
+  for (const unsigned char* texel : {top, top + 4, bottom, bottom + 4}) vector.add(texel);
+  vector.put(out);
 }
 
 // How many leading target texels along an axis cover a plain pair.
@@ -192,11 +189,17 @@ void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sour
   // The plain pairs, the bulk of every level, in one loop each.
   const unsigned columns = pairCount(sourceWidth, targetWidth);
   const unsigned rows = pairCount(sourceHeight, targetHeight);
-  if (filter == MipFilter::Stored) {
-    filterBoxes(source, sourceWidth, target, targetWidth, columns, firstRow, std::min(endRow, rows));
-  } else {
-    filterBoxesOf(filter, source, sourceWidth, target, targetWidth, columns, firstRow,
-                  std::min(endRow, rows));
+  const unsigned pairRowsEnd = std::min(endRow, rows);
+  switch (filter) {
+    case MipFilter::Stored:
+      forEachBox(source, sourceWidth, target, targetWidth, columns, firstRow, pairRowsEnd, storedBox);
+      break;
+    case MipFilter::LinearLight:
+      forEachBox(source, sourceWidth, target, targetWidth, columns, firstRow, pairRowsEnd, lightBox);
+      break;
+    case MipFilter::UnitVectors:
+      forEachBox(source, sourceWidth, target, targetWidth, columns, firstRow, pairRowsEnd, vectorBox);
+      break;
   }
   for (unsigned y = firstRow; y < endRow; ++y) {
     for (unsigned x = y < rows ? columns : 0; x < targetWidth; ++x) {
