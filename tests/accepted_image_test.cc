@@ -606,6 +606,62 @@ std::string selfLinkedTiff() {
   return bytes;
 }
 
+// ---- Netpbm and SGI: the fixture's texels as samples, `channels` of each
+// (3 RGB, 4 RGBA with the sixth texel half transparent), rows from the top.
+std::vector<unsigned> fixtureSamples(unsigned channels) {
+  const Rgba sixth = channels == 4 ? HALF_WHITE : GREY;
+  std::vector<unsigned> samples;
+  for (const Rgba& t : {W, K, R, G, B, sixth}) {
+    for (unsigned c = 0; c < channels; ++c) samples.push_back(c == 0 ? t.r : c == 1 ? t.g : c == 2 ? t.b : t.a);
+  }
+  return samples;
+}
+
+std::string rawPnm(const std::string& header, unsigned channels) {
+  std::string b = header;
+  for (unsigned v : fixtureSamples(channels)) b += static_cast<char>(v);
+  return b;
+}
+
+std::string asciiPpm() {
+  std::string b = "P3\n# 3x2\n3 2\n255\n";
+  for (unsigned v : fixtureSamples(3)) b += std::to_string(v) + " ";
+  return b;
+}
+
+// SGI: each channel's plane of rows, the bottom row first; run-length rows
+// each one copy of its three samples.
+std::string sgiFile(bool rle, unsigned channels) {
+  std::string b(512, '\0');
+  putBigEndian(b, 0, 474, 2);
+  b[2] = rle ? 1 : 0;
+  b[3] = 1;
+  putBigEndian(b, 4, 3, 2);
+  putBigEndian(b, 6, WIDTH, 2);
+  putBigEndian(b, 8, HEIGHT, 2);
+  putBigEndian(b, 10, channels, 2);
+  const std::vector<unsigned> samples = fixtureSamples(channels);
+  const std::size_t tables = b.size();
+  if (rle) b += std::string(8 * HEIGHT * channels, '\0');
+  for (unsigned c = 0; c < channels; ++c) {
+    for (unsigned y = 0; y < HEIGHT; ++y) {
+      std::string row;
+      if (rle) row += static_cast<char>(0x80 | WIDTH);
+      for (unsigned x = 0; x < WIDTH; ++x) {
+        row += static_cast<char>(samples[((HEIGHT - 1 - y) * WIDTH + x) * channels + c]);
+      }
+      if (rle) {
+        row += '\0';
+        const std::size_t index = c * HEIGHT + y;
+        putBigEndian(b, tables + 4 * index, b.size(), 4);
+        putBigEndian(b, tables + 4 * (HEIGHT * channels + index), row.size(), 4);
+      }
+      b += row;
+    }
+  }
+  return b;
+}
+
 std::vector<Layout> layouts() {
   const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
   return {
@@ -889,6 +945,15 @@ std::vector<Layout> layouts() {
       {"Pcx1OddLines", "t.pcx", monoPcx("", 1), {W, K, W, K, W, K}},
       {"Pcx1WithAHeaderPalette", "t.pcx", monoPcx(std::string("\xFF\0\0\0\0\xFF", 6) + std::string(42, '\0')),
        {W, K, W, K, W, K}},
+
+      // Netpbm, raw and ASCII, and PAM; SGI verbatim and run-length.
+      {"PnmRawPpm", "t.ppm", rawPnm("P6\n3 2\n255\n", 3), rgbExpected(GREY)},
+      {"PnmAsciiPpm", "t.ppm", asciiPpm(), rgbExpected(GREY)},
+      {"PnmPamRgbAlpha", "t.pam",
+       rawPnm("P7\nWIDTH 3\nHEIGHT 2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", 4),
+       rgbExpected(HALF_WHITE)},
+      {"SgiVerbatimRgb", "t.rgb", sgiFile(false, 3), rgbExpected(GREY)},
+      {"SgiRleRgba", "t.rgba", sgiFile(true, 4), rgbExpected(HALF_WHITE)},
 
       // Layouts that DevIL cannot read right, refused by the check.
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},

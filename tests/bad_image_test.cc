@@ -351,6 +351,36 @@ const BadImage CASES[] = {
        slices.rgba.insert(slices.rgba.end(), second.begin(), second.end());
        return uncompressedDds({{slices}}, 2);
      }},
+    // ---- Netpbm and SGI
+    {"PnmRasterCutShort", "bad.ppm", [](const std::string&) { return std::string("P6\n2 2\n255\n") + std::string(11, '\x40'); }},
+    {"PnmSampleAboveMaxval", "bad.pgm", [](const std::string&) { return std::string("P2\n2 1\n100\n7 101\n"); }, true},
+    {"PamUnknownTupleType", "bad.pam",
+     [](const std::string&) { return std::string("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE FLOAT\nENDHDR\n\x40"); }},
+    {"SgiRunPastTheRow", "bad.rgb",
+     [](const std::string&) {
+       std::string b(512, '\0');
+       putBigEndian(b, 0, 474, 2);
+       b[2] = 1;  // run-length
+       b[3] = 1;
+       putBigEndian(b, 4, 2, 2);
+       putBigEndian(b, 6, 2, 2);  // 2x1, one channel
+       putBigEndian(b, 8, 1, 2);
+       putBigEndian(b, 10, 1, 2);
+       putBigEndian(b, b.size(), 520, 4);  // the row's offset and length
+       putBigEndian(b, b.size(), 3, 4);
+       return b + std::string("\x03\x40\x00", 3);  // a run of 3 in a row of 2
+     }},
+    {"SgiVerbatimCutShort", "bad.rgb",
+     [](const std::string&) {
+       std::string b(512, '\0');
+       putBigEndian(b, 0, 474, 2);
+       b[3] = 1;
+       putBigEndian(b, 4, 3, 2);
+       putBigEndian(b, 6, 4, 2);
+       putBigEndian(b, 8, 4, 2);
+       putBigEndian(b, 10, 3, 2);
+       return b + std::string(4 * 4 * 3 - 1, '\x40');
+     }},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},

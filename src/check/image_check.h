@@ -11,15 +11,18 @@
 #include "format/gif_layout.h"
 #include "format/jpeg_frame.h"
 #include "format/pcx_header.h"
+#include "format/pnm_header.h"
 #include "format/psd_layout.h"
+#include "format/sgi_header.h"
 #include "format/tga_header.h"
 #include "format/tiff_file.h"
 
 // The image formats the tool accepts.
-enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif };
+enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi };
 
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
-// the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF), else from the
+// the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF,
+// Netpbm's "P1" to "P7" and a whitespace byte, SGI's magic 474), else from the
 // extension (".tga", ".pcx", in any case); a file with neither is taken for
 // a TGA file when it passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
@@ -36,6 +39,8 @@ struct CheckedImage {
   TiffPage tiff;  // open on the file's bytes, which must outlive it
   PsdLayout psd;
   GifLayout gif;
+  PnmHeader pnm;
+  SgiHeader sgi;
 };
 
 // Returns true when the `size` bytes at `bytes` are a well-formed file of
@@ -57,5 +62,7 @@ bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header);
 bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page);
 bool checkPsd(const unsigned char* bytes, std::size_t size, PsdLayout& layout);
 bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout);
+bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header);
+bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

@@ -38,6 +38,11 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6)) {
     return ImageType::Gif;
   }
+  if (size >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' &&
+      std::isspace(bytes[2]) != 0) {
+    return ImageType::Pnm;
+  }
+  if (startsWith(bytes, size, "\x01\xDA", 2)) return ImageType::Sgi;
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -62,6 +67,8 @@ bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Tiff: return checkTiff(bytes, size, checked.tiff);
     case ImageType::Psd: return checkPsd(bytes, size, checked.psd);
     case ImageType::Gif: return checkGif(bytes, size, checked.gif);
+    case ImageType::Pnm: return checkPnm(bytes, size, checked.pnm);
+    case ImageType::Sgi: return checkSgi(bytes, size, checked.sgi);
     case ImageType::Unknown: break;
   }
   return false;

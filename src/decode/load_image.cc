@@ -13,7 +13,9 @@
 #include "decode/decode_dds.h"
 #include "decode/decode_gif.h"
 #include "decode/decode_pcx.h"
+#include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
+#include "decode/decode_sgi.h"
 #include "decode/decode_tga.h"
 #include "decode/decode_tiff.h"
 #include "decode/devil_faces.h"
@@ -71,7 +73,9 @@ bool decodedByTool(const CheckedImage& checked) {
     case ImageType::Tga:
     case ImageType::Tiff:
     case ImageType::Psd:
-    case ImageType::Gif: return true;
+    case ImageType::Gif:
+    case ImageType::Pnm:
+    case ImageType::Sgi: return true;
     case ImageType::Jpeg: return checked.jpeg.inks();
     case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
     case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
@@ -94,6 +98,8 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Tiff: return decodeTiff(checked.tiff, decoded[0]);
     case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0]);
     case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
+    case ImageType::Pnm: return decodePnm(bytes, size, checked.pnm, decoded[0]);
+    case ImageType::Sgi: return decodeSgi(bytes, size, checked.sgi, decoded[0]);
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }

@@ -1,0 +1,21 @@
+// Netpbm files decoded by the tool: PBM, PGM and PPM in ASCII and raw, and PAM.
+#ifndef VSC2DDS_DECODE_DECODE_PNM_H_
+#define VSC2DDS_DECODE_DECODE_PNM_H_
+
+#include <cstddef>
+
+#include "format/pnm_header.h"
+#include "image/rgba_image.h"
+
+// Puts into `image` the first image of a Netpbm file of `size` bytes at
+// `bytes` whose header `header` passed checkPnm, as 8-bit RGBA: each sample
+// scaled from 0..maxval to 0..255 with rounding, grey in all three colours,
+// opaque unless a PAM tuple type has alpha; a bitmap's set bit black. Bytes
+// after the image (a second image) are not read. Returns false, with
+// `image` empty, where an ASCII sample is not a number, a sample is above
+// maxval or the raster ends early; throws std::bad_alloc when memory runs
+// out.
+bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
+               RgbaImage& image);
+
+#endif  // VSC2DDS_DECODE_DECODE_PNM_H_
