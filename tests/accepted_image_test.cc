@@ -662,6 +662,16 @@ std::string sgiFile(bool rle, unsigned channels) {
   return b;
 }
 
+// ---- Radiance HDR: the fixture in RGBE, flat; 1.0 is (128, 128, 128, 129)
+// and the grey is the light sRGB's 128 stands for, 0.2158: 221 of 2^10.
+std::string hdrFixture() {
+  std::string b = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 3\n";
+  const unsigned char texels[6][4] = {{128, 128, 128, 129}, {0, 0, 0, 0}, {128, 0, 0, 129},
+                                      {0, 128, 0, 129},     {0, 0, 128, 129}, {221, 221, 221, 126}};
+  for (const auto& texel : texels) b.append(reinterpret_cast<const char*>(texel), 4);
+  return b;
+}
+
 std::vector<Layout> layouts() {
   const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
   return {
@@ -954,6 +964,7 @@ std::vector<Layout> layouts() {
        rgbExpected(HALF_WHITE)},
       {"SgiVerbatimRgb", "t.rgb", sgiFile(false, 3), rgbExpected(GREY)},
       {"SgiRleRgba", "t.rgba", sgiFile(true, 4), rgbExpected(HALF_WHITE)},
+      {"HdrFlat", "t.hdr", hdrFixture(), rgbExpected(GREY)},
 
       // Layouts that DevIL cannot read right, refused by the check.
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},

@@ -381,6 +381,12 @@ const BadImage CASES[] = {
        putBigEndian(b, 10, 3, 2);
        return b + std::string(4 * 4 * 3 - 1, '\x40');
      }},
+    {"HdrScanlineCutShort", "bad.hdr",
+     [](const std::string&) { return std::string("#?RADIANCE\n\n-Y 2 +X 2\n") + std::string(15, '\x40'); }},
+    {"HdrRunPastTheWidth", "bad.hdr",
+     [](const std::string&) {
+       return std::string("#?RGBE\n\n-Y 1 +X 8\n\x02\x02\x00\x08\x89\x40\x88\x40\x88\x40\x88\x80", 31);
+     }},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},

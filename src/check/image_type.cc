@@ -43,6 +43,7 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
     return ImageType::Pnm;
   }
   if (startsWith(bytes, size, "\x01\xDA", 2)) return ImageType::Sgi;
+  if (startsWith(bytes, size, "#?", 2)) return ImageType::Hdr;
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -69,6 +70,7 @@ bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Gif: return checkGif(bytes, size, checked.gif);
     case ImageType::Pnm: return checkPnm(bytes, size, checked.pnm);
     case ImageType::Sgi: return checkSgi(bytes, size, checked.sgi);
+    case ImageType::Hdr: return checkHdr(bytes, size, checked.hdr);
     case ImageType::Unknown: break;
   }
   return false;

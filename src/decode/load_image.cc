@@ -12,6 +12,7 @@
 #include "decode/decode_cmyk_jpeg.h"
 #include "decode/decode_dds.h"
 #include "decode/decode_gif.h"
+#include "decode/decode_hdr.h"
 #include "decode/decode_pcx.h"
 #include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
@@ -75,7 +76,8 @@ bool decodedByTool(const CheckedImage& checked) {
     case ImageType::Psd:
     case ImageType::Gif:
     case ImageType::Pnm:
-    case ImageType::Sgi: return true;
+    case ImageType::Sgi:
+    case ImageType::Hdr: return true;
     case ImageType::Jpeg: return checked.jpeg.inks();
     case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
     case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
@@ -100,6 +102,7 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
     case ImageType::Pnm: return decodePnm(bytes, size, checked.pnm, decoded[0]);
     case ImageType::Sgi: return decodeSgi(bytes, size, checked.sgi, decoded[0]);
+    case ImageType::Hdr: return decodeHdr(bytes, size, checked.hdr, decoded[0]);
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }

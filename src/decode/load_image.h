@@ -23,7 +23,7 @@ struct LoadedImage {
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and, only
 // when its check passes (checkImage, run once), decodes it from the layout
-// the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm and SGI files
+// the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI and HDR files
 // always, and BMP files of OS/2's header, 16-bit texels or bit fields,
 // monochrome PCX and CMYK or YCCK JPEG (through libjpeg), by the tool; PNG
 // and the other JPEG, BMP and PCX files by DevIL into the bound image

@@ -109,3 +109,9 @@ unsigned char srgbOf(std::uint32_t light) {
   if (value < 255 && light >= ROUNDS_UP_AT[value]) ++value;
   return static_cast<unsigned char>(value);
 }
+
+unsigned char srgbOfLinear(double light) {
+  if (!(light > 0)) return 0;  // NaN too
+  if (light >= 1) return 255;
+  return srgbOf(static_cast<std::uint32_t>(light * LINEAR_ONE + 0.5));
+}

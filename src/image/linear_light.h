@@ -15,4 +15,10 @@ std::uint32_t linearLightOf(unsigned char encoded);
 // 255 above): the curve's encoding, rounded. srgbOf(linearLightOf(v)) is v.
 unsigned char srgbOf(std::uint32_t light);
 
+// Returns the sRGB-encoded value nearest to `light` on a scale where 1.0 is
+// full light, as an image viewer shows linear light: above 1.0 clamped to
+// 255, below 0 and NaN to 0. The light is rounded to the scale of
+// linearLightOf first, so that every system gives the same value.
+unsigned char srgbOfLinear(double light);
+
 #endif  // VSC2DDS_IMAGE_LINEAR_LIGHT_H_
