@@ -672,6 +672,32 @@ std::string hdrFixture() {
   return b;
 }
 
+// ---- DDS of the packed, wide and float forms: the fixture's six texels,
+// each given as its stored value, `bytes` little-endian bytes each.
+std::string storedTexels(const std::vector<std::uint64_t>& texels, unsigned bytes) {
+  std::string b;
+  for (std::uint64_t t : texels) appendLittleEndian(b, t, bytes);
+  return b;
+}
+// Four channels of `bytes` each a texel, R first.
+std::string channelTexels(const std::vector<std::vector<std::uint32_t>>& texels, unsigned bytes) {
+  std::string b;
+  for (const auto& t : texels) {
+    for (std::uint32_t c : t) appendLittleEndian(b, c, bytes);
+  }
+  return b;
+}
+// A Direct3D 9 format named by its number in the FourCC, with no DX10 header.
+std::string legacyNumberedDds(std::uint32_t code, const std::string& data) {
+  std::string b = dx10Dds(0, "").substr(0, 128);
+  putLittleEndian(b, 84, code, 4);
+  return b + data;
+}
+const std::uint32_t HALF_ONE = 0x3C00, HALF_HALF = 0x3800, FLOAT_ONE = 0x3F800000,
+                    FLOAT_HALF = 0x3F000000, FLOAT_FOUR = 0x40800000;
+// Linear light of 0.5 shown as sRGB: 187.5 rounded.
+const Rgba LINEAR_HALF{188, 188, 188, 128};
+
 std::vector<Layout> layouts() {
   const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
   return {
@@ -716,6 +742,59 @@ std::vector<Layout> layouts() {
                                {128, 128, 0, 0}, {218, 40, 0, 0}}, "rg")),
        {{255, 128, 128, 255}, {0, 128, 128, 255}, {128, 255, 128, 255}, {128, 0, 128, 255},
         {128, 128, 255, 255}, {218, 40, 148, 255}}},
+      // Alpha alone: black with its alpha, as graphics hardware samples it.
+      {"DdsA8", "t.dds",
+       ddsHeader(0x2, 8, {0, 0, 0, 0xFF}) + storedTexels({255, 255, 255, 255, 255, 128}, 1),
+       {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 128}}},
+      {"DdsDx10A8", "t.dds", dx10Dds(65, storedTexels({255, 255, 255, 255, 255, 128}, 1)),
+       {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 128}}},
+      // Packed: the sixth of 16 of 31 and 32 of 63, rounded to 132 and 130.
+      {"DdsDx10B5G6R5", "t.dds",
+       dx10Dds(85, storedTexels({0xFFFF, 0, 0xF800, 0x07E0, 0x001F, 0x8410}, 2)),
+       rgbExpected({132, 130, 132, 255})},
+      {"DdsDx10B5G5R5A1", "t.dds",
+       dx10Dds(86, storedTexels({0xFFFF, 0x8000, 0xFC00, 0x83E0, 0x801F, 0x7FFF}, 2)),
+       rgbExpected({255, 255, 255, 0})},
+      {"DdsDx10B4G4R4A4", "t.dds",
+       dx10Dds(115, storedTexels({0xFFFF, 0xF000, 0xFF00, 0xF0F0, 0xF00F, 0x8FFF}, 2)),
+       rgbExpected({255, 255, 255, 136})},
+      {"DdsDx10R10G10B10A2", "t.dds",
+       dx10Dds(24, storedTexels({0xFFFFFFFF, 0xC0000000, 0xC00003FF, 0xC00FFC00, 0xFFF00000,
+                                 512 | 512 << 10 | 512 << 20 | 1u << 30}, 4)),
+       rgbExpected({128, 128, 128, 85})},
+      // Wide and float: 16-bit channels as stored, floats as linear light
+      // (4.0 clamped to white).
+      {"DdsDx10R16G16B16A16", "t.dds",
+       dx10Dds(11, channelTexels({{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0, 0xFFFF},
+                                  {0xFFFF, 0, 0, 0xFFFF}, {0, 0xFFFF, 0, 0xFFFF},
+                                  {0, 0, 0xFFFF, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0x8000}}, 2)),
+       rgbExpected({128, 128, 128, 128})},
+      {"DdsDx10R16G16B16A16Float", "t.dds",
+       dx10Dds(10, channelTexels({{HALF_ONE, HALF_ONE, HALF_ONE, HALF_ONE}, {0, 0, 0, HALF_ONE},
+                                  {HALF_ONE, 0, 0, HALF_ONE}, {0, HALF_ONE, 0, HALF_ONE},
+                                  {0, 0, HALF_ONE, HALF_ONE}, {HALF_HALF, HALF_HALF, HALF_HALF, HALF_HALF}}, 2)),
+       rgbExpected(LINEAR_HALF)},
+      {"DdsDx10R32G32B32A32Float", "t.dds",
+       dx10Dds(2, channelTexels({{FLOAT_FOUR, FLOAT_FOUR, FLOAT_FOUR, FLOAT_ONE}, {0, 0, 0, FLOAT_ONE},
+                                 {FLOAT_ONE, 0, 0, FLOAT_ONE}, {0, FLOAT_ONE, 0, FLOAT_ONE},
+                                 {0, 0, FLOAT_ONE, FLOAT_ONE}, {FLOAT_HALF, FLOAT_HALF, FLOAT_HALF, FLOAT_HALF}}, 4)),
+       rgbExpected(LINEAR_HALF)},
+      // 1.0 and 0.5 of 11 bits (exponent 15 and 14 over 6 bits of mantissa) and of 10.
+      {"DdsDx10R11G11B10Float", "t.dds",
+       dx10Dds(26, storedTexels({0x3C0 | 0x3C0 << 11 | 0x1E0u << 22, 0, 0x3C0, 0x3C0 << 11, 0x1E0u << 22,
+                                 0x380 | 0x380 << 11 | 0x1C0u << 22}, 4)),
+       rgbExpected({188, 188, 188, 255})},
+      // Mantissas of 256 with a shared exponent of 16 are 1.0, of 15 0.5.
+      {"DdsDx10R9G9B9E5", "t.dds",
+       dx10Dds(67, storedTexels({256 | 256 << 9 | 256 << 18 | 16u << 27, 0, 256 | 16u << 27,
+                                 256 << 9 | 16u << 27, 256 << 18 | 16u << 27,
+                                 256 | 256 << 9 | 256 << 18 | 15u << 27}, 4)),
+       rgbExpected({188, 188, 188, 255})},
+      {"DdsA16B16G16R16F", "t.dds",
+       legacyNumberedDds(113, channelTexels({{HALF_ONE, HALF_ONE, HALF_ONE, HALF_ONE}, {0, 0, 0, HALF_ONE},
+                                             {HALF_ONE, 0, 0, HALF_ONE}, {0, HALF_ONE, 0, HALF_ONE},
+                                             {0, 0, HALF_ONE, HALF_ONE}, {HALF_HALF, HALF_HALF, HALF_HALF, HALF_HALF}}, 2)),
+       rgbExpected(LINEAR_HALF)},
       {"DdsDx10Bc1", "t.dds", dx10Dds(71, WHITE_BLACK_BLOCK), {W, K, W, K, W, K}},
       {"DdsDx10Bc3Srgb", "t.dds", dx10Dds(78, SIXTH_CLEAR_ALPHA + WHITE_BLACK_BLOCK),
        {W, K, W, K, W, {0, 0, 0, 0}}},

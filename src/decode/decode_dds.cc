@@ -2,6 +2,7 @@
 #include "decode/decode_dds.h"
 
 #include "bc/dxt_decode.h"
+#include "decode/wide_texels.h"
 #include "decode/widen_texels.h"
 #include "format/dds_format.h"
 #include "format/dds_layout.h"
@@ -28,9 +29,13 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
     level.height = layout.height;
     level.texels.resize(std::size_t(layout.width) * layout.height * 4);
     for (unsigned y = 0; y < layout.height; ++y) {
-      widenTexels(top + y * layout.rowBytes, layout.width,
-                  static_cast<unsigned>(layout.texelBytes), layout.masks,
-                  level.texels.data() + std::size_t(y) * layout.width * 4);
+      unsigned char* row = level.texels.data() + std::size_t(y) * layout.width * 4;
+      if (layout.texels == DdsTexels::Masks) {
+        widenTexels(top + y * layout.rowBytes, layout.width,
+                    static_cast<unsigned>(layout.texelBytes), layout.masks, row);
+      } else {
+        narrowTexels(top + y * layout.rowBytes, layout.width, layout.texels, row);
+      }
     }
     if (layout.normalXY) rebuildNormalBlue(level);
   }

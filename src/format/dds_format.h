@@ -66,6 +66,16 @@ const std::uint32_t DIMENSION_TEXTURE2D = 3;
 const std::uint32_t RESOURCE_MISC_TEXTURECUBE = 0x4;
 
 // The DXGI formats the tool decodes.
+const std::uint32_t DXGI_R32G32B32A32_FLOAT = 2;
+const std::uint32_t DXGI_R16G16B16A16_FLOAT = 10;
+const std::uint32_t DXGI_R16G16B16A16_UNORM = 11;
+const std::uint32_t DXGI_R10G10B10A2_UNORM = 24;
+const std::uint32_t DXGI_R11G11B10_FLOAT = 26;
+const std::uint32_t DXGI_A8_UNORM = 65;
+const std::uint32_t DXGI_R9G9B9E5_SHAREDEXP = 67;
+const std::uint32_t DXGI_B5G6R5_UNORM = 85;
+const std::uint32_t DXGI_B5G5R5A1_UNORM = 86;
+const std::uint32_t DXGI_B4G4R4A4_UNORM = 115;
 const std::uint32_t DXGI_R8G8B8A8_UNORM = 28;
 const std::uint32_t DXGI_R8G8B8A8_UNORM_SRGB = 29;
 const std::uint32_t DXGI_R8G8_UNORM = 49;
@@ -82,6 +92,11 @@ const std::uint32_t DXGI_B8G8R8A8_UNORM = 87;
 const std::uint32_t DXGI_B8G8R8X8_UNORM = 88;
 const std::uint32_t DXGI_B8G8R8A8_UNORM_SRGB = 91;
 const std::uint32_t DXGI_B8G8R8X8_UNORM_SRGB = 93;
+
+// Legacy Direct3D 9 formats that stand in the FourCC field as numbers.
+const std::uint32_t D3DFMT_A16B16G16R16 = 36;
+const std::uint32_t D3DFMT_A16B16G16R16F = 113;
+const std::uint32_t D3DFMT_A32B32G32R32F = 116;
 
 // A cube map's faces, stored in the order +X, -X, +Y, -Y, +Z, -Z.
 const std::size_t CUBE_FACES = 6;

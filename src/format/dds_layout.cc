@@ -17,15 +17,28 @@ using namespace dds;
 struct Storage {
   bool blocks = false;
   BlockFormat blockFormat = BlockFormat::Dxt1;  // of block formats
-  std::uint64_t texelBytes = 0;  // 1 to 4 for uncompressed formats
-  TexelMasks masks;              // of uncompressed formats
+  std::uint64_t texelBytes = 0;  // 1 to 16 for uncompressed formats
+  DdsTexels texels = DdsTexels::Masks;
+  TexelMasks masks;              // of uncompressed formats of masks
   bool normalXY = false;
 };
 
-// The uncompressed layouts the tool decodes: RGB and luminance,
-// each with or without alpha, in masks of one run of bits that do not
-// overlap. Other pixel-format flags, alpha alone among them, have no
-// meaning that every reader agrees on.
+bool texelStorage(std::uint64_t bytes, const TexelMasks& masks, Storage& storage) {
+  storage.texelBytes = bytes;
+  storage.masks = masks;
+  return true;
+}
+
+bool wideStorage(std::uint64_t bytes, DdsTexels texels, Storage& storage) {
+  storage.texelBytes = bytes;
+  storage.texels = texels;
+  return true;
+}
+
+// The uncompressed layouts the tool decodes: RGB and luminance, each with
+// or without alpha, and alpha alone (black, as graphics hardware samples
+// it), in masks of one run of bits that do not overlap. Other pixel-format
+// flags have no meaning that every reader agrees on.
 bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& storage) {
   std::uint32_t bitCount = 0, red = 0, green = 0, blue = 0, alpha = 0;
   if (!view.le32(BIT_COUNT_AT, bitCount) || !view.le32(RED_MASK_AT, red) ||
@@ -40,26 +53,23 @@ bool uncompressedStorage(const ByteView& view, std::uint32_t flags, Storage& sto
     if (red == 0 || green == 0 || blue == 0) return false;
   } else if (kind == DDPF_LUMINANCE) {
     if (red == 0 || green != 0 || blue != 0) return false;
+  } else if (flags == DDPF_ALPHA) {
+    if (red != 0 || green != 0 || blue != 0 || alpha == 0) return false;
   } else {
     return false;
   }
-  if (withAlpha != (alpha != 0)) return false;
+  if (kind != DDPF_ALPHA && withAlpha != (alpha != 0)) return false;
   storage.masks = {red, green, blue, alpha};
   if (!masksAreSound(storage.masks, bitCount)) return false;
   storage.texelBytes = bitCount / 8;
   return true;
 }
 
-// The storage of a DXGI format: BC1 to BC5 (blockFormatOfDxgi), and the
-// 8-bit uncompressed ones. The sRGB forms hold the same values as the
-// others, read as they are. Signed, typeless, float, packed and wider
-// formats have no decode.
-bool texelStorage(std::uint64_t bytes, const TexelMasks& masks, Storage& storage) {
-  storage.texelBytes = bytes;
-  storage.masks = masks;
-  return true;
-}
-
+// The storage of a DXGI format: BC1 to BC5 (blockFormatOfDxgi), the 8-bit
+// uncompressed ones, the packed ones of 16 and 32 bits, 16-bit unsigned
+// channels and the float forms. The sRGB forms hold the same values as the
+// others, read as they are. Signed, typeless and the other formats have no
+// decode.
 bool dxgiStorage(std::uint32_t format, Storage& storage) {
   storage.blocks = blockFormatOfDxgi(format, storage.blockFormat);
   if (storage.blocks) return true;
@@ -79,6 +89,27 @@ bool dxgiStorage(std::uint32_t format, Storage& storage) {
       // Two channels, read as BC5's are: a normal's X and Y.
       storage.normalXY = true;
       return texelStorage(2, {0xFF, 0xFF00, 0, 0}, storage);
+    case DXGI_A8_UNORM: return texelStorage(1, {0, 0, 0, 0xFF}, storage);
+    case DXGI_B5G6R5_UNORM: return texelStorage(2, {0xF800, 0x07E0, 0x001F, 0}, storage);
+    case DXGI_B5G5R5A1_UNORM: return texelStorage(2, {0x7C00, 0x03E0, 0x001F, 0x8000}, storage);
+    case DXGI_B4G4R4A4_UNORM: return texelStorage(2, {0x0F00, 0x00F0, 0x000F, 0xF000}, storage);
+    case DXGI_R10G10B10A2_UNORM:
+      return texelStorage(4, {0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000}, storage);
+    case DXGI_R16G16B16A16_UNORM: return wideStorage(8, DdsTexels::Rgba16, storage);
+    case DXGI_R16G16B16A16_FLOAT: return wideStorage(8, DdsTexels::Rgba16Float, storage);
+    case DXGI_R32G32B32A32_FLOAT: return wideStorage(16, DdsTexels::Rgba32Float, storage);
+    case DXGI_R11G11B10_FLOAT: return wideStorage(4, DdsTexels::Rg11B10Float, storage);
+    case DXGI_R9G9B9E5_SHAREDEXP: return wideStorage(4, DdsTexels::Rgb9E5, storage);
+    default: return false;
+  }
+}
+
+// The wider and float formats of Direct3D 9, named by number in the FourCC.
+bool legacyWideStorage(std::uint32_t code, Storage& storage) {
+  switch (code) {
+    case D3DFMT_A16B16G16R16: return wideStorage(8, DdsTexels::Rgba16, storage);
+    case D3DFMT_A16B16G16R16F: return wideStorage(8, DdsTexels::Rgba16Float, storage);
+    case D3DFMT_A32B32G32R32F: return wideStorage(16, DdsTexels::Rgba32Float, storage);
     default: return false;
   }
 }
@@ -198,7 +229,7 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
     return false;
   } else if ((header.formatFlags & DDPF_FOURCC) != 0) {
     storage.blocks = blockFormatOfFourCC(header.fourCC, storage.blockFormat);
-    if (!storage.blocks) return false;
+    if (!storage.blocks && !legacyWideStorage(header.fourCC, storage)) return false;
   } else if (!uncompressedStorage(view, header.formatFlags, storage)) {
     return false;
   }
@@ -210,6 +241,7 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   layout.blocks = storage.blocks;
   layout.blockFormat = storage.blockFormat;
   layout.texelBytes = storage.texelBytes;
+  layout.texels = storage.texels;
   layout.masks = storage.masks;
   layout.normalXY = storage.normalXY;
   return layout.faces * layout.chainBytes <= size - layout.dataAt;

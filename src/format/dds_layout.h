@@ -8,6 +8,18 @@
 #include "format/block_format.h"
 #include "format/masks.h"
 
+// How uncompressed texels are stored: in channel masks of up to 32 bits,
+// or in one of the wider and float forms, each channel in order R, G, B, A
+// from the lowest bytes.
+enum class DdsTexels {
+  Masks,
+  Rgba16,       // 16-bit unsigned channels
+  Rgba16Float,  // half floats
+  Rgba32Float,
+  Rg11B10Float,  // unsigned floats of 11, 11 and 10 bits
+  Rgb9E5,        // three 9-bit mantissas and a shared 5-bit exponent
+};
+
 // What a well-formed DDS file holds: `faces` (1, or 6 for a cube map), each
 // a chain of `levels` taking `chainBytes`, the first face at `dataAt` right
 // after the headers and each next one right after the chain before it; the
@@ -22,9 +34,10 @@ struct DdsLayout {
   std::uint64_t chainBytes = 0;
   bool blocks = false;  // the levels are of `blockFormat`'s blocks
   BlockFormat blockFormat = BlockFormat::Dxt1;
-  std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 4), 0 for blocks
+  std::uint64_t texelBytes = 0;  // of an uncompressed format (1 to 16), 0 for blocks
   std::uint64_t rowBytes = 0;    // of an uncompressed top level: from one row to the next
-  TexelMasks masks;              // of an uncompressed format
+  DdsTexels texels = DdsTexels::Masks;  // of an uncompressed format
+  TexelMasks masks;              // of an uncompressed format of masks
   // Two channels of a normal map (DXGI R8G8): blue is rebuilt from them.
   bool normalXY = false;
 };

@@ -1,0 +1,95 @@
+// Uncompressed texels wider than channel masks hold, 16-bit channels and the float forms, narrowed to 8-bit RGBA.
+#include "decode/wide_texels.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "image/linear_light.h"
+
+namespace {
+
+std::uint32_t le16(const unsigned char* at) { return at[0] | std::uint32_t(at[1]) << 8; }
+std::uint32_t le32(const unsigned char* at) {
+  return at[0] | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+         std::uint32_t(at[3]) << 24;
+}
+
+float floatOf(const unsigned char* at) {
+  const std::uint32_t bits = le32(at);
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// An unsigned float of `mantissaBits` and 5 exponent bits, biased by 15,
+// as R11G11B10 stores each channel.
+float smallFloat(std::uint32_t bits, unsigned mantissaBits) {
+  const std::uint32_t mantissa = bits & ((1u << mantissaBits) - 1);
+  const int exponent = static_cast<int>(bits >> mantissaBits) & 0x1F;
+  if (exponent == 0x1F) return mantissa == 0 ? INFINITY : NAN;
+  if (exponent == 0) return std::ldexp(float(mantissa), -14 - int(mantissaBits));
+  return std::ldexp(float(mantissa | 1u << mantissaBits), exponent - 15 - int(mantissaBits));
+}
+
+unsigned char alphaOf(double alpha) {
+  if (!(alpha > 0)) return 0;  // NaN too
+  if (alpha >= 1) return 255;
+  return static_cast<unsigned char>(std::floor(alpha * 255 + 0.5));
+}
+
+unsigned char sixteenBitsToEight(std::uint32_t value) {
+  return static_cast<unsigned char>((value * 255 + 32767) / 65535);
+}
+
+}  // namespace
+
+float halfToFloat(std::uint16_t half) {
+  const float magnitude = smallFloat(half & 0x7FFFu, 10);
+  return (half & 0x8000u) != 0 ? -magnitude : magnitude;
+}
+
+void narrowTexels(const unsigned char* stored, std::size_t count, DdsTexels texels,
+                  unsigned char* rgba) {
+  for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+    switch (texels) {
+      case DdsTexels::Rgba16: {
+        const unsigned char* texel = stored + 8 * i;
+        for (int c = 0; c < 4; ++c) rgba[c] = sixteenBitsToEight(le16(texel + 2 * c));
+        break;
+      }
+      case DdsTexels::Rgba16Float: {
+        const unsigned char* texel = stored + 8 * i;
+        for (int c = 0; c < 3; ++c) {
+          rgba[c] = srgbOfLinear(halfToFloat(static_cast<std::uint16_t>(le16(texel + 2 * c))));
+        }
+        rgba[3] = alphaOf(halfToFloat(static_cast<std::uint16_t>(le16(texel + 6))));
+        break;
+      }
+      case DdsTexels::Rgba32Float: {
+        const unsigned char* texel = stored + 16 * i;
+        for (int c = 0; c < 3; ++c) rgba[c] = srgbOfLinear(floatOf(texel + 4 * c));
+        rgba[3] = alphaOf(floatOf(texel + 12));
+        break;
+      }
+      case DdsTexels::Rg11B10Float: {
+        const std::uint32_t texel = le32(stored + 4 * i);
+        rgba[0] = srgbOfLinear(smallFloat(texel & 0x7FF, 6));
+        rgba[1] = srgbOfLinear(smallFloat(texel >> 11 & 0x7FF, 6));
+        rgba[2] = srgbOfLinear(smallFloat(texel >> 22, 5));
+        rgba[3] = 255;
+        break;
+      }
+      case DdsTexels::Rgb9E5: {
+        // Each mantissa times 2^(exponent - 15 - 9), with no implied bit.
+        const std::uint32_t texel = le32(stored + 4 * i);
+        const int exponent = static_cast<int>(texel >> 27) - 15 - 9;
+        for (int c = 0; c < 3; ++c) {
+          rgba[c] = srgbOfLinear(std::ldexp(double(texel >> (9 * c) & 0x1FF), exponent));
+        }
+        rgba[3] = 255;
+        break;
+      }
+      case DdsTexels::Masks: break;  // widenTexels reads these
+    }
+  }
+}
