@@ -432,7 +432,7 @@ std::string packBits(const std::string& row) {
   return packed;
 }
 std::string psdFile(unsigned mode, unsigned depth, const std::vector<std::vector<unsigned>>& planes,
-                    bool rle, int layerCount = 0) {
+                    bool rle, int layerCount = 0, const std::string& colourModeData = "") {
   std::string bytes = "8BPS";
   appendBigEndian(bytes, 1, 2);
   bytes.append(6, '\0');
@@ -441,7 +441,8 @@ std::string psdFile(unsigned mode, unsigned depth, const std::vector<std::vector
   appendBigEndian(bytes, WIDTH, 4);
   appendBigEndian(bytes, depth, 2);
   appendBigEndian(bytes, mode, 2);
-  appendBigEndian(bytes, 0, 4);  // no colour mode data
+  appendBigEndian(bytes, colourModeData.size(), 4);
+  bytes += colourModeData;
   appendBigEndian(bytes, 4, 4);  // image resources: one 4-byte placeholder
   bytes.append(4, '\0');
   if (layerCount == 0) {
@@ -480,6 +481,24 @@ std::vector<std::vector<unsigned>> planesOf(const std::vector<Rgba>& texels, con
     planes.push_back(plane);
   }
   return planes;
+}
+
+// The fixture's inks as Photoshop stores them, inverted (255 is no ink):
+// cyan, magenta, yellow and black planes.
+const std::vector<std::vector<unsigned>> PSD_INKS = {
+    {255, 255, 255, 0, 0, 255}, {255, 255, 0, 255, 0, 255}, {255, 255, 0, 0, 255, 255},
+    {255, 0, 255, 255, 255, 128}};
+// An indexed file's palette of the fixture's six colours, its reds, greens
+// and blues in planes of 256.
+std::string psdPalette() {
+  std::string palette(768, '\x11');
+  const Rgba colours[] = {W, K, R, G, B, GREY};
+  for (unsigned i = 0; i < 6; ++i) {
+    palette[i] = static_cast<char>(colours[i].r);
+    palette[256 + i] = static_cast<char>(colours[i].g);
+    palette[512 + i] = static_cast<char>(colours[i].b);
+  }
+  return palette;
 }
 
 // ---- GIF: 3x2, the six colours of PALETTE as a table of eight.
@@ -913,6 +932,20 @@ std::vector<Layout> layouts() {
        psdFile(3, 8, planesOf(rgbExpected({255, 110, 110, 128}), "rgba"), false, -1),
        rgbExpected({255, 110, 110, 128})},
       {"PsdGrey", "t.psd", psdFile(1, 8, planesOf(greyExpected(GREY), "r"), false), greyExpected(GREY)},
+      {"PsdCmyk", "t.psd", psdFile(4, 8, PSD_INKS, true), rgbExpected(GREY)},
+      {"PsdCmykAlpha16", "t.psd",
+       [] {
+         auto planes = PSD_INKS;
+         planes.push_back({255, 255, 255, 255, 255, 128});
+         return psdFile(4, 16, planes, false);
+       }(),
+       rgbExpected({128, 128, 128, 128})},
+      {"PsdIndexed", "t.psd", psdFile(2, 8, {{0, 1, 2, 3, 4, 5}}, true, 0, psdPalette()),
+       rgbExpected(GREY)},
+      // Indexed files are of 8 bits, with a palette of 256 entries.
+      {"PsdIndexed16", "t.psd", psdFile(2, 16, {{0, 1, 2, 3, 4, 5}}, false, 0, psdPalette()), {}},
+      {"PsdIndexedPaletteShort", "t.psd",
+       psdFile(2, 8, {{0, 1, 2, 3, 4, 5}}, false, 0, psdPalette().substr(0, 767)), {}},
       {"PsdGreyAlpha16PackBits", "t.psd", psdFile(1, 16, planesOf(greyExpected(HALF_WHITE), "ra"), true),
        greyExpected(HALF_WHITE)},
 

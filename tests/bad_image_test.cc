@@ -520,7 +520,9 @@ const BadImage CASES[] = {
     {"PsdVersion2", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_VERSION_AT + 1] = 2; return b; }},
     {"PsdZipCompressed", "bad.psd",
      [](const std::string& f) { std::string b = psd(f); b[PSD_LENGTHS_AT - 1] = 2; return b; }},
-    {"PsdCmyk", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_MODE_AT + 1] = 4; return b; }},
+    {"PsdCmykOfThreeChannels", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_MODE_AT + 1] = 4; return b; }},
+    // Indexed, with no colour mode data to hold its palette.
+    {"PsdIndexedWithoutAPalette", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_MODE_AT + 1] = 2; return b; }},
     {"PsdTwoChannelsOfRgb", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_CHANNELS_AT + 1] = 2; return b; }},
     {"PsdWidthZero", "bad.psd", [](const std::string& f) { std::string b = psd(f); b[PSD_WIDTH_AT + 3] = 0; return b; }},
     // Two channels, each row whole, of a file that says it is RGB.

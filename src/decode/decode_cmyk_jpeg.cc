@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "decode/ink_light.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ struct Decoder {
 
 unsigned char share(unsigned ink, unsigned black, bool inverted) {
   // Inverted inks are the light that remains: 255 is no ink.
-  const unsigned light = inverted ? ink : 255 - ink, lightBlack = inverted ? black : 255 - black;
-  return static_cast<unsigned char>((light * lightBlack + 127) / 255);
+  return lightLeftByInks(inverted ? ink : 255 - ink, inverted ? black : 255 - black);
 }
 
 // Reads the header into `decoder`; false where libjpeg refuses it. The

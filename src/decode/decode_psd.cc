@@ -1,9 +1,10 @@
-// PSD files decoded by the tool: the merged image stored after the layers, grey or RGB, with its alpha.
+// PSD files decoded by the tool: the merged image stored after the layers, grey, indexed, RGB or CMYK, with its alpha.
 #include "decode/decode_psd.h"
 
 #include <cstdint>
 #include <vector>
 
+#include "decode/ink_light.h"
 #include "format/psd_layout.h"
 
 namespace {
@@ -52,7 +53,10 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
   image.width = layout.width;
   image.height = layout.height;
   image.texels.assign(std::size_t(layout.width) * layout.height * 4, 255);
-  const std::uint32_t colours = layout.mode == PSD_RGB ? 3 : 1;
+  const std::uint32_t colours = layout.colourChannels();
+  // CMYK's black ink, until every ink is read.
+  std::vector<unsigned char> black(layout.mode == PSD_CMYK ? std::size_t(layout.width) * layout.height : 0);
+  const unsigned char* palette = bytes + layout.paletteAt;
   const std::size_t rowBytes = layout.rowBytes();
   const std::uint64_t rows = std::uint64_t(layout.channels) * layout.height;
   // Raw rows follow one another; packed ones follow their lengths.
@@ -76,15 +80,26 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
         const unsigned char value = sampleOf(row, x, layout.depth);
         if (channel >= colours) {
           out[3] = value;
+        } else if (layout.mode == PSD_INDEXED) {
+          for (int c = 0; c < 3; ++c) out[c] = palette[c * 256 + value];
         } else if (colours == 1) {
           out[0] = out[1] = out[2] = value;
+        } else if (channel == 3) {
+          black[std::size_t(y) * layout.width + x] = value;
         } else {
           out[channel] = value;
         }
       }
     }
   }
-  if (layout.mergedTransparency && layout.usedChannels() > colours && blendedWithWhite(image)) {
+  if (layout.mode == PSD_CMYK) {
+    // Photoshop stores inks inverted, as the light each leaves: 255 is no ink.
+    for (std::size_t i = 0; i < black.size(); ++i) {
+      for (int c = 0; c < 3; ++c) image.texels[4 * i + c] = lightLeftByInks(image.texels[4 * i + c], black[i]);
+    }
+  }
+  if (layout.mergedTransparency && (layout.mode == PSD_GREY || layout.mode == PSD_RGB) &&
+      layout.usedChannels() > colours && blendedWithWhite(image)) {
     removeWhiteBlend(image);
   }
   return true;

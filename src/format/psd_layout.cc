@@ -30,13 +30,21 @@ bool readPsdLayout(const ByteView& view, PsdLayout& layout) {
   }
   if (version != VERSION || layout.channels == 0 || layout.channels > MOST_CHANNELS ||
       !sidesFit(layout.width, layout.height) || (layout.depth != 8 && layout.depth != 16) ||
-      (layout.mode != PSD_GREY && layout.mode != PSD_RGB) ||
-      layout.channels < (layout.mode == PSD_RGB ? 3u : 1u)) {
+      (layout.mode != PSD_GREY && layout.mode != PSD_INDEXED && layout.mode != PSD_RGB &&
+       layout.mode != PSD_CMYK) ||
+      layout.channels < layout.colourChannels() ||
+      (layout.mode == PSD_INDEXED && layout.depth != 8)) {
     return false;
   }
   std::size_t at = HEADER_SIZE;
   std::uint32_t length = 0;
-  if (!skipSection(view, at, length) || !skipSection(view, at, length)) return false;
+  // The colour mode data: an indexed file's palette, nothing the others need.
+  layout.paletteAt = at + 4;
+  if (!skipSection(view, at, length) ||
+      (layout.mode == PSD_INDEXED && length != PSD_PALETTE_BYTES)) {
+    return false;
+  }
+  if (!skipSection(view, at, length)) return false;
   // The layer and mask section opens with the layer section, whose count
   // says how the merged image's transparency is stored.
   const std::size_t layersAt = at;
