@@ -501,6 +501,36 @@ std::string psdPalette() {
   return palette;
 }
 
+// The fixture's samples in `order` as floats of light (the grey is the
+// light sRGB's 128 stands for), `bits` of them, or as 32-bit integers
+// (each 8-bit value times 0x01010101), in the machine's order.
+std::string tiffWideSamples(const std::vector<Rgba>& texels, const std::string& order, unsigned bits,
+                            bool floats) {
+  std::string bytes;
+  for (const Rgba& t : texels) {
+    for (char s : order) {
+      const unsigned v = s == 'r' || s == 'l' ? t.r : s == 'g' ? t.g : s == 'b' ? t.b : t.a;
+      if (!floats) {
+        const std::uint32_t wide = v * 0x01010101u;
+        bytes.append(reinterpret_cast<const char*>(&wide), 4);
+        continue;
+      }
+      const double light = s == 'a' ? v / 255.0 : v == 128 ? 0.21586050011389926 : v / 255.0;
+      if (bits == 16) {
+        // Halves of 1.0, 0.5 and 0.0 only, and the grey's nearest, 0.2158203125.
+        const std::uint16_t half = light == 1.0 ? 0x3C00 : light == 0.0 ? 0 : v == 128 && s != 'a' ? 0x32E8 : 0x3800;
+        bytes.append(reinterpret_cast<const char*>(&half), 2);
+      } else if (bits == 32) {
+        const float value = static_cast<float>(light);
+        bytes.append(reinterpret_cast<const char*>(&value), 4);
+      } else {
+        bytes.append(reinterpret_cast<const char*>(&light), 8);
+      }
+    }
+  }
+  return bytes;
+}
+
 // ---- GIF: 3x2, the six colours of PALETTE as a table of eight.
 std::vector<std::uint32_t> gifTable() {
   std::vector<std::uint32_t> table = {0xFFFFFF, 0, 0xFF0000, 0xFF00, 0xFF, 0x808080};
@@ -567,6 +597,12 @@ TiffLayout tiffLayout(std::uint16_t photometric, std::uint16_t bits, std::uint16
   layout.samples = samples;
   layout.extra = extra;
   layout.compression = compression;
+  return layout;
+}
+TiffLayout floatLayout(std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
+                       std::uint16_t extra = 0) {
+  TiffLayout layout = tiffLayout(photometric, bits, samples, extra);
+  layout.sampleFormat = 3;  // SAMPLEFORMAT_IEEEFP
   return layout;
 }
 std::string rgbTiff(TiffLayout layout, Rgba sixth = {128, 128, 128, 255}) {
@@ -859,6 +895,31 @@ std::vector<Layout> layouts() {
                  tiffSamples(greyExpected(HALF_WHITE), "la", 8)),
        greyExpected(HALF_WHITE)},
       {"TiffMono", "t.tif", monoTiff(), {W, K, W, K, W, K}},
+      // CCITT fax (white as 0, as scanners write it): Modified Huffman, Group 3 and Group 4.
+      {"TiffFaxModifiedHuffman", "t.tif",
+       tiffBytes(tiffLayout(0, 1, 1, 0, 2), WIDTH, HEIGHT, std::string("\0\1\0\1\0\1", 6)),
+       {W, K, W, K, W, K}},
+      {"TiffFaxGroup3", "t.tif",
+       tiffBytes(tiffLayout(0, 1, 1, 0, 3), WIDTH, HEIGHT, std::string("\0\1\0\1\0\1", 6)),
+       {W, K, W, K, W, K}},
+      {"TiffFaxGroup4", "t.tif",
+       tiffBytes(tiffLayout(0, 1, 1, 0, 4), WIDTH, HEIGHT, std::string("\0\1\0\1\0\1", 6)),
+       {W, K, W, K, W, K}},
+      // 32-bit integers as stored; floats as linear light.
+      {"TiffRgb32", "t.tif",
+       tiffBytes(tiffLayout(2, 32, 3), WIDTH, HEIGHT, tiffWideSamples(rgbExpected(GREY), "rgb", 32, false)),
+       rgbExpected(GREY)},
+      {"TiffRgbaFloat", "t.tif",
+       tiffBytes(floatLayout(2, 32, 4, 2), WIDTH, HEIGHT,
+                 tiffWideSamples(rgbExpected(HALF_WHITE), "rgba", 32, true)),
+       rgbExpected(HALF_WHITE)},
+      {"TiffGreyDouble", "t.tif",
+       tiffBytes(floatLayout(1, 64, 1), WIDTH, HEIGHT, tiffWideSamples(greyExpected(GREY), "l", 64, true)),
+       greyExpected(GREY)},
+      {"TiffGreyHalfPlanes", "t.tif",
+       tiffBytes(planarTiled(floatLayout(1, 16, 2, 2), true, false), WIDTH, HEIGHT,
+                 tiffWideSamples(greyExpected(HALF_WHITE), "la", 16, true)),
+       greyExpected(HALF_WHITE)},
       {"TiffPalette8", "t.tif", paletteTiff(8), rgbExpected(GREY)},
       {"TiffPalette4", "t.tif", paletteTiff(4), rgbExpected(GREY)},
       {"TiffCmyk", "t.tif",

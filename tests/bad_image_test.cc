@@ -484,17 +484,19 @@ const BadImage CASES[] = {
      [](const std::string&) { return withStripBytes(compressedTiff(32773), 0, 11); }},
     {"TiffWiderThanAnyTexture", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_WIDTH, 16385); }},
     {"TiffHeightZero", "bad.tif", [](const std::string& f) { return withTag(lzwTiff(f), TAG_HEIGHT, 0); }},
-    {"TiffFloatSamples", "bad.tif",
+    // Floats hold light of grey or RGB, not inks.
+    {"TiffFloatCmyk", "bad.tif",
      [](const std::string&) {
        TiffLayout layout;
+       layout.photometric = 5;
+       layout.samples = 4;
        layout.bits = 32;
        layout.sampleFormat = 3;
-       std::string samples(16 * 16 * 3 * 4, '\0');
        layout.rowsPerStrip = 16;
-       return tiffBytes(layout, 16, 16, samples);
+       return tiffBytes(layout, 16, 16, std::string(16 * 16 * 4 * 4, '\0'));
      }},
-    // CCITT fax codes pages of 1-bit texels at ratios no bound here covers.
-    {"TiffFaxCompressed", "bad.tif",
+    // A Group 4 strip of codes no row has: only decoding shows them.
+    {"TiffFaxStripOfJunk", "bad.tif",
      [](const std::string&) {
        TiffLayout layout;
        layout.photometric = 0;
@@ -502,8 +504,9 @@ const BadImage CASES[] = {
        layout.samples = 1;
        layout.compression = 4;
        layout.rowsPerStrip = 16;
-       return tiffBytes(layout, 16, 16, std::string(256, '\1'));
-     }},
+       layout.strip = std::string(40, '\0');
+       return tiffBytes(layout, 16, 16, "");
+     }, true},
     // Codes past the LZW table: only decoding shows them.
     {"TiffBadLzwCodes", "bad.tif",
      [](const std::string& f) {

@@ -9,11 +9,16 @@ namespace {
 // The most bytes one byte of each compression can decode to: none, 1;
 // PackBits, 64 (a 2-byte run of 128); LZW, 4096 (a code of at least 9 bits
 // stands for at most 4096 bytes); Deflate and JPEG, 1032 (deflate's limit,
-// and more than JPEG's bit for each 8x8 block of a component). Other
-// compressions (CCITT fax, old-style JPEG, LZMA, ZSTD, WebP and more) are
-// not accepted.
+// and more than JPEG's bit for each 8x8 block of a component); CCITT fax,
+// 16384 (Group 4 codes a row like the one above in one bit, and a row is
+// at most 2048 bytes). Other compressions (old-style JPEG, LZMA, ZSTD, WebP
+// and more) are not accepted.
 std::uint64_t mostExpansion(std::uint32_t compression) {
   switch (compression) {
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 16384;
     case COMPRESSION_NONE: return 1;
     case COMPRESSION_PACKBITS: return 64;
     case COMPRESSION_LZW: return 4096;

@@ -8,23 +8,48 @@
 #include <cstring>
 #include <vector>
 
+#include "decode/wide_texels.h"
+#include "image/linear_light.h"
+
 namespace {
 
 // Sample `index` of a row of samples of `bits` bits each: 1, 2 or 4 packed
-// from the high bits of each byte, 8, or 16 in native order (as libtiff
-// gives them).
-std::uint32_t sampleAt(const unsigned char* row, std::size_t index, unsigned bits) {
+// from the high bits of each byte, 8, or 16 and 32 in native order (as
+// libtiff gives them).
+std::uint64_t sampleAt(const unsigned char* row, std::size_t index, unsigned bits) {
   if (bits == 8) return row[index];
   if (bits == 16) {
     std::uint16_t value = 0;
     std::memcpy(&value, row + index * 2, 2);
     return value;
   }
+  if (bits == 32) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, row + index * 4, 4);
+    return value;
+  }
   const std::size_t bit = index * bits;
   return row[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1);
 }
 
-std::uint32_t mostOf(unsigned bits) { return (1u << bits) - 1; }
+// A float sample of 16, 32 or 64 bits, in native order.
+double floatSampleAt(const unsigned char* row, std::size_t index, unsigned bits) {
+  if (bits == 16) {
+    std::uint16_t half = 0;
+    std::memcpy(&half, row + index * 2, 2);
+    return halfToFloat(half);
+  }
+  if (bits == 32) {
+    float value = 0;
+    std::memcpy(&value, row + index * 4, 4);
+    return value;
+  }
+  double value = 0;
+  std::memcpy(&value, row + index * 8, 8);
+  return value;
+}
+
+std::uint64_t mostOf(unsigned bits) { return (std::uint64_t(1) << bits) - 1; }
 
 // A sample of `bits` bits as 8 bits, rounded.
 unsigned char eightBits(std::uint64_t value, unsigned bits) {
@@ -40,6 +65,11 @@ unsigned char straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits,
                        bool premultiplied) {
   if (!premultiplied) return eightBits(colour, bits);
   if (alpha == 0) return 0;
+  if (bits == 32) {
+    // colour * most would overflow: divide once, straight to 8 bits.
+    const std::uint64_t value = (colour * 255 + alpha / 2) / alpha;
+    return static_cast<unsigned char>(value > 255 ? 255 : value);
+  }
   const std::uint64_t most = mostOf(bits);
   const std::uint64_t value = (colour * most + alpha / 2) / alpha;
   return eightBits(value > most ? most : value, bits);
@@ -48,7 +78,8 @@ unsigned char straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits,
 // An opaque colour sample as libtiff's RGBA reader gives it, which earlier
 // releases of the tool wrote: 1 to 8 bits scaled down, grey of 16 bits its
 // high byte, other 16-bit samples rounded.
-unsigned char opaqueEightBits(std::uint32_t value, unsigned bits, bool grey) {
+unsigned char opaqueEightBits(std::uint64_t value, unsigned bits, bool grey) {
+  if (bits == 32) return eightBits(value, bits);  // which that reader does not read
   if (bits < 16) return static_cast<unsigned char>(value * 255 / mostOf(bits));
   return static_cast<unsigned char>(grey ? value >> 8 : (value + 128) / 257);
 }
@@ -106,9 +137,9 @@ template <typename Sample>
 void putTexel(const TiffPage& page, const Palette& palette, const Sample& sample,
               unsigned char* out) {
   const unsigned bits = page.bits;
-  const std::uint32_t most = mostOf(bits);
+  const std::uint64_t most = mostOf(bits);
   const bool opaque = page.alphaAt == TIFF_NO_ALPHA;
-  const std::uint32_t alpha = opaque ? most : sample(page.alphaAt);
+  const std::uint64_t alpha = opaque ? most : sample(page.alphaAt);
   const bool premultiplied = page.alphaAssociated;
   out[3] = eightBits(alpha, bits);
   switch (page.photometric) {
@@ -149,7 +180,7 @@ void putTexel(const TiffPage& page, const Palette& palette, const Sample& sample
       }
       return;
     default: {  // grey, white as 0 where the photometric kind says so
-      const std::uint32_t grey =
+      const std::uint64_t grey =
           page.photometric == PHOTOMETRIC_MINISWHITE ? most - sample(0) : sample(0);
       out[0] = out[1] = out[2] = opaque ? opaqueEightBits(grey, bits, true)
                                         : straight(grey, alpha, bits, premultiplied);
@@ -157,10 +188,37 @@ void putTexel(const TiffPage& page, const Palette& palette, const Sample& sample
   }
 }
 
+// Puts the texel of a page of float samples, grey or RGB, into `out`: its
+// colour linear light, shown as an image viewer shows it, divided by alpha
+// where the file stores it premultiplied; its alpha clamped to 0..1.
+template <typename Sample>
+void putFloatTexel(const TiffPage& page, const Sample& sample, unsigned char* out) {
+  const double alpha = page.alphaAt == TIFF_NO_ALPHA ? 1.0 : sample(page.alphaAt);
+  const double shown = std::isnan(alpha) ? 0.0 : std::min(1.0, std::max(0.0, alpha));
+  out[3] = static_cast<unsigned char>(std::floor(shown * 255 + 0.5));
+  for (int c = 0; c < 3; ++c) {
+    double light = sample(page.colourSamples == 3 ? c : 0);
+    if (page.alphaAssociated) light = alpha > 0 ? light / alpha : 0.0;
+    out[c] = srgbOfLinear(light);
+  }
+}
+
 // Puts `count` texels from the rows of samples `rows` (one a plane, or one
 // for samples stored together) into `out`.
 void putRow(const TiffPage& page, const Palette& palette, const unsigned char* const* rows,
             std::uint32_t count, unsigned char* out) {
+  if (page.floats) {
+    for (std::uint32_t x = 0; x < count; ++x, out += 4) {
+      putFloatTexel(page,
+                    [&](int s) {
+                      return page.planar
+                                 ? floatSampleAt(rows[s], x, page.bits)
+                                 : floatSampleAt(rows[0], std::size_t(x) * page.samples + s, page.bits);
+                    },
+                    out);
+    }
+    return;
+  }
   for (std::uint32_t x = 0; x < count; ++x, out += 4) {
     putTexel(page, palette,
              [&](int s) {

@@ -117,6 +117,13 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
   const bool indexed = page.photometric == PHOTOMETRIC_PALETTE;
   const bool wide = (page.bits == 8 || page.bits == 16) && !(indexed && page.bits == 16);
   const bool narrow = (page.bits == 1 || page.bits == 2 || page.bits == 4) && page.samples == 1;
-  page.samplesRead = page.sampleFormat == SAMPLEFORMAT_UINT && (wide || narrow);
+  // 32-bit and float samples only of grey (black as 0) and RGB.
+  const bool greyOrRgb =
+      page.photometric == PHOTOMETRIC_MINISBLACK || page.photometric == PHOTOMETRIC_RGB;
+  const bool unsigned32 = page.bits == 32 && greyOrRgb;
+  page.floats = page.sampleFormat == SAMPLEFORMAT_IEEEFP && greyOrRgb &&
+                (page.bits == 16 || page.bits == 32 || page.bits == 64);
+  page.samplesRead =
+      page.floats || (page.sampleFormat == SAMPLEFORMAT_UINT && (wide || narrow || unsigned32));
   return true;
 }

@@ -59,12 +59,15 @@ struct TiffPage {
   bool alphaAssociated = false;  // the colour is stored premultiplied by it
   // The tool reads the samples itself, a row at a time where strips hold
   // every texel's samples together: grey, RGB, CMYK and CIE L*a*b* of 8 or
-  // 16 unsigned bits, with any extra samples, and grey and palette indices
-  // of 1 to 8 bits. libtiff's RGBA reader, which takes extra samples of
+  // 16 unsigned bits, grey and RGB of 32 unsigned bits or of floats, with
+  // any extra samples, and grey and palette indices of 1 to 8 bits. libtiff's RGBA reader, which takes extra samples of
   // unspecified meaning for premultiplied alpha, converts L*a*b* only
   // roughly and decodes a whole strip before its first row, reads the rest
   // (YCbCr).
   bool samplesRead = false;
+  // Its samples are floats (of 16, 32 or 64 bits), of grey or RGB: linear
+  // light, which the tool reads itself.
+  bool floats = false;
 };
 
 // Opens the TIFF file of `size` bytes at `bytes`, which must outlive
