@@ -43,6 +43,8 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
 
 std::string fuzzFileName(std::uint8_t first) {
   static const char* const NAMES[] = {"fuzz.png", "fuzz.tga", "fuzz.pcx", "fuzz"};
+  // ICO and CUR are known by their extension alone.
+  if ((first & 0x20) != 0) return "fuzz.ico";
   return NAMES[first & 3];
 }
 

@@ -14,6 +14,7 @@
 #include "scratch.h"
 #include "decode/load_image.h"
 #include "gif_writer.h"
+#include "ico_writer.h"
 #include "tiff_writer.h"
 
 namespace {
@@ -753,6 +754,22 @@ const std::uint32_t HALF_ONE = 0x3C00, HALF_HALF = 0x3800, FLOAT_ONE = 0x3F80000
 // Linear light of 0.5 shown as sRGB: 187.5 rounded.
 const Rgba LINEAR_HALF{188, 188, 188, 128};
 
+// ---- ICO: the fixture as a 24-bit DIB entry, rows from the bottom padded
+// to 12 bytes, the sixth texel (grey) transparent by its AND mask.
+std::string icoFixture() {
+  const Rgba texels[] = {W, K, R, G, B, GREY};
+  std::string rows;
+  for (int y = HEIGHT - 1; y >= 0; --y) {
+    for (unsigned x = 0; x < WIDTH; ++x) {
+      const Rgba& t = texels[y * WIDTH + x];
+      rows += {static_cast<char>(t.b), static_cast<char>(t.g), static_cast<char>(t.r)};
+    }
+    rows += std::string(3, '\0');
+  }
+  const std::string mask = std::string("\x20\0\0\0", 4) + std::string(4, '\0');
+  return icoFile({dib(WIDTH, HEIGHT, 24, "", rows, mask)});
+}
+
 std::vector<Layout> layouts() {
   const std::uint32_t R8 = 0xFF0000, G8 = 0xFF00, B8 = 0xFF, A8 = 0xFF000000;
   return {
@@ -1138,6 +1155,7 @@ std::vector<Layout> layouts() {
       {"SgiVerbatimRgb", "t.rgb", sgiFile(false, 3), rgbExpected(GREY)},
       {"SgiRleRgba", "t.rgba", sgiFile(true, 4), rgbExpected(HALF_WHITE)},
       {"HdrFlat", "t.hdr", hdrFixture(), rgbExpected(GREY)},
+      {"Ico24WithItsMask", "t.ico", icoFixture(), rgbExpected({128, 128, 128, 0})},
 
       // Layouts that DevIL cannot read right, refused by the check.
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},
@@ -1188,7 +1206,10 @@ TEST(AcceptedImageSeeds, WrittenWhereAsked) {
   unsigned index = 0;
   for (const Layout& layout : layouts()) {
     if (layout.expected.empty()) continue;
-    const unsigned name = layout.fileName == "t.tga" ? 1 : layout.fileName == "t.pcx" ? 2 : 0;
+    const unsigned name = layout.fileName == "t.tga"   ? 1
+                          : layout.fileName == "t.pcx" ? 2
+                          : layout.fileName == "t.ico" ? 0x20
+                                                       : 0;
     const char first = static_cast<char>(name | 4 | (index++ % 3) << 3);
     writeFileBytes(std::string(folder) + "/layout-" + layout.name, first + layout.bytes);
   }

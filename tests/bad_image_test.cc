@@ -8,6 +8,7 @@
 #include "check/image_check.h"
 #include "dds_writer.h"
 #include "gif_writer.h"
+#include "ico_writer.h"
 #include "pcx_writer.h"
 #include "decode/load_image.h"
 #include "run_tool.h"
@@ -386,6 +387,18 @@ const BadImage CASES[] = {
     {"HdrRunPastTheWidth", "bad.hdr",
      [](const std::string&) {
        return std::string("#?RGBE\n\n-Y 1 +X 8\n\x02\x02\x00\x08\x89\x40\x88\x40\x88\x40\x88\x80", 31);
+     }},
+    // ---- ICO and CUR
+    {"IcoEntryPastTheFile", "bad.ico",
+     [](const std::string&) {
+       std::string b = icoFile({dib(1, 1, 24, "", std::string(4, '\x40'), std::string(4, '\0'))});
+       return b.substr(0, b.size() - 1);
+     }},
+    {"CurRunLengthEntry", "bad.cur",
+     [](const std::string&) {
+       std::string entry = dib(1, 1, 24, "", std::string(4, '\x40'), std::string(4, '\0'));
+       putLittleEndian(entry, 16, 1);  // BI_RLE8
+       return icoFile({entry}, 2);
      }},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",

@@ -10,6 +10,7 @@
 #include "format/dds_layout.h"
 #include "format/gif_layout.h"
 #include "format/hdr_header.h"
+#include "format/ico_layout.h"
 #include "format/jpeg_frame.h"
 #include "format/pcx_header.h"
 #include "format/pnm_header.h"
@@ -19,13 +20,13 @@
 #include "format/tiff_file.h"
 
 // The image formats the tool accepts.
-enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr };
+enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico };
 
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
 // the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF,
 // Netpbm's "P1" to "P7" and a whitespace byte, SGI's magic 474, Radiance's
 // "#?"), else from the
-// extension (".tga", ".pcx", in any case); a file with neither is taken for
+// extension (".tga", ".pcx", ".ico" and ".cur", in any case); a file with neither is taken for
 // a TGA file when it passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
 
@@ -44,6 +45,7 @@ struct CheckedImage {
   PnmHeader pnm;
   SgiHeader sgi;
   HdrHeader hdr;
+  IcoLayout ico;
 };
 
 // Returns true when the `size` bytes at `bytes` are a well-formed file of
@@ -68,5 +70,6 @@ bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout);
 bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header);
 bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
 bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header);
+bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

@@ -50,6 +50,8 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
     return ImageType::Tga;
   }
   if (extension == ".pcx") return ImageType::Pcx;
+  // ICO and CUR open with bytes that TGA files open with too.
+  if (extension == ".ico" || extension == ".cur") return ImageType::Ico;
   TgaHeader header;
   if (extension.empty() && checkTga(bytes, size, header)) return ImageType::Tga;
   return ImageType::Unknown;
@@ -71,6 +73,7 @@ bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Pnm: return checkPnm(bytes, size, checked.pnm);
     case ImageType::Sgi: return checkSgi(bytes, size, checked.sgi);
     case ImageType::Hdr: return checkHdr(bytes, size, checked.hdr);
+    case ImageType::Ico: return checkIco(bytes, size, checked.ico);
     case ImageType::Unknown: break;
   }
   return false;

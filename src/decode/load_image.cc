@@ -13,6 +13,7 @@
 #include "decode/decode_dds.h"
 #include "decode/decode_gif.h"
 #include "decode/decode_hdr.h"
+#include "decode/decode_ico.h"
 #include "decode/decode_pcx.h"
 #include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
@@ -57,6 +58,7 @@ ILenum devilTypeOf(ImageType type) {
     case ImageType::Png: return IL_PNG;
     case ImageType::Jpeg: return IL_JPG;
     case ImageType::Bmp: return IL_BMP;
+    case ImageType::Ico: return IL_PNG;  // its PNG entries
     case ImageType::Pcx: return IL_PCX;
     default: break;  // the tool decodes the others itself
   }
@@ -78,6 +80,7 @@ bool decodedByTool(const CheckedImage& checked) {
     case ImageType::Pnm:
     case ImageType::Sgi:
     case ImageType::Hdr: return true;
+    case ImageType::Ico: return !checked.ico.png;
     case ImageType::Jpeg: return checked.jpeg.inks();
     case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
     case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
@@ -103,6 +106,9 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Pnm: return decodePnm(bytes, size, checked.pnm, decoded[0]);
     case ImageType::Sgi: return decodeSgi(bytes, size, checked.sgi, decoded[0]);
     case ImageType::Hdr: return decodeHdr(bytes, size, checked.hdr, decoded[0]);
+    case ImageType::Ico:
+      decodeIco(bytes, checked.ico, decoded[0]);
+      return true;
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }
@@ -114,6 +120,10 @@ bool loadWithDevil(const CheckedImage& checked, const unsigned char* bytes, std:
   if (checked.type == ImageType::Bmp && bmpForDevil(bytes, size, checked.bmp, rewritten)) {
     bytes = rewritten.data();
     size = rewritten.size();
+  }
+  if (checked.type == ImageType::Ico) {  // a PNG entry, which the check passed as a PNG file
+    bytes += checked.ico.at;
+    size = checked.ico.size;
   }
   if (size > std::numeric_limits<ILuint>::max()) return false;
   const ILenum devilType = devilTypeOf(checked.type);

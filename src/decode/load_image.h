@@ -23,14 +23,15 @@ struct LoadedImage {
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and, only
 // when its check passes (checkImage, run once), decodes it from the layout
-// the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI and HDR files
-// always, and BMP files of OS/2's header, 16-bit texels or bit fields,
-// monochrome PCX and CMYK or YCCK JPEG (through libjpeg), by the tool; PNG
-// and the other JPEG, BMP and PCX files by DevIL into the bound image
-// `image` (BMP files rewritten where bmpForDevil says). The file's bytes are
-// freed before it returns. Returns false, with `loaded` empty, when the
-// file cannot be read, is of no accepted type, fails the check, does not
-// decode, memory runs out or DevIL fails to load it.
+// the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI,
+// HDR and DIB icons (ICO and CUR) always, and BMP files of OS/2's header,
+// 16-bit texels or bit fields, monochrome PCX and CMYK or YCCK JPEG
+// (through libjpeg), by the tool; PNG (PNG icons too) and the other JPEG,
+// BMP and PCX files by DevIL into the bound image `image` (BMP files
+// rewritten where bmpForDevil says). The file's bytes are freed before it
+// returns. Returns false, with `loaded` empty, when the file cannot be
+// read, is of no accepted type, fails the check, does not decode, memory
+// runs out or DevIL fails to load it.
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded);
 
 // Does the same for the `size` bytes at `bytes`, a file named `path`.
