@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, DevIL 1.8.0)
+# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, libwebp, DevIL 1.8.0)
 # statically with MinGW-w64 from their upstream release archives into a prefix.
 # Usage: windows-deps.sh ARCHIVES PREFIX. Each archive's SHA-256 is checked against the
 # folder's README.md first (a table row "| NAME | ... | SHA-256 |"): any other archive is
@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz
-       tiff-4.7.1.tar.xz)
+       libwebp-1.6.0.tar.xz tiff-4.7.1.tar.xz)
 if [ "${1:-}" = --archives ]; then
   printf '%s\n' "${names[@]}"
   exit 0
@@ -92,6 +92,13 @@ build tiff-4.7.1 tiff-4.7.1.tar.xz tiff-4.7.1 \
 # libsquish's CMakeLists never enables SSE on Windows: both take the same floating-point path.
 build libsquish-1.15 libsquish-1.15.tar.xz libsquish-1.15 \
   -DBUILD_SQUISH_WITH_OPENMP=OFF -DBUILD_SQUISH_WITH_SSE2=OFF
+# libwebp's libraries (the decoder, the demuxer for animations, and the encoder in libwebp,
+# which the tests write their files with), none of its programs.
+build libwebp-1.6.0 libwebp-1.6.0.tar.xz libwebp-1.6.0 \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+  -DWEBP_BUILD_EXTRAS=OFF
 # As vcpkg builds it, with PNG and JPEG the only libraries beyond DevIL's own formats.
 build devil-1.8.0-static DevIL-1.8.0.tar.xz DevIL-1.8.0/DevIL \
   -DIL_NO_MNG=ON -DIL_USE_DXTC_NVIDIA=OFF -DIL_USE_DXTC_SQUISH=OFF -DIL_NO_TIF=ON \

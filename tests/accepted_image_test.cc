@@ -16,6 +16,7 @@
 #include "gif_writer.h"
 #include "ico_writer.h"
 #include "tiff_writer.h"
+#include "webp_writer.h"
 
 namespace {
 
@@ -1156,6 +1157,16 @@ std::vector<Layout> layouts() {
       {"SgiRleRgba", "t.rgba", sgiFile(true, 4), rgbExpected(HALF_WHITE)},
       {"HdrFlat", "t.hdr", hdrFixture(), rgbExpected(GREY)},
       {"Ico24WithItsMask", "t.ico", icoFixture(), rgbExpected({128, 128, 128, 0})},
+      {"WebpLossless", "t.webp",
+       [] {
+         std::vector<unsigned char> rgba;
+         for (const Rgba& t : rgbExpected(HALF_WHITE)) {
+           rgba.insert(rgba.end(), {static_cast<unsigned char>(t.r), static_cast<unsigned char>(t.g),
+                                    static_cast<unsigned char>(t.b), static_cast<unsigned char>(t.a)});
+         }
+         return losslessWebp(WIDTH, HEIGHT, rgba);
+       }(),
+       rgbExpected(HALF_WHITE)},
 
       // Layouts that DevIL cannot read right, refused by the check.
       {"Pcx4Planes", "t.pcx", sixteenColourPcx(), rgbExpected(GREY)},

@@ -15,6 +15,7 @@
 #include "scratch.h"
 #include "test_images.h"
 #include "tiff_writer.h"
+#include "webp_writer.h"
 
 namespace {
 
@@ -400,6 +401,12 @@ const BadImage CASES[] = {
        putLittleEndian(entry, 16, 1);  // BI_RLE8
        return icoFile({entry}, 2);
      }},
+    // ---- WebP
+    {"WebpCutShort", "bad.webp",
+     [](const std::string&) {
+       const std::string b = losslessWebp(2, 2, std::vector<unsigned char>(16, 0x40));
+       return b.substr(0, b.size() - 4);
+     }, true},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},

@@ -18,14 +18,15 @@
 #include "format/sgi_header.h"
 #include "format/tga_header.h"
 #include "format/tiff_file.h"
+#include "format/webp_layout.h"
 
 // The image formats the tool accepts.
-enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico };
+enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico, Webp };
 
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
 // the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF,
 // Netpbm's "P1" to "P7" and a whitespace byte, SGI's magic 474, Radiance's
-// "#?"), else from the
+// "#?", WebP's "RIFF" and "WEBP"), else from the
 // extension (".tga", ".pcx", ".ico" and ".cur", in any case); a file with neither is taken for
 // a TGA file when it passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
@@ -46,6 +47,7 @@ struct CheckedImage {
   SgiHeader sgi;
   HdrHeader hdr;
   IcoLayout ico;
+  WebpLayout webp;
 };
 
 // Returns true when the `size` bytes at `bytes` are a well-formed file of
@@ -71,5 +73,6 @@ bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header);
 bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
 bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header);
 bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout);
+bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

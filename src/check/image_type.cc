@@ -44,6 +44,9 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   }
   if (startsWith(bytes, size, "\x01\xDA", 2)) return ImageType::Sgi;
   if (startsWith(bytes, size, "#?", 2)) return ImageType::Hdr;
+  if (size >= 12 && startsWith(bytes, size, "RIFF", 4) && std::memcmp(bytes + 8, "WEBP", 4) == 0) {
+    return ImageType::Webp;
+  }
   const std::string extension = lowerExtension(path);
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
@@ -74,6 +77,7 @@ bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Sgi: return checkSgi(bytes, size, checked.sgi);
     case ImageType::Hdr: return checkHdr(bytes, size, checked.hdr);
     case ImageType::Ico: return checkIco(bytes, size, checked.ico);
+    case ImageType::Webp: return checkWebp(bytes, size, checked.webp);
     case ImageType::Unknown: break;
   }
   return false;

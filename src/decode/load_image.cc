@@ -20,6 +20,7 @@
 #include "decode/decode_sgi.h"
 #include "decode/decode_tga.h"
 #include "decode/decode_tiff.h"
+#include "decode/decode_webp.h"
 #include "decode/devil_faces.h"
 #include "decode/rewrite_for_devil.h"
 
@@ -81,6 +82,7 @@ bool decodedByTool(const CheckedImage& checked) {
     case ImageType::Sgi:
     case ImageType::Hdr: return true;
     case ImageType::Ico: return !checked.ico.png;
+    case ImageType::Webp: return true;
     case ImageType::Jpeg: return checked.jpeg.inks();
     case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
     case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
@@ -109,6 +111,7 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
     case ImageType::Ico:
       decodeIco(bytes, checked.ico, decoded[0]);
       return true;
+    case ImageType::Webp: return decodeWebp(bytes, size, checked.webp, decoded[0]);
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }

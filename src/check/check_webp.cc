@@ -1,0 +1,27 @@
+// The WebP check, through libwebp: a RIFF container whose features libwebp reads, both sides, and an animation whose frames libwebp's demuxer finds whole.
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include "check/image_check.h"
+#include "format/texture_side.h"
+
+bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout) {
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(bytes, size, &features) != VP8_STATUS_OK ||
+      !sidesFit(static_cast<unsigned>(features.width), static_cast<unsigned>(features.height))) {
+    return false;
+  }
+  layout.width = static_cast<unsigned>(features.width);
+  layout.height = static_cast<unsigned>(features.height);
+  layout.animated = features.has_animation != 0;
+  if (!layout.animated) return true;
+  // An animation's chunks, every frame's among them, all within the file.
+  const WebPData data{bytes, size};
+  WebPDemuxer* demuxer = WebPDemux(&data);
+  if (demuxer == nullptr) return false;
+  const bool sound = WebPDemuxGetI(demuxer, WEBP_FF_FRAME_COUNT) >= 1 &&
+                     WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH) == layout.width &&
+                     WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT) == layout.height;
+  WebPDemuxDelete(demuxer);
+  return sound;
+}
