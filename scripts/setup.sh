@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tool_packages=(cmake make g++ pkg-config zlib1g-dev libdevil-dev libtiff-dev libjpeg-dev
-               libstb-dev libsquish-dev libwebp-dev)
+               libstb-dev libsquish-dev libwebp-dev libtinyexr-dev)
 if [ "${1:-}" = --tool ]; then
   bash scripts/ensure-packages.sh "${tool_packages[@]}"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null

@@ -8,6 +8,7 @@
 
 #include "format/bmp_header.h"
 #include "format/dds_layout.h"
+#include "format/exr_layout.h"
 #include "format/gif_layout.h"
 #include "format/hdr_header.h"
 #include "format/ico_layout.h"
@@ -21,12 +22,12 @@
 #include "format/webp_layout.h"
 
 // The image formats the tool accepts.
-enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico, Webp };
+enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico, Webp, Exr };
 
 // Returns the type of a file of `size` bytes at `bytes` named `path`: from
 // the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF,
 // Netpbm's "P1" to "P7" and a whitespace byte, SGI's magic 474, Radiance's
-// "#?", WebP's "RIFF" and "WEBP"), else from the
+// "#?", WebP's "RIFF" and "WEBP", OpenEXR's 76 2F 31 01), else from the
 // extension (".tga", ".pcx", ".ico" and ".cur", in any case); a file with neither is taken for
 // a TGA file when it passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
@@ -48,6 +49,7 @@ struct CheckedImage {
   HdrHeader hdr;
   IcoLayout ico;
   WebpLayout webp;
+  ExrLayout exr;
 };
 
 // Returns true when the `size` bytes at `bytes` are a well-formed file of
@@ -74,5 +76,6 @@ bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
 bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header);
 bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout);
 bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout);
+bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout);
 
 #endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_

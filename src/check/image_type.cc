@@ -44,6 +44,7 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   }
   if (startsWith(bytes, size, "\x01\xDA", 2)) return ImageType::Sgi;
   if (startsWith(bytes, size, "#?", 2)) return ImageType::Hdr;
+  if (startsWith(bytes, size, "\x76\x2F\x31\x01", 4)) return ImageType::Exr;
   if (size >= 12 && startsWith(bytes, size, "RIFF", 4) && std::memcmp(bytes + 8, "WEBP", 4) == 0) {
     return ImageType::Webp;
   }
@@ -78,6 +79,7 @@ bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
     case ImageType::Hdr: return checkHdr(bytes, size, checked.hdr);
     case ImageType::Ico: return checkIco(bytes, size, checked.ico);
     case ImageType::Webp: return checkWebp(bytes, size, checked.webp);
+    case ImageType::Exr: return checkExr(bytes, size, checked.exr);
     case ImageType::Unknown: break;
   }
   return false;

@@ -37,7 +37,7 @@ double floatSampleAt(const unsigned char* row, std::size_t index, unsigned bits)
   if (bits == 16) {
     std::uint16_t half = 0;
     std::memcpy(&half, row + index * 2, 2);
-    return halfToFloat(half);
+    return floatOfHalf(half);
   }
   if (bits == 32) {
     float value = 0;
@@ -194,8 +194,7 @@ void putTexel(const TiffPage& page, const Palette& palette, const Sample& sample
 template <typename Sample>
 void putFloatTexel(const TiffPage& page, const Sample& sample, unsigned char* out) {
   const double alpha = page.alphaAt == TIFF_NO_ALPHA ? 1.0 : sample(page.alphaAt);
-  const double shown = std::isnan(alpha) ? 0.0 : std::min(1.0, std::max(0.0, alpha));
-  out[3] = static_cast<unsigned char>(std::floor(shown * 255 + 0.5));
+  out[3] = eightBitAlpha(alpha);
   for (int c = 0; c < 3; ++c) {
     double light = sample(page.colourSamples == 3 ? c : 0);
     if (page.alphaAssociated) light = alpha > 0 ? light / alpha : 0.0;

@@ -11,6 +11,7 @@
 #include "decode/decode_bmp.h"
 #include "decode/decode_cmyk_jpeg.h"
 #include "decode/decode_dds.h"
+#include "decode/decode_exr.h"
 #include "decode/decode_gif.h"
 #include "decode/decode_hdr.h"
 #include "decode/decode_ico.h"
@@ -82,7 +83,8 @@ bool decodedByTool(const CheckedImage& checked) {
     case ImageType::Sgi:
     case ImageType::Hdr: return true;
     case ImageType::Ico: return !checked.ico.png;
-    case ImageType::Webp: return true;
+    case ImageType::Webp:
+    case ImageType::Exr: return true;
     case ImageType::Jpeg: return checked.jpeg.inks();
     case ImageType::Bmp: return bmpNeedsOwnDecode(checked.bmp);
     case ImageType::Pcx: return pcxNeedsOwnDecode(checked.pcx);
@@ -112,6 +114,7 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
       decodeIco(bytes, checked.ico, decoded[0]);
       return true;
     case ImageType::Webp: return decodeWebp(bytes, size, checked.webp, decoded[0]);
+    case ImageType::Exr: return decodeExr(bytes, size, checked.exr, decoded[0]);
     case ImageType::Jpeg: return decodeCmykJpeg(bytes, size, decoded[0]);
     default: return decodeBmp(bytes, checked.bmp, decoded[0]);
   }

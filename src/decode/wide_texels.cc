@@ -31,19 +31,19 @@ float smallFloat(std::uint32_t bits, unsigned mantissaBits) {
   return std::ldexp(float(mantissa | 1u << mantissaBits), exponent - 15 - int(mantissaBits));
 }
 
-unsigned char alphaOf(double alpha) {
-  if (!(alpha > 0)) return 0;  // NaN too
-  if (alpha >= 1) return 255;
-  return static_cast<unsigned char>(std::floor(alpha * 255 + 0.5));
-}
-
 unsigned char sixteenBitsToEight(std::uint32_t value) {
   return static_cast<unsigned char>((value * 255 + 32767) / 65535);
 }
 
 }  // namespace
 
-float halfToFloat(std::uint16_t half) {
+unsigned char eightBitAlpha(double alpha) {
+  if (!(alpha > 0)) return 0;  // NaN too
+  if (alpha >= 1) return 255;
+  return static_cast<unsigned char>(std::floor(alpha * 255 + 0.5));
+}
+
+float floatOfHalf(std::uint16_t half) {
   const float magnitude = smallFloat(half & 0x7FFFu, 10);
   return (half & 0x8000u) != 0 ? -magnitude : magnitude;
 }
@@ -60,15 +60,15 @@ void narrowTexels(const unsigned char* stored, std::size_t count, DdsTexels texe
       case DdsTexels::Rgba16Float: {
         const unsigned char* texel = stored + 8 * i;
         for (int c = 0; c < 3; ++c) {
-          rgba[c] = srgbOfLinear(halfToFloat(static_cast<std::uint16_t>(le16(texel + 2 * c))));
+          rgba[c] = srgbOfLinear(floatOfHalf(static_cast<std::uint16_t>(le16(texel + 2 * c))));
         }
-        rgba[3] = alphaOf(halfToFloat(static_cast<std::uint16_t>(le16(texel + 6))));
+        rgba[3] = eightBitAlpha(floatOfHalf(static_cast<std::uint16_t>(le16(texel + 6))));
         break;
       }
       case DdsTexels::Rgba32Float: {
         const unsigned char* texel = stored + 16 * i;
         for (int c = 0; c < 3; ++c) rgba[c] = srgbOfLinear(floatOf(texel + 4 * c));
-        rgba[3] = alphaOf(floatOf(texel + 12));
+        rgba[3] = eightBitAlpha(floatOf(texel + 12));
         break;
       }
       case DdsTexels::Rg11B10Float: {

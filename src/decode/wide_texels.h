@@ -8,7 +8,10 @@
 #include "format/dds_layout.h"
 
 // Returns the value of an IEEE half float (every one: subnormals, infinities, NaN).
-float halfToFloat(std::uint16_t half);
+float floatOfHalf(std::uint16_t half);
+
+// Returns a float alpha as 8 bits: clamped to 0..1 (NaN as 0) and rounded.
+unsigned char eightBitAlpha(double alpha);
 
 // Writes to `rgba` the `count` texels of kind `texels` (not Masks) at
 // `stored`, little-endian, as 8-bit R, G, B, A: 16-bit channels rounded to

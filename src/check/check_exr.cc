@@ -1,0 +1,67 @@
+// The OpenEXR check, through tinyexr: one part of scanlines or of tiles of one level, a compression tinyexr reads, channels it makes RGBA of, and no more samples than the stored bytes can make.
+#include <cstdint>
+#include <cstring>
+
+#include <tinyexr.h>
+
+#include "check/image_check.h"
+#include "format/texture_side.h"
+
+namespace {
+
+// The most bytes of samples one stored byte makes: more than deflate's
+// 1032 and the run-length coding's 64, and than PIZ makes of a flat image.
+const std::uint64_t MOST_EXPANSION = 4096;
+
+bool hasChannel(const EXRHeader& header, const char* name) {
+  for (int c = 0; c < header.num_channels; ++c) {
+    if (std::strcmp(header.channels[c].name, name) == 0) return true;
+  }
+  return false;
+}
+
+bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
+  const std::int64_t width = std::int64_t(header.data_window.max_x) - header.data_window.min_x + 1;
+  const std::int64_t height = std::int64_t(header.data_window.max_y) - header.data_window.min_y + 1;
+  if (width < 1 || height < 1 || !sidesFit(std::uint64_t(width), std::uint64_t(height))) return false;
+  layout.width = static_cast<unsigned>(width);
+  layout.height = static_cast<unsigned>(height);
+  const int compression = header.compression_type;
+  if (compression != TINYEXR_COMPRESSIONTYPE_NONE && compression != TINYEXR_COMPRESSIONTYPE_RLE &&
+      compression != TINYEXR_COMPRESSIONTYPE_ZIPS && compression != TINYEXR_COMPRESSIONTYPE_ZIP &&
+      compression != TINYEXR_COMPRESSIONTYPE_PIZ) {
+    return false;
+  }
+  if (header.tiled && header.tile_level_mode != TINYEXR_TILE_ONE_LEVEL) return false;
+  // Grey of one channel, or RGB with or without A, each sample of every texel.
+  if (header.num_channels < 1 || header.num_channels > 16) return false;
+  std::uint64_t sampleBytes = 0;
+  for (int c = 0; c < header.num_channels; ++c) {
+    const EXRChannelInfo& channel = header.channels[c];
+    if (channel.x_sampling != 1 || channel.y_sampling != 1) return false;
+    sampleBytes += channel.pixel_type == TINYEXR_PIXELTYPE_HALF ? 2 : 4;
+  }
+  if (header.num_channels > 1 &&
+      !(hasChannel(header, "R") && hasChannel(header, "G") && hasChannel(header, "B"))) {
+    return false;
+  }
+  return std::uint64_t(width) * std::uint64_t(height) * sampleBytes <= size * MOST_EXPANSION;
+}
+
+}  // namespace
+
+bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
+  EXRVersion version;
+  if (ParseEXRVersionFromMemory(&version, bytes, size) != TINYEXR_SUCCESS || version.multipart ||
+      version.non_image) {
+    return false;
+  }
+  EXRHeader header;
+  InitEXRHeader(&header);
+  const char* error = nullptr;
+  const bool parsed = ParseEXRHeaderFromMemory(&header, &version, bytes, size, &error) == TINYEXR_SUCCESS;
+  if (error != nullptr) FreeEXRErrorMessage(error);
+  const bool fits = parsed && headerFits(header, size, layout);
+  FreeEXRHeader(&header);
+  return fits;
+}
