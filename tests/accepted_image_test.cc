@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
+#include "exr_writer.h"
 #include "byte_writer.h"
 #include "check/image_check.h"
 #include "pcx_writer.h"
@@ -1157,6 +1158,12 @@ std::vector<Layout> layouts() {
       {"SgiRleRgba", "t.rgba", sgiFile(true, 4), rgbExpected(HALF_WHITE)},
       {"HdrFlat", "t.hdr", hdrFixture(), rgbExpected(GREY)},
       {"Ico24WithItsMask", "t.ico", icoFixture(), rgbExpected({128, 128, 128, 0})},
+      // Light, premultiplied by alpha: the sixth half white at half alpha.
+      {"ExrHalfZip", "t.exr",
+       exrBytes(WIDTH, HEIGHT, "RGBA",
+                {1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0.5f, 0.5f, 0.5f, 0.5f},
+                true, 3),
+       rgbExpected(HALF_WHITE)},
       {"WebpLossless", "t.webp",
        [] {
          std::vector<unsigned char> rgba;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "exr_writer.h"
 #include "byte_writer.h"
 #include "check/image_check.h"
 #include "dds_writer.h"
@@ -406,6 +407,12 @@ const BadImage CASES[] = {
      [](const std::string&) {
        const std::string b = losslessWebp(2, 2, std::vector<unsigned char>(16, 0x40));
        return b.substr(0, b.size() - 4);
+     }, true},
+    // ---- OpenEXR
+    {"ExrCutInItsScanlines", "bad.exr",
+     [](const std::string&) {
+       const std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);
+       return b.substr(0, b.size() - 8);
      }, true},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",

@@ -35,6 +35,7 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
   if (header.tiled && header.tile_level_mode != TINYEXR_TILE_ONE_LEVEL) return false;
   // Grey of one channel, or RGB with or without A, each sample of every texel.
   if (header.num_channels < 1 || header.num_channels > 16) return false;
+  layout.grey = header.num_channels == 1;
   std::uint64_t sampleBytes = 0;
   for (int c = 0; c < header.num_channels; ++c) {
     const EXRChannelInfo& channel = header.channels[c];

@@ -36,7 +36,8 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& la
   const float* texel = rgba.get();
   unsigned char* out = image.texels.data();
   for (std::size_t i = 0; i < std::size_t(image.width) * image.height; ++i, texel += 4, out += 4) {
-    const double alpha = texel[3];
+    // tinyexr copies a lone channel into alpha too: grey is opaque.
+    const double alpha = layout.grey ? 1.0 : texel[3];
     for (int c = 0; c < 3; ++c) out[c] = alpha > 0 ? srgbOfLinear(texel[c] / alpha) : 0;
     out[3] = eightBitAlpha(alpha);
   }

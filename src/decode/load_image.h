@@ -24,7 +24,8 @@ struct LoadedImage {
 // Reads the file at `path` whole, decides its type (imageTypeOf) and, only
 // when its check passes (checkImage, run once), decodes it from the layout
 // the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI,
-// HDR and DIB icons (ICO and CUR) always, and BMP files of OS/2's header,
+// HDR, DIB icons (ICO and CUR), WebP (through libwebp) and OpenEXR (through
+// tinyexr) always, and BMP files of OS/2's header,
 // 16-bit texels or bit fields, monochrome PCX and CMYK or YCCK JPEG
 // (through libjpeg), by the tool; PNG (PNG icons too) and the other JPEG,
 // BMP and PCX files by DevIL into the bound image `image` (BMP files

@@ -5,6 +5,7 @@
 struct ExrLayout {
   unsigned width = 0;  // of the data window
   unsigned height = 0;
+  bool grey = false;  // one channel, whatever its name
 };
 
 #endif  // VSC2DDS_FORMAT_EXR_LAYOUT_H_

@@ -1,0 +1,68 @@
+// Tests of the OpenEXR check and decode through tinyexr: files written here of every compression, premultiplied colour, grey, and damaged files refused.
+#include "decode/decode_exr.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <tinyexr.h>
+
+#include "check/image_check.h"
+#include "exr_writer.h"
+
+namespace {
+
+bool decode(const std::string& file, RgbaImage& image) {
+  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
+  CheckedImage checked;
+  return imageTypeOf("x.exr", data, file.size()) == ImageType::Exr &&
+         checkImage(ImageType::Exr, data, file.size(), checked) &&
+         decodeExr(data, file.size(), checked.exr, image);
+}
+
+// Light 1.0, 0.5 and 4.0, and half white at half alpha, premultiplied.
+const std::vector<float> RGBA = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 4, 0, 0, 1, 0.25f, 0.25f, 0.25f, 0.5f};
+const std::vector<unsigned> SHOWN = {255, 255, 255, 255, 188, 188, 188, 255,
+                                     255, 0, 0, 255, 188, 188, 188, 128};
+
+}  // namespace
+
+TEST(DecodeExrTest, EveryCompressionGivesItsLightAsSrgb) {
+  for (int compression : {TINYEXR_COMPRESSIONTYPE_NONE, TINYEXR_COMPRESSIONTYPE_RLE,
+                          TINYEXR_COMPRESSIONTYPE_ZIPS, TINYEXR_COMPRESSIONTYPE_ZIP,
+                          TINYEXR_COMPRESSIONTYPE_PIZ}) {
+    for (bool half : {true, false}) {
+      RgbaImage image;
+      ASSERT_TRUE(decode(exrBytes(2, 2, "RGBA", RGBA, half, compression), image))
+          << "compression " << compression << (half ? ", half" : ", float");
+      EXPECT_EQ(std::vector<unsigned>(image.texels.begin(), image.texels.end()), SHOWN)
+          << "compression " << compression << (half ? ", half" : ", float");
+    }
+  }
+  // One channel is grey, opaque.
+  RgbaImage grey;
+  ASSERT_TRUE(decode(exrBytes(2, 1, "Y", {0.5f, 0}, true, TINYEXR_COMPRESSIONTYPE_ZIP), grey));
+  EXPECT_EQ(std::vector<unsigned>(grey.texels.begin(), grey.texels.end()),
+            (std::vector<unsigned>{188, 188, 188, 255, 0, 0, 0, 255}));
+}
+
+TEST(DecodeExrTest, DamagedFilesAreRefused) {
+  const std::string sound = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP);
+  RgbaImage decoded;
+  ASSERT_TRUE(decode(sound, decoded));  // so that each case fails by its damage
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"cut in its header", sound.substr(0, 40)},
+      {"cut in its scanlines", sound.substr(0, sound.size() - 8)},
+      {"two channels, neither RGB", exrBytes(2, 2, "XY", std::vector<float>(8, 0.5f), true, 0)},
+      {"wider than any texture", exrBytes(16385, 1, "Y", std::vector<float>(16385, 0.5f), true, 0)},
+      {"a version of 3", [&] { std::string b = sound; b[4] = 3; return b; }()},
+  };
+  for (const auto& c : cases) {
+    RgbaImage image;
+    EXPECT_FALSE(decode(c.file, image)) << c.name;
+  }
+}
