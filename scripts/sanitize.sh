@@ -13,6 +13,8 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVSC2DDS_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 
+# Leaks inside libraries the tool cannot mend, each named with why.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt
 echo "== the test suite under ASan and UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
