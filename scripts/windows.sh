@@ -14,7 +14,7 @@ build_only=false
 # What the exe is built with; the tests under Wine need the rest.
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
           libtiff-dev libgtest-dev cmake make nasm patch xz-utils)
-$build_only || packages+=(wine64 xvfb xauth xdotool imagemagick python3 zip unzip git)
+$build_only || packages+=(wine64 xvfb xauth xdotool imagemagick python3 python3-pil zip unzip git)
 if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
   echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
   echo "!!!!!!!! ${packages[*]}" >&2

@@ -52,6 +52,59 @@ convert cut-out.tif psd-cut-out.psd
 convert -seed 23 -size 33x17 plasma: -colorspace gray -depth 16 grey16.psd
 # CMYK JPEG as Photoshop writes it: Adobe's segment, inverted inks.
 convert -seed 24 -size 40x30 plasma: -colorspace cmyk -quality 90 inks.jpg
+# The formats games and paint programs ship beside these: Netpbm, SGI, HDR, icons, WebP of
+# every kind, OpenEXR, and the float forms of TIFF.
+convert -seed 25 -size 37x21 plasma: -depth 16 paper.ppm
+convert -seed 26 -size 20x12 plasma: -alpha set -channel A -evaluate set 70% +channel brush.pam
+convert -seed 27 -size 33x19 plasma: -compress RLE SGI:track.rgb
+convert -seed 28 -size 48x24 plasma: -evaluate multiply 2 sky.hdr
+convert -seed 29 -size 32x32 plasma: -define icon:auto-resize=32,16 window.ico
+convert -seed 30 -size 24x24 plasma: -alpha set -channel A -evaluate set 50% +channel \
+  -define icon:auto-resize=24 cursor.ico
+convert -seed 31 -size 64x40 plasma: -depth 32 -define quantum:format=floating-point \
+  -compress zip light.tif
+/usr/bin/python3 - <<'EOF'
+from PIL import Image
+photo = Image.open("photo.jpg").convert("RGB")
+photo.save("wallpaper.webp", quality=80)
+photo.save("lossless.webp", lossless=True)
+cut = Image.open("gif-cut-out.gif").convert("RGBA")
+cut.save("cut-out.webp", quality=70)
+frames = [cut.rotate(a) for a in (0, 40, 80)]
+frames[0].save("spinner.webp", save_all=True, append_images=frames[1:], duration=80, lossless=True)
+EOF
+/usr/bin/python3 - <<'EOF'
+import struct
+# A 6x4 scanline OpenEXR of half A, B, G and R (premultiplied), uncompressed, field by field.
+def attribute(name, kind, value):
+    return name.encode() + b"\0" + kind.encode() + b"\0" + struct.pack("<I", len(value)) + value
+width, height = 6, 4
+channels = b"".join(c.encode() + b"\0" + struct.pack("<iB3xii", 1, 0, 1, 1) for c in "ABGR") + b"\0"
+header = b"\x76\x2f\x31\x01" + struct.pack("<I", 2)
+header += attribute("channels", "chlist", channels)
+header += attribute("compression", "compression", b"\0")
+header += attribute("dataWindow", "box2i", struct.pack("<4i", 0, 0, width - 1, height - 1))
+header += attribute("displayWindow", "box2i", struct.pack("<4i", 0, 0, width - 1, height - 1))
+header += attribute("lineOrder", "lineOrder", b"\0")
+header += attribute("pixelAspectRatio", "float", struct.pack("<f", 1))
+header += attribute("screenWindowCenter", "v2f", struct.pack("<2f", 0, 0))
+header += attribute("screenWindowWidth", "float", struct.pack("<f", 1)) + b"\0"
+table_at = len(header)
+lines = []
+for y in range(height):
+    line = b""
+    for c in "ABGR":
+        for x in range(width):
+            alpha = 0.25 + 0.75 * x / (width - 1)
+            light = {"A": 1.0, "B": y / 3, "G": 0.5, "R": 3.0 * x / width}[c]
+            line += struct.pack("<e", alpha * light)
+    lines.append(struct.pack("<ii", y, len(line)) + line)
+offsets, at = [], table_at + 8 * height
+for line in lines:
+    offsets.append(at)
+    at += len(line)
+open("studio.exr", "wb").write(header + b"".join(struct.pack("<Q", o) for o in offsets) + b"".join(lines))
+EOF
 cp wall.png "mauer_größe.png"
 cp fence.png "zaun mit lücken.png"
 # A cube map of six colours and a DDS that brings its own chain, written field by field.
@@ -117,7 +170,9 @@ images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.
         chain.dds deep.png one.png small.png wide.png os2.bmp os2-mapped.bmp mono.pcx
         sky-dx10.dds blocks-dx10.dds rgb.tif cut-out.tif premultiplied.tif deep16.tif tiles.tif
         planes.tif jpeg-strips.tif mapped.tif turned.tif gif-mapped.gif gif-cut-out.gif interlaced.gif
-        framed.gif rgb.psd psd-cut-out.psd grey16.psd inks.jpg)
+        framed.gif rgb.psd psd-cut-out.psd grey16.psd inks.jpg paper.ppm brush.pam track.rgb
+        sky.hdr window.ico cursor.ico light.tif wallpaper.webp lossless.webp cut-out.webp
+        spinner.webp studio.exr)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
