@@ -1,4 +1,4 @@
-// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4 and BC5.
+// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4, BC5 and BC7.
 #include "bc/dxt_decode.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include <squish.h>
 
+#include "bc/bc7_decode.h"
 #include "format/dds_format.h"
 
 namespace {
@@ -34,6 +35,9 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
       }
       return;
     }
+    case BlockFormat::Bc7:
+      decodeBc7Block(block, rgba);
+      return;
     case BlockFormat::Bc5: {
       unsigned char red[TEXELS], green[TEXELS];
       decompressAlphaBlock(block, red);

@@ -12,7 +12,9 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
   faces.clear();
   if (stored != nullptr) stored->faces.clear();
   faces.resize(layout.faces);
-  if (stored != nullptr && layout.blocks) {
+  // BC7's blocks are nothing a DXT block can keep.
+  const bool keepsBlocks = layout.blocks && layout.blockFormat != BlockFormat::Bc7;
+  if (stored != nullptr && keepsBlocks) {
     stored->format = layout.blockFormat;
     stored->faces.resize(layout.faces);
   }
@@ -22,7 +24,7 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
     RgbaImage& level = faces[face];
     if (layout.blocks) {
       decompressBlocks(top, layout.width, layout.height, layout.blockFormat, level);
-      if (stored != nullptr) stored->faces[face].assign(top, top + layout.topBytes);
+      if (stored != nullptr && keepsBlocks) stored->faces[face].assign(top, top + layout.topBytes);
       continue;
     }
     level.width = layout.width;

@@ -7,7 +7,7 @@ using namespace dds;
 
 struct BlockFormatFacts {
   BlockFormat format;
-  const char* fourCC;     // as the tool writes it
+  const char* fourCC;     // as the tool writes it, or null for a format only DX10 files hold
   const char* alias;      // another FourCC for the same blocks, or null
   std::uint32_t dxgi;     // the DXGI format
   std::uint32_t dxgiSrgb; // its sRGB form, or 0
@@ -20,6 +20,7 @@ const BlockFormatFacts FACTS[] = {
     {BlockFormat::Dxt5, "DXT5", nullptr, DXGI_BC3_UNORM, DXGI_BC3_UNORM_SRGB, 16},
     {BlockFormat::Bc4, "ATI1", "BC4U", DXGI_BC4_UNORM, 0, 8},
     {BlockFormat::Bc5, "ATI2", "BC5U", DXGI_BC5_UNORM, 0, 16},
+    {BlockFormat::Bc7, nullptr, nullptr, DXGI_BC7_UNORM, DXGI_BC7_UNORM_SRGB, 16},
 };
 
 const BlockFormatFacts& factsOf(BlockFormat format) {
@@ -42,11 +43,15 @@ BlockFormat blockFormatOf(DxtFormat format) {
 
 std::size_t blockBytesOf(BlockFormat format) { return factsOf(format).blockBytes; }
 
-std::uint32_t fourCCOf(BlockFormat format) { return fourCC(factsOf(format).fourCC); }
+std::uint32_t fourCCOf(BlockFormat format) {
+  const char* code = factsOf(format).fourCC;
+  return code != nullptr ? fourCC(code) : fourCC("DX10");
+}
 
 bool blockFormatOfFourCC(std::uint32_t code, BlockFormat& format) {
   for (const BlockFormatFacts& facts : FACTS) {
-    if (code == fourCC(facts.fourCC) || (facts.alias != nullptr && code == fourCC(facts.alias))) {
+    if ((facts.fourCC != nullptr && code == fourCC(facts.fourCC)) ||
+        (facts.alias != nullptr && code == fourCC(facts.alias))) {
       format = facts.format;
       return true;
     }
