@@ -314,7 +314,7 @@ const BadImage CASES[] = {
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::RED_MASK_AT, 0); return b; }},
     // A DX10 header after the legacy one: cut, of an array, a volume, or a
-    // format without a decode (signed, typeless, BC6H).
+    // format without a decode (signed, typeless).
     {"DdsDx10CutInItsHeader", "bad.dds", [](const std::string& f) { return dx10(f).substr(0, 146); }},
     {"DdsDx10CutShort", "bad.dds",
      [](const std::string& f) { const std::string b = dx10(f); return b.substr(0, b.size() - 1); }},
@@ -327,7 +327,7 @@ const BadImage CASES[] = {
     {"DdsDx10TypelessBc1", "bad.dds",
      [](const std::string&) { return dx10Of(blockDds("DXT1", 16, 16, {{std::string(16 * 8, '\x55')}}), 70); }},
     {"DdsDx10Bc7Typeless", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 97); }},
-    {"DdsDx10Bc6h", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 95); }},
+    {"DdsDx10Bc6hTypeless", "bad.dds", [](const std::string& f) { return dx10Of(bc5(f), 94); }},
     {"DdsDx10CubeOfTwoCubes", "bad.dds",
      [](const std::string& f) { std::string b = dx10Cube(f); putLittleEndian(b, dds::ARRAY_SIZE_AT, 2); return b + b.substr(dds::FILE_HEADER_SIZE + dds::DX10_HEADER_SIZE); }},
     // Its faces narrower than they are high: 4x8, within the bytes of 8x8.

@@ -1,4 +1,4 @@
-// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4, BC5 and BC7.
+// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4, BC5, BC6H and BC7.
 #include "bc/dxt_decode.h"
 
 #include <algorithm>
@@ -8,8 +8,11 @@
 
 #include <squish.h>
 
+#include "bc/bc6h_decode.h"
 #include "bc/bc7_decode.h"
 #include "format/dds_format.h"
+#include "format/half_float.h"
+#include "image/linear_light.h"
 
 namespace {
 
@@ -38,6 +41,17 @@ void decodeBlock(const unsigned char* block, BlockFormat format, unsigned char r
     case BlockFormat::Bc7:
       decodeBc7Block(block, rgba);
       return;
+    case BlockFormat::Bc6hUnsigned:
+    case BlockFormat::Bc6hSigned: {
+      // Half floats of linear light, shown as HDR files are.
+      std::uint16_t rgb[TEXELS * 3];
+      decodeBc6hBlock(block, format == BlockFormat::Bc6hSigned, rgb);
+      for (unsigned i = 0; i < TEXELS; ++i) {
+        for (unsigned c = 0; c < 3; ++c) rgba[i * 4 + c] = srgbOfLinear(floatOfHalf(rgb[i * 3 + c]));
+        rgba[i * 4 + 3] = 255;
+      }
+      return;
+    }
     case BlockFormat::Bc5: {
       unsigned char red[TEXELS], green[TEXELS];
       decompressAlphaBlock(block, red);

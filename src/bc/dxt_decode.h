@@ -1,4 +1,4 @@
-// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4, BC5 and BC7.
+// Blocks decoded to texels exactly as graphics hardware decodes them: DXT1, DXT3 and DXT5, BC4, BC5, BC6H and BC7.
 #ifndef VSC2DDS_BC_DXT_DECODE_H_
 #define VSC2DDS_BC_DXT_DECODE_H_
 
@@ -14,7 +14,8 @@
 // BC4 holds one channel, given as grey; BC5 holds red (a normal's X) in its
 // first half and green (Y) in its second, and blue is rebuilt as the Z of a
 // unit normal, sqrt(1 - X^2 - Y^2) with each axis mapped from 0..255 to
-// -1..1; BC7 as decodeBc7Block decodes it. Throws std::bad_alloc when memory runs out.
+// -1..1; BC7 as decodeBc7Block decodes it; BC6H's half floats of linear
+// light encoded to sRGB, above 1.0 clamped, opaque. Throws std::bad_alloc when memory runs out.
 void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,
                       BlockFormat format, RgbaImage& level);
 

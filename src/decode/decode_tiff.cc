@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decode/wide_texels.h"
+#include "format/half_float.h"
 #include "image/linear_light.h"
 
 namespace {

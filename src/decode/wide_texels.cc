@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "format/half_float.h"
 #include "image/linear_light.h"
 
 namespace {
@@ -21,16 +22,6 @@ float floatOf(const unsigned char* at) {
   return value;
 }
 
-// An unsigned float of `mantissaBits` and 5 exponent bits, biased by 15,
-// as R11G11B10 stores each channel.
-float smallFloat(std::uint32_t bits, unsigned mantissaBits) {
-  const std::uint32_t mantissa = bits & ((1u << mantissaBits) - 1);
-  const int exponent = static_cast<int>(bits >> mantissaBits) & 0x1F;
-  if (exponent == 0x1F) return mantissa == 0 ? INFINITY : NAN;
-  if (exponent == 0) return std::ldexp(float(mantissa), -14 - int(mantissaBits));
-  return std::ldexp(float(mantissa | 1u << mantissaBits), exponent - 15 - int(mantissaBits));
-}
-
 unsigned char sixteenBitsToEight(std::uint32_t value) {
   return static_cast<unsigned char>((value * 255 + 32767) / 65535);
 }
@@ -43,10 +34,6 @@ unsigned char eightBitAlpha(double alpha) {
   return static_cast<unsigned char>(std::floor(alpha * 255 + 0.5));
 }
 
-float floatOfHalf(std::uint16_t half) {
-  const float magnitude = smallFloat(half & 0x7FFFu, 10);
-  return (half & 0x8000u) != 0 ? -magnitude : magnitude;
-}
 
 void narrowTexels(const unsigned char* stored, std::size_t count, DdsTexels texels,
                   unsigned char* rgba) {
@@ -73,9 +60,9 @@ void narrowTexels(const unsigned char* stored, std::size_t count, DdsTexels texe
       }
       case DdsTexels::Rg11B10Float: {
         const std::uint32_t texel = le32(stored + 4 * i);
-        rgba[0] = srgbOfLinear(smallFloat(texel & 0x7FF, 6));
-        rgba[1] = srgbOfLinear(smallFloat(texel >> 11 & 0x7FF, 6));
-        rgba[2] = srgbOfLinear(smallFloat(texel >> 22, 5));
+        rgba[0] = srgbOfLinear(smallFloatValue(texel & 0x7FF, 6));
+        rgba[1] = srgbOfLinear(smallFloatValue(texel >> 11 & 0x7FF, 6));
+        rgba[2] = srgbOfLinear(smallFloatValue(texel >> 22, 5));
         rgba[3] = 255;
         break;
       }

@@ -7,9 +7,6 @@
 
 #include "format/dds_layout.h"
 
-// Returns the value of an IEEE half float (every one: subnormals, infinities, NaN).
-float floatOfHalf(std::uint16_t half);
-
 // Returns a float alpha as 8 bits: clamped to 0..1 (NaN as 0) and rounded.
 unsigned char eightBitAlpha(double alpha);
 

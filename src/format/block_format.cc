@@ -21,6 +21,8 @@ const BlockFormatFacts FACTS[] = {
     {BlockFormat::Bc4, "ATI1", "BC4U", DXGI_BC4_UNORM, 0, 8},
     {BlockFormat::Bc5, "ATI2", "BC5U", DXGI_BC5_UNORM, 0, 16},
     {BlockFormat::Bc7, nullptr, nullptr, DXGI_BC7_UNORM, DXGI_BC7_UNORM_SRGB, 16},
+    {BlockFormat::Bc6hUnsigned, nullptr, nullptr, DXGI_BC6H_UF16, 0, 16},
+    {BlockFormat::Bc6hSigned, nullptr, nullptr, DXGI_BC6H_SF16, 0, 16},
 };
 
 const BlockFormatFacts& factsOf(BlockFormat format) {

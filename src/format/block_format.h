@@ -9,8 +9,9 @@
 
 // The block formats a file may hold: the three the tool writes, BC4 (one
 // channel, ATI1) and BC5 (two, ATI2), the usual height and normal maps, and
-// BC7, which current tools write for colour (in DX10 files alone).
-enum class BlockFormat { Dxt1, Dxt3, Dxt5, Bc4, Bc5, Bc7 };
+// BC7, which current tools write for colour, and BC6H, unsigned and signed
+// half floats of linear light (the last three in DX10 files alone).
+enum class BlockFormat { Dxt1, Dxt3, Dxt5, Bc4, Bc5, Bc7, Bc6hUnsigned, Bc6hSigned };
 
 // The block formats the tool writes, as the compression question chooses them.
 enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
@@ -19,7 +20,7 @@ enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
 BlockFormat blockFormatOf(DxtFormat format);
 
 // Returns the bytes of one block of `format`: 8 for DXT1 and BC4, 16 for
-// DXT3, DXT5 (alpha, then colour), BC5 and BC7.
+// DXT3, DXT5 (alpha, then colour), BC5, BC6H and BC7.
 std::size_t blockBytesOf(BlockFormat format);
 
 // Returns the FourCC that names `format` in a legacy header: DXT1, DXT3,
@@ -33,8 +34,8 @@ std::uint32_t fourCCOf(BlockFormat format);
 bool blockFormatOfFourCC(std::uint32_t code, BlockFormat& format);
 
 // Does the same for a DX10 header's DXGI format `code`: BC1 to BC3 and BC7,
-// plain and sRGB (the same values, read as they are), and BC4 and BC5
-// unsigned.
+// plain and sRGB (the same values, read as they are), BC4 and BC5
+// unsigned, and BC6H unsigned and signed.
 bool blockFormatOfDxgi(std::uint32_t code, BlockFormat& format);
 
 // Returns the blocks across a side of `side` texels, a partial block
