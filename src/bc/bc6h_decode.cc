@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bc/bc7_partitions.h"
+#include "bc/bptc_blocks.h"
 
 namespace {
 
@@ -103,20 +103,6 @@ const std::vector<HeaderBit>& headerOf(unsigned modeIndex) {
   return HEADERS[modeIndex];
 }
 
-class BitReader {
- public:
-  explicit BitReader(const unsigned char* block) { std::memcpy(bytes_, block, 16); }
-  unsigned read(unsigned bits) {
-    unsigned value = 0;
-    for (unsigned i = 0; i < bits; ++i, ++at_) value |= unsigned(bytes_[at_ / 8] >> (at_ % 8) & 1) << i;
-    return value;
-  }
-
- private:
-  unsigned char bytes_[16];
-  unsigned at_ = 0;
-};
-
 int signExtended(int value, unsigned bits) {
   const int sign = 1 << (bits - 1);
   return (value & (sign - 1)) - (value & sign);
@@ -155,7 +141,7 @@ std::uint16_t halfOf(int value, bool signedValues) {
 }  // namespace
 
 void decodeBc6hBlock(const unsigned char* block, bool signedValues, std::uint16_t* rgb) {
-  BitReader bits(block);
+  BlockBits bits(block);
   unsigned code = bits.read(2);
   unsigned modeIndex = 0;
   if (code > 1) code |= bits.read(3) << 2;

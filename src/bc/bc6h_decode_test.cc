@@ -1,4 +1,4 @@
-// Tests of the BC6H decode: random unsigned blocks of every mode against Pillow's decoder (tests/fixtures/bc6h_reference.py), and signed endpoints worked out by hand.
+// Tests of the BC6H decode: random unsigned blocks of every mode against Pillow's decoder (tests/fixtures/bptc_reference.py), and signed endpoints worked out by hand.
 #include "bc/bc6h_decode.h"
 
 #include <cmath>

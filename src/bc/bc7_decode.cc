@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bc/bc7_partitions.h"
+#include "bc/bptc_blocks.h"
 
 namespace {
 
@@ -23,21 +23,6 @@ const Mode MODES[8] = {
     {3, 6, 0, 0, 5, 0, false, false, 2, 0}, {2, 6, 0, 0, 7, 0, true, false, 2, 0},
     {1, 0, 2, 1, 5, 6, false, false, 2, 3}, {1, 0, 2, 0, 7, 8, false, false, 2, 2},
     {1, 0, 0, 0, 7, 7, true, false, 4, 0},  {2, 6, 0, 0, 5, 5, true, false, 2, 0},
-};
-
-// Reads a block's fields in order from its lowest bit.
-class BitReader {
- public:
-  explicit BitReader(const unsigned char* block) { std::memcpy(bytes_, block, 16); }
-  unsigned read(unsigned bits) {
-    unsigned value = 0;
-    for (unsigned i = 0; i < bits; ++i, ++at_) value |= unsigned(bytes_[at_ / 8] >> (at_ % 8) & 1) << i;
-    return value;
-  }
-
- private:
-  unsigned char bytes_[16];
-  unsigned at_ = 0;
 };
 
 unsigned subsetOf(const Mode& mode, unsigned partition, unsigned texel) {
@@ -74,7 +59,7 @@ void decodeBc7Block(const unsigned char* block, unsigned char* rgba) {
     return;
   }
   const Mode& mode = MODES[modeNumber];
-  BitReader bits(block);
+  BlockBits bits(block);
   bits.read(modeNumber + 1);
   const unsigned partition = bits.read(mode.partitionBits);
   const unsigned rotation = bits.read(mode.rotationBits);

@@ -1,4 +1,4 @@
-// Tests of the BC7 decode against Pillow's: random blocks of every mode, each texel as Pillow gives it (tests/fixtures/bc7_reference.py).
+// Tests of the BC7 decode against Pillow's: random blocks of every mode, each texel as Pillow gives it (tests/fixtures/bptc_reference.py).
 #include "bc/bc7_decode.h"
 
 #include <string>

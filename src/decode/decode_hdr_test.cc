@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_writer.h"
 #include "check/image_check.h"
 
 namespace {
-
-std::string bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
 
 std::string hdrFile(const std::string& resolution, const std::string& scanlines) {
   return "#?RADIANCE\n# made here\nFORMAT=32-bit_rle_rgbe\nEXPOSURE=1.0\n\n" + resolution + "\n" +
@@ -47,17 +42,17 @@ TEST(DecodeHdrTest, EveryScanlineCodingGivesItsTexels) {
     unsigned width, height;
     std::vector<unsigned> texels;  // the top row first
   } cases[] = {
-      {"flat", hdrFile("-Y 1 +X 3", bytes({64, 64, 64, 128, 128, 128, 128, 129, 9, 9, 9, 0})), 3, 1,
+      {"flat", hdrFile("-Y 1 +X 3", bytesOf({64, 64, 64, 128, 128, 128, 128, 129, 9, 9, 9, 0})), 3, 1,
        grey({137, 255, 0})},
       // The first scanline stored is the bottom row.
-      {"flat from the bottom", hdrFile("+Y 2 +X 1", bytes({64, 64, 64, 128, 32, 32, 32, 128})), 1, 2,
+      {"flat from the bottom", hdrFile("+Y 2 +X 1", bytesOf({64, 64, 64, 128, 32, 32, 32, 128})), 1, 2,
        grey({99, 137})},
       // Radiance's old run-length texel is a dark texel, as current readers take it.
-      {"flat, (1, 1, 1, e) a texel", hdrFile("-Y 1 +X 2", bytes({32, 32, 32, 128, 1, 1, 1, 120})), 2,
+      {"flat, (1, 1, 1, e) a texel", hdrFile("-Y 1 +X 2", bytesOf({32, 32, 32, 128, 1, 1, 1, 120})), 2,
        1, grey({99, 0})},
       // Width 8: each component a run of 5 (133) and 3 literals.
       {"new run-length",
-       hdrFile("-Y 1 +X 8", bytes({2, 2, 0, 8, 133, 64, 3, 32, 32, 255, 133, 64, 3, 32, 32, 255,
+       hdrFile("-Y 1 +X 8", bytesOf({2, 2, 0, 8, 133, 64, 3, 32, 32, 255, 133, 64, 3, 32, 32, 255,
                                    133, 64, 3, 32, 32, 255, 133, 128, 3, 128, 128, 130})),
        8, 1, grey({137, 137, 137, 137, 137, 99, 99, 255})},
   };
@@ -71,24 +66,24 @@ TEST(DecodeHdrTest, EveryScanlineCodingGivesItsTexels) {
 }
 
 TEST(DecodeHdrTest, DamagedFilesAreRefused) {
-  const std::string runs = bytes({2, 2, 0, 8, 136, 1, 136, 1, 136, 1, 136, 128});
+  const std::string runs = bytesOf({2, 2, 0, 8, 136, 1, 136, 1, 136, 1, 136, 128});
   RgbaImage sound;
   ASSERT_TRUE(decode(hdrFile("-Y 1 +X 8", runs), sound));  // so that each case fails by its damage
   const struct {
     const char* name;
     std::string file;
   } cases[] = {
-      {"flat cut short", hdrFile("-Y 1 +X 2", bytes({1, 2, 3, 4, 5, 6, 7}))},
+      {"flat cut short", hdrFile("-Y 1 +X 2", bytesOf({1, 2, 3, 4, 5, 6, 7}))},
       {"new run-length cut short", hdrFile("-Y 1 +X 8", runs.substr(0, runs.size() - 1))},
-      {"a run past the width", hdrFile("-Y 1 +X 8", bytes({2, 2, 0, 8, 137, 1, 136, 1, 136, 1, 136, 128}))},
-      {"a literal of 0", hdrFile("-Y 1 +X 8", bytes({2, 2, 0, 8, 0}) + runs.substr(4))},
-      {"a scanline of another width", hdrFile("-Y 1 +X 8", bytes({2, 2, 0, 9}) + runs.substr(4))},
-      {"XYZE", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 1 +X 1\n" + bytes({1, 1, 1, 128})},
-      {"columns stored from the right", hdrFile("-Y 1 -X 1", bytes({1, 2, 3, 128}))},
-      {"columns first", hdrFile("+X 1 -Y 1", bytes({1, 2, 3, 128}))},
+      {"a run past the width", hdrFile("-Y 1 +X 8", bytesOf({2, 2, 0, 8, 137, 1, 136, 1, 136, 1, 136, 128}))},
+      {"a literal of 0", hdrFile("-Y 1 +X 8", bytesOf({2, 2, 0, 8, 0}) + runs.substr(4))},
+      {"a scanline of another width", hdrFile("-Y 1 +X 8", bytesOf({2, 2, 0, 9}) + runs.substr(4))},
+      {"XYZE", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 1 +X 1\n" + bytesOf({1, 1, 1, 128})},
+      {"columns stored from the right", hdrFile("-Y 1 -X 1", bytesOf({1, 2, 3, 128}))},
+      {"columns first", hdrFile("+X 1 -Y 1", bytesOf({1, 2, 3, 128}))},
       {"no resolution line", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n"},
       {"wider than any texture", hdrFile("-Y 1 +X 16385", std::string(16385 * 4, '\x40'))},
-      {"no signature line", "#RADIANCE\n\n-Y 1 +X 1\n" + bytes({1, 2, 3, 128})},
+      {"no signature line", "#RADIANCE\n\n-Y 1 +X 1\n" + bytesOf({1, 2, 3, 128})},
   };
   for (const auto& c : cases) {
     RgbaImage image;

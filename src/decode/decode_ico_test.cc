@@ -16,18 +16,12 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
-
 // A 2x2 entry of 24 bits: the bottom row red, green; the top blue, white.
 // The mask makes the top left (blue) transparent: rows of 4 bytes, from
 // the bottom.
 const std::string RGB_2X2 =
-    dib(2, 2, 24, "", bytes({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}),
-        bytes({0, 0, 0, 0, 0x80, 0, 0, 0}));
+    dib(2, 2, 24, "", bytesOf({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}),
+        bytesOf({0, 0, 0, 0, 0x80, 0, 0, 0}));
 
 std::vector<unsigned> texelsOf(const std::string& file, const std::string& name) {
   const auto* data = reinterpret_cast<const unsigned char*>(file.data());
@@ -52,9 +46,9 @@ TEST(DecodeIcoTest, TheLargestDeepestEntryGivesItsTexels) {
   // 8 bits of a 2x2 palette, the 24-bit entry above and a 1x1 one: the
   // 24-bit entry is read.
   const std::string paletted =
-      dib(2, 2, 8, bytes({0, 0, 0, 0, 255, 255, 255, 0}), bytes({1, 0, 0, 0, 0, 1, 0, 0}),
+      dib(2, 2, 8, bytesOf({0, 0, 0, 0, 255, 255, 255, 0}), bytesOf({1, 0, 0, 0, 0, 1, 0, 0}),
           std::string(8, '\0'));
-  const std::string tiny = dib(1, 1, 24, "", bytes({9, 9, 9, 0}), std::string(4, '\0'));
+  const std::string tiny = dib(1, 1, 24, "", bytesOf({9, 9, 9, 0}), std::string(4, '\0'));
   const std::vector<unsigned> rgb = {2, 2, 0, 0, 255, 0, 255, 255, 255, 255,
                                      255, 0, 0, 255, 0, 255, 0, 255};
   const struct {
@@ -69,15 +63,15 @@ TEST(DecodeIcoTest, TheLargestDeepestEntryGivesItsTexels) {
        {2, 2, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255}},
       // 32 bits whose alpha is in use: the mask is not read.
       {"32 bits with alpha",
-       icoFile({dib(1, 2, 32, "", bytes({1, 2, 3, 40, 4, 5, 6, 0}), bytes({0x80, 0, 0, 0, 0x80, 0, 0, 0}))}),
+       icoFile({dib(1, 2, 32, "", bytesOf({1, 2, 3, 40, 4, 5, 6, 0}), bytesOf({0x80, 0, 0, 0, 0x80, 0, 0, 0}))}),
        "t.ico", {1, 2, 6, 5, 4, 0, 3, 2, 1, 40}},
       // 32 bits of no alpha, as icons before Windows XP: the mask decides.
       {"32 bits without alpha",
-       icoFile({dib(1, 2, 32, "", bytes({1, 2, 3, 0, 4, 5, 6, 0}), bytes({0x80, 0, 0, 0, 0, 0, 0, 0}))}),
+       icoFile({dib(1, 2, 32, "", bytesOf({1, 2, 3, 0, 4, 5, 6, 0}), bytesOf({0x80, 0, 0, 0, 0, 0, 0, 0}))}),
        "t.ico", {1, 2, 6, 5, 4, 255, 3, 2, 1, 0}},
-      {"1 bit", icoFile({dib(2, 1, 1, bytes({0, 0, 0, 0, 255, 255, 255, 0}), bytes({0x40, 0, 0, 0}), std::string(4, '\0'))}),
+      {"1 bit", icoFile({dib(2, 1, 1, bytesOf({0, 0, 0, 0, 255, 255, 255, 0}), bytesOf({0x40, 0, 0, 0}), std::string(4, '\0'))}),
        "t.ico", {2, 1, 0, 0, 0, 255, 255, 255, 255, 255}},
-      {"4 bits", icoFile({dib(2, 1, 4, bytes({0, 0, 0, 0, 10, 20, 30, 0}), bytes({0x10, 0, 0, 0}), std::string(4, '\0'))}),
+      {"4 bits", icoFile({dib(2, 1, 4, bytesOf({0, 0, 0, 0, 10, 20, 30, 0}), bytesOf({0x10, 0, 0, 0}), std::string(4, '\0'))}),
        "t.ico", {2, 1, 30, 20, 10, 255, 0, 0, 0, 255}},
   };
   for (const auto& c : cases) {
@@ -120,7 +114,7 @@ TEST(DecodeIcoTest, DamagedFilesAreRefused) {
       {"an odd doubled height", withField(RGB_2X2, 8, 3, 4)},
       {"two planes", withField(RGB_2X2, 12, 2, 2)},
       {"a palette past its bits", icoFile({dib(2, 1, 1, std::string(12, '\0'), std::string(4, '\0'), std::string(4, '\0'))})
-                                      .replace(6 + 16 + 32, 4, bytes({3, 0, 0, 0}))},
+                                      .replace(6 + 16 + 32, 4, bytesOf({3, 0, 0, 0}))},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(texelsOf(c.file, "t.ico").empty()) << c.name;

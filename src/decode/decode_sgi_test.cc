@@ -39,12 +39,6 @@ std::string rleFile(unsigned width, unsigned height, unsigned channels,
   return b;
 }
 
-std::string bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
-
 bool decode(const std::string& file, RgbaImage& image) {
   const auto* data = reinterpret_cast<const unsigned char*>(file.data());
   CheckedImage checked;
@@ -63,24 +57,24 @@ TEST(DecodeSgiTest, EveryLayoutGivesItsTexels) {
   } cases[] = {
       // Each channel's plane in turn, the bottom row first.
       {"verbatim RGB",
-       sgiHeader(false, 1, 2, 2, 3) + bytes({1, 2, 3, 4}) + bytes({5, 6, 7, 8}) +
-           bytes({9, 10, 11, 12}),
+       sgiHeader(false, 1, 2, 2, 3) + bytesOf({1, 2, 3, 4}) + bytesOf({5, 6, 7, 8}) +
+           bytesOf({9, 10, 11, 12}),
        {3, 7, 11, 255, 4, 8, 12, 255, 1, 5, 9, 255, 2, 6, 10, 255}},
       // Sixteen bits, the high byte first: 0x8000 is 128, 0xFFFF 255.
       {"verbatim grey and alpha, sixteen bits",
-       sgiHeader(false, 2, 2, 2, 2) + bytes({0, 0, 0xFF, 0xFF, 0x80, 0x00, 0, 0}) +
-           bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}),
+       sgiHeader(false, 2, 2, 2, 2) + bytesOf({0, 0, 0xFF, 0xFF, 0x80, 0x00, 0, 0}) +
+           bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}),
        {128, 128, 128, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255}},
       // A run of two, two copied, with and without the ending 0.
       {"run-length RGBA",
        rleFile(2, 2, 4,
-               {bytes({0x02, 10, 0}), bytes({0x82, 11, 12, 0}), bytes({0x02, 20}),
-                bytes({0x82, 21, 22}), bytes({0x02, 30, 0}), bytes({0x02, 31, 0}),
-                bytes({0x82, 40, 41, 0}), bytes({0x02, 255, 0})}),
+               {bytesOf({0x02, 10, 0}), bytesOf({0x82, 11, 12, 0}), bytesOf({0x02, 20}),
+                bytesOf({0x82, 21, 22}), bytesOf({0x02, 30, 0}), bytesOf({0x02, 31, 0}),
+                bytesOf({0x82, 40, 41, 0}), bytesOf({0x02, 255, 0})}),
        {11, 21, 31, 255, 12, 22, 31, 255, 10, 20, 30, 40, 10, 20, 30, 41}},
       {"run-length grey, one row's bytes shared by both",
        [] {
-         std::string b = rleFile(2, 2, 1, {bytes({0x82, 7, 9, 0}), ""});
+         std::string b = rleFile(2, 2, 1, {bytesOf({0x82, 7, 9, 0}), ""});
          putBigEndian(b, SGI_HEADER_SIZE + 4, SGI_HEADER_SIZE + 16, 4);
          putBigEndian(b, SGI_HEADER_SIZE + 12, 4, 4);
          return b;
@@ -97,7 +91,7 @@ TEST(DecodeSgiTest, EveryLayoutGivesItsTexels) {
 }
 
 TEST(DecodeSgiTest, DamagedFilesAreRefused) {
-  const std::string sound = rleFile(2, 1, 1, {bytes({0x82, 1, 2, 0})});
+  const std::string sound = rleFile(2, 1, 1, {bytesOf({0x82, 1, 2, 0})});
   const auto patched = [&](std::size_t at, std::uint32_t value, int width) {
     std::string b = sound;
     putBigEndian(b, at, value, width);
@@ -109,19 +103,19 @@ TEST(DecodeSgiTest, DamagedFilesAreRefused) {
     const char* name;
     std::string file;
   } cases[] = {
-      {"verbatim cut short", sgiHeader(false, 1, 2, 2, 1) + bytes({1, 2, 3})},
+      {"verbatim cut short", sgiHeader(false, 1, 2, 2, 1) + bytesOf({1, 2, 3})},
       {"header cut short", sound.substr(0, 100)},
-      {"run past its row", rleFile(2, 1, 1, {bytes({0x03, 1, 0})})},
-      {"row ending short of its width", rleFile(2, 1, 1, {bytes({0x01, 1, 0})})},
-      {"copy past the row's bytes", rleFile(2, 1, 1, {bytes({0x82, 1})})},
+      {"run past its row", rleFile(2, 1, 1, {bytesOf({0x03, 1, 0})})},
+      {"row ending short of its width", rleFile(2, 1, 1, {bytesOf({0x01, 1, 0})})},
+      {"copy past the row's bytes", rleFile(2, 1, 1, {bytesOf({0x82, 1})})},
       {"row's offset past the file", patched(SGI_HEADER_SIZE, 1 << 20, 4)},
       {"row's length past the file", patched(SGI_HEADER_SIZE + 4, 1 << 20, 4)},
       {"tables cut short", sound.substr(0, SGI_HEADER_SIZE + 6)},
       {"five channels", [] {
-         std::string b = sgiHeader(false, 1, 1, 1, 5) + bytes({1, 2, 3, 4, 5});
+         std::string b = sgiHeader(false, 1, 1, 1, 5) + bytesOf({1, 2, 3, 4, 5});
          return b;
        }()},
-      {"three bytes a sample", sgiHeader(false, 3, 1, 1, 1) + bytes({1, 2, 3})},
+      {"three bytes a sample", sgiHeader(false, 3, 1, 1, 1) + bytesOf({1, 2, 3})},
       {"storage 2", patched(2, 2, 1)},
       {"a colour map", patched(104, 3, 4)},
       {"dimension 4", patched(4, 4, 2)},

@@ -1,5 +1,5 @@
-// The partitions BC7 and BC6H blocks share: which subset each texel belongs to, and each subset's anchor texel.
-#include "bc/bc7_partitions.h"
+// What BC7 and BC6H blocks (together BPTC) share: the reader of their bits, which subset each texel belongs to, each subset's anchor texel, and the index weights.
+#include "bc/bptc_blocks.h"
 
 namespace {
 

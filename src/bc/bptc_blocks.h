@@ -1,8 +1,25 @@
-// The partitions BC7 and BC6H blocks share: which subset each texel belongs to, and each subset's anchor texel.
-#ifndef VSC2DDS_BC_BC7_PARTITIONS_H_
-#define VSC2DDS_BC_BC7_PARTITIONS_H_
+// What BC7 and BC6H blocks (together BPTC) share: the reader of their bits, which subset each texel belongs to, each subset's anchor texel, and the index weights.
+#ifndef VSC2DDS_BC_BPTC_BLOCKS_H_
+#define VSC2DDS_BC_BPTC_BLOCKS_H_
 
 #include <cstdint>
+#include <cstring>
+
+// Reads a 16-byte block's fields in order from its lowest bit.
+class BlockBits {
+ public:
+  explicit BlockBits(const unsigned char* block) { std::memcpy(bytes_, block, 16); }
+  // Returns the next `bits` bits (at most 32), the first read the lowest.
+  unsigned read(unsigned bits) {
+    unsigned value = 0;
+    for (unsigned i = 0; i < bits; ++i, ++at_) value |= unsigned(bytes_[at_ / 8] >> (at_ % 8) & 1) << i;
+    return value;
+  }
+
+ private:
+  unsigned char bytes_[16];
+  unsigned at_ = 0;
+};
 
 // Returns the subset (0 or 1) of texel `texel` (0 to 15, rows from the top)
 // in two-subset partition `partition` (0 to 63; BC6H uses the first 32).
@@ -23,4 +40,4 @@ unsigned threeSubsetAnchor(unsigned partition, unsigned subset);
 // `bits` bits (2, 3 or 4).
 unsigned indexWeight(unsigned index, unsigned bits);
 
-#endif  // VSC2DDS_BC_BC7_PARTITIONS_H_
+#endif  // VSC2DDS_BC_BPTC_BLOCKS_H_
