@@ -61,6 +61,11 @@ notice "libjpeg-turbo 3.1.4" <(extract libjpeg-turbo-3.1.4.tar.xz libjpeg-turbo-
 notice "libpng 1.6.58" <(extract libpng-1.6.58.tar.xz libpng-1.6.58/LICENSE)
 notice "libtiff 4.7.1" <(extract tiff-4.7.1.tar.xz tiff-4.7.1/LICENSE.md)
 notice "libsquish 1.15" <(extract libsquish-1.15.tar.xz libsquish-1.15/LICENSE)
+notice "libwebp 1.6.0" <(extract libwebp-1.6.0.tar.xz libwebp-1.6.0/COPYING) \
+  <(extract libwebp-1.6.0.tar.xz libwebp-1.6.0/PATENTS)
+# tinyexr's licence and the OpenEXR code's it holds stand at the head of its header.
+notice "tinyexr 1.0.1" <(extract tinyexr-1.0.1.tar.xz tinyexr-1.0.1/tinyexr.h |
+  sed -n '3,/^\/\/ End of OpenEXR license/p')
 notice "zlib (Debian's MinGW-w64 build)" /usr/share/doc/libz-mingw-w64-dev/copyright
 notice "stb_dxt (stb)" <(sed -n '/^This software is available under 2 licenses/,/^\*\//p' \
   /usr/include/stb/stb_dxt.h)
@@ -96,8 +101,8 @@ for entry in 'activeCodePage' 'longPathAware' 'PerMonitorV2' 'Microsoft.Windows.
 done
 # An icon group: reserved 0, type 1 (icon), and its four sizes.
 check "the icon is there" python3 -c 'import sys; sys.exit(b"\0\0\1\0\4\0" not in open(sys.argv[1], "rb").read())' "$rsrc"
-for library in DevIL libjpeg-turbo "Independent JPEG Group" libpng libtiff libsquish zlib stb \
-               winpthreads "GCC runtime"; do
+for library in DevIL libjpeg-turbo "Independent JPEG Group" libpng libtiff libsquish libwebp \
+               tinyexr "Industrial Light & Magic" zlib stb winpthreads "GCC runtime"; do
   check "the notices name $library" grep -q -F "$library" "$notices"
 done
 for file in README.txt LICENSE THIRD-PARTY-NOTICES.txt source/README.md \
