@@ -1,6 +1,7 @@
 // One fuzz input through the whole image conversion in memory: the check, DevIL's load, the faces, mipmaps, blocks and DDS bytes.
 #include "image_run.h"
 
+#include <cstdint>
 #include <vector>
 
 #include <IL/il.h>
@@ -17,6 +18,11 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   LoadedImage loaded;
   if (!loadCheckedBytes(name, bytes, size, image, loaded)) return "";
   const std::vector<LevelView>& faces = loaded.faces;
+  // A few bytes can describe a huge image (a flat lossless WebP, a Group 4
+  // fax page): it is decoded, but encoding it would only stall the fuzzer
+  // for a minute; the encoder's time on large textures is the benchmark's.
+  const std::uint64_t MOST_ENCODED_TEXELS = std::uint64_t(1) << 20;
+  if (std::uint64_t(faces[0].width) * faces[0].height * faces.size() > MOST_ENCODED_TEXELS) return "";
   FileBytes dds;
   EncodeOptions options;
   options.stored = &loaded.stored;
