@@ -1,4 +1,4 @@
-// BC6H blocks decoded to half floats as the format's specification defines them: every mode, unsigned and signed.
+// BC6H blocks decoded to half floats as Direct3D defines the format: every mode, unsigned and signed.
 #include "bc/bc6h_decode.h"
 
 #include <cstring>
@@ -11,10 +11,10 @@ namespace {
 
 // Each mode: its code in the first 2 or 5 bits, its subsets, whether the
 // endpoints after the first are deltas of it, the bits of the first, and
-// the header's fields in the order the specification lists them after the
+// the header's fields in the order Direct3D's format table lists them after the
 // mode bits: w, x the endpoints of subset 0, y, z those of subset 1, each
 // of r, g, b; [a:b] is bits a down to b stored from b up, [10:15] bits 15
-// down to 10 stored from 15 (reversed), as the specification writes them.
+// down to 10 stored from 15 (reversed), as that table writes them.
 struct Mode {
   unsigned code, codeBits, subsets;
   bool transformed;

@@ -1,4 +1,4 @@
-// BC6H blocks decoded to half floats as the format's specification defines them: every mode, unsigned and signed.
+// BC6H blocks decoded to half floats as Direct3D defines the format: every mode, unsigned and signed.
 #ifndef VSC2DDS_BC_BC6H_DECODE_H_
 #define VSC2DDS_BC_BC6H_DECODE_H_
 

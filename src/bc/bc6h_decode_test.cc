@@ -21,7 +21,7 @@ void putBits(unsigned char* block, unsigned& at, unsigned value, unsigned count)
 }  // namespace
 
 // Pillow gives the light clamped to 0..1 in 8 bits, truncated, and its
-// interpolation sits up to a half float's step below the specification's
+// interpolation sits up to a half float's step below Direct3D's
 // on a few texels (71 of 196,608 channels of random blocks): every channel
 // is within that of Pillow's, and each block that is not names its mode.
 TEST(Bc6hDecodeTest, RandomUnsignedBlocksOfEveryModeGivePillowsLight) {
@@ -54,7 +54,7 @@ TEST(Bc6hDecodeTest, RandomUnsignedBlocksOfEveryModeGivePillowsLight) {
 // (its negation) and -1 in blue ((2^15 + 2^14) / 2^9 = 96 of 2^15, then
 // 31/32 of it, 93, negative);
 // texel 0's index is 0, every other texel's 15 (the second endpoint).
-TEST(Bc6hDecodeTest, SignedEndpointsWidenAsTheSpecificationSays) {
+TEST(Bc6hDecodeTest, SignedEndpointsWidenToHalfFloats) {
   unsigned char block[16] = {};
   unsigned at = 0;
   putBits(block, at, 0x03, 5);

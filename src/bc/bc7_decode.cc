@@ -1,4 +1,4 @@
-// BC7 blocks decoded to texels as the format's specification defines them: every mode, partition, rotation and index set.
+// BC7 blocks decoded to texels as Direct3D defines the format: every mode, partition, rotation and index set.
 #include "bc/bc7_decode.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// BC7 blocks decoded to texels as the format's specification defines them: every mode, partition, rotation and index set.
+// BC7 blocks decoded to texels as Direct3D defines the format: every mode, partition, rotation and index set.
 #ifndef VSC2DDS_BC_BC7_DECODE_H_
 #define VSC2DDS_BC_BC7_DECODE_H_
 
@@ -8,7 +8,7 @@
 // with their p-bits widened to 8 bits by repeating their top bits, indices
 // weighted by the format's tables, and for modes 4 and 5 the channel swapped
 // with alpha and the second index set. A block of no mode (a first byte of
-// 0) is transparent black, as the specification says.
+// 0) is transparent black, as Direct3D decodes it.
 void decodeBc7Block(const unsigned char* block, unsigned char* rgba);
 
 #endif  // VSC2DDS_BC_BC7_DECODE_H_
