@@ -242,11 +242,7 @@ bool fourColours(const unsigned char* colour) {
 // the greater, and then with every texel opaque.
 void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* stored,
                     BlockFormat storedFormat, unsigned char* out) {
-  // Only DXT blocks have a colour half (BC4, BC5 and BC7 have none).
-  if (storedFormat != BlockFormat::Dxt1 && storedFormat != BlockFormat::Dxt3 &&
-      storedFormat != BlockFormat::Dxt5) {
-    return;
-  }
+  if (!isDxtFormat(storedFormat)) return;  // no colour half to keep
   const unsigned char* colour = storedFormat == BlockFormat::Dxt1 ? stored : stored + 8;
   if (format == DxtFormat::Dxt1) {
     if (!fourColours(colour) || holdsCutOutTexels(block)) return;

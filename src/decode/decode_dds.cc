@@ -12,10 +12,7 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
   faces.clear();
   if (stored != nullptr) stored->faces.clear();
   faces.resize(layout.faces);
-  // BC6H's and BC7's blocks are nothing a DXT block can keep.
-  const bool keepsBlocks = layout.blocks && layout.blockFormat != BlockFormat::Bc7 &&
-                           layout.blockFormat != BlockFormat::Bc6hUnsigned &&
-                           layout.blockFormat != BlockFormat::Bc6hSigned;
+  const bool keepsBlocks = layout.blocks && isDxtFormat(layout.blockFormat);
   if (stored != nullptr && keepsBlocks) {
     stored->format = layout.blockFormat;
     stored->faces.resize(layout.faces);

@@ -18,7 +18,7 @@
 struct LoadedImage {
   std::vector<RgbaImage> decoded;
   std::vector<LevelView> faces;
-  StoredBlocks stored;  // the blocks of a DDS file's top levels, none for other files
+  StoredBlocks stored;  // the DXT blocks of a DDS file's top levels, none for other files
 };
 
 // Reads the file at `path` whole, decides its type (imageTypeOf) and, only

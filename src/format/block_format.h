@@ -23,6 +23,12 @@ BlockFormat blockFormatOf(DxtFormat format);
 // DXT3, DXT5 (alpha, then colour), BC5, BC6H and BC7.
 std::size_t blockBytesOf(BlockFormat format);
 
+// Returns true for the formats of DXT blocks (DXT1, DXT3, DXT5): the only
+// stored blocks the tool's DXT output can keep, whole or their colour half.
+inline bool isDxtFormat(BlockFormat format) {
+  return format == BlockFormat::Dxt1 || format == BlockFormat::Dxt3 || format == BlockFormat::Dxt5;
+}
+
 // Returns the FourCC that names `format` in a legacy header: DXT1, DXT3,
 // DXT5, ATI1 or ATI2.
 std::uint32_t fourCCOf(BlockFormat format);
