@@ -1,4 +1,4 @@
-// Test helper: OpenEXR files of scanlines, written by tinyexr into memory.
+// Test helper: OpenEXR files of scanlines or tiles, written by tinyexr into memory.
 #include "exr_writer.h"
 
 #include <algorithm>
@@ -8,7 +8,8 @@
 #include <tinyexr.h>
 
 std::string exrBytes(unsigned width, unsigned height, const std::string& names,
-                     const std::vector<float>& samples, bool half, int compression) {
+                     const std::vector<float>& samples, bool half, int compression,
+                     unsigned tileSide) {
   std::string sorted = names;
   std::sort(sorted.begin(), sorted.end());
   const std::size_t texels = std::size_t(width) * height, channels = names.size();
@@ -29,7 +30,39 @@ std::string exrBytes(unsigned width, unsigned height, const std::string& names,
   EXRImage image;
   InitEXRImage(&image);
   image.num_channels = static_cast<int>(channels);
-  image.images = images.data();
+  // Each tile's samples in rows of the full tile side, as tinyexr reads them.
+  std::vector<EXRTile> tiles;
+  std::vector<std::vector<float>> tilePlanes;
+  std::vector<std::vector<unsigned char*>> tileImages;
+  if (tileSide == 0) {
+    image.images = images.data();
+  } else {
+    const unsigned across = (width + tileSide - 1) / tileSide, down = (height + tileSide - 1) / tileSide;
+    tiles.resize(std::size_t(across) * down);
+    tilePlanes.resize(tiles.size() * channels, std::vector<float>(std::size_t(tileSide) * tileSide));
+    tileImages.resize(tiles.size());
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      EXRTile& tile = tiles[t];
+      std::memset(&tile, 0, sizeof tile);
+      tile.offset_x = static_cast<int>(t % across);
+      tile.offset_y = static_cast<int>(t / across);
+      tile.width = static_cast<int>(std::min(tileSide, width - tile.offset_x * tileSide));
+      tile.height = static_cast<int>(std::min(tileSide, height - tile.offset_y * tileSide));
+      for (std::size_t c = 0; c < channels; ++c) {
+        std::vector<float>& plane = tilePlanes[t * channels + c];
+        for (int y = 0; y < tile.height; ++y) {
+          for (int x = 0; x < tile.width; ++x) {
+            plane[std::size_t(y) * tileSide + x] =
+                planes[c][(std::size_t(tile.offset_y) * tileSide + y) * width + tile.offset_x * tileSide + x];
+          }
+        }
+        tileImages[t].push_back(reinterpret_cast<unsigned char*>(plane.data()));
+      }
+      tile.images = tileImages[t].data();
+    }
+    image.tiles = tiles.data();
+    image.num_tiles = static_cast<int>(tiles.size());
+  }
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   EXRHeader header;
@@ -39,6 +72,14 @@ std::string exrBytes(unsigned width, unsigned height, const std::string& names,
   header.pixel_types = given.data();
   header.requested_pixel_types = stored.data();
   header.compression_type = compression;
+  if (tileSide != 0) {
+    header.tiled = 1;
+    header.tile_size_x = header.tile_size_y = static_cast<int>(tileSide);
+    header.tile_level_mode = TINYEXR_TILE_ONE_LEVEL;
+    // tinyexr counts the tiles from the windows, not from the image.
+    header.data_window = {0, 0, static_cast<int>(width) - 1, static_cast<int>(height) - 1};
+    header.display_window = header.data_window;
+  }
   unsigned char* memory = nullptr;
   const char* error = nullptr;
   const std::size_t size = SaveEXRImageToMemory(&image, &header, &memory, &error);

@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include <tinyexr.h>
-
 #include "check/image_check.h"
+#include "format/exr_header.h"
 #include "format/texture_side.h"
 
 namespace {
@@ -52,17 +51,6 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
 }  // namespace
 
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
-  EXRVersion version;
-  if (ParseEXRVersionFromMemory(&version, bytes, size) != TINYEXR_SUCCESS || version.multipart ||
-      version.non_image) {
-    return false;
-  }
-  EXRHeader header;
-  InitEXRHeader(&header);
-  const char* error = nullptr;
-  const bool parsed = ParseEXRHeaderFromMemory(&header, &version, bytes, size, &error) == TINYEXR_SUCCESS;
-  if (error != nullptr) FreeEXRErrorMessage(error);
-  const bool fits = parsed && headerFits(header, size, layout);
-  FreeEXRHeader(&header);
-  return fits;
+  const ExrHeader header(bytes, size);
+  return header.parsed() && headerFits(header.get(), size, layout);
 }

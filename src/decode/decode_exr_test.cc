@@ -47,6 +47,25 @@ TEST(DecodeExrTest, EveryCompressionGivesItsLightAsSrgb) {
             (std::vector<unsigned>{188, 188, 188, 255, 0, 0, 0, 255}));
 }
 
+TEST(DecodeExrTest, TilesGiveTheTexelsOfScanlines) {
+  // 5x3 in tiles of 2: the right column and the bottom row of tiles are cut.
+  std::vector<float> samples;
+  for (int i = 0; i < 15; ++i) {
+    const float alpha = (i % 4 + 1) / 4.0f;
+    for (float light : {i / 14.0f, 1 - i / 14.0f, i % 3 / 2.0f}) samples.push_back(light * alpha);
+    samples.push_back(alpha);
+  }
+  for (int compression : {TINYEXR_COMPRESSIONTYPE_NONE, TINYEXR_COMPRESSIONTYPE_ZIP,
+                          TINYEXR_COMPRESSIONTYPE_PIZ}) {
+    RgbaImage scanlines, tiles;
+    ASSERT_TRUE(decode(exrBytes(5, 3, "RGBA", samples, true, compression), scanlines))
+        << "compression " << compression;
+    ASSERT_TRUE(decode(exrBytes(5, 3, "RGBA", samples, true, compression, 2), tiles))
+        << "compression " << compression;
+    EXPECT_EQ(tiles.texels, scanlines.texels) << "compression " << compression;
+  }
+}
+
 TEST(DecodeExrTest, DamagedFilesAreRefused) {
   const std::string sound = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP);
   RgbaImage decoded;
