@@ -47,12 +47,39 @@ const std::size_t PSD_VERSION_AT = 4, PSD_CHANNELS_AT = 12, PSD_WIDTH_AT = 18, P
 const std::size_t GIF_SCREEN_WIDTH_AT = 6;
 const std::size_t GIF_FRAME_AT = 13 + 12, GIF_FRAME_LEFT_AT = GIF_FRAME_AT + 1;  // of gif()
 const std::size_t TIFF_DIRECTORY_AT = 4;
+const std::size_t WEBP_LOSSLESS_SIDES_AT = 21;  // after "VP8L", its length and the signature byte
 
 std::string soundFile(const std::string& folder, const std::string& name, int width, int height) {
   writeTestImage(folder + "/sound-" + name, width, height);
   return readFileBytes(folder + "/sound-" + name);
 }
 
+
+// A 2x1 SGI file of one run-length channel whose row lies at `offset`, `length` bytes.
+std::string sgiRleRow(std::uint32_t offset, std::uint32_t length) {
+  std::string b(512, '\0');
+  putBigEndian(b, 0, 474, 2);
+  b[2] = 1;  // run-length
+  b[3] = 1;
+  putBigEndian(b, 4, 2, 2);
+  putBigEndian(b, 6, 2, 2);  // 2x1, one channel
+  putBigEndian(b, 8, 1, 2);
+  putBigEndian(b, 10, 1, 2);
+  putBigEndian(b, b.size(), offset, 4);
+  putBigEndian(b, b.size(), length, 4);
+  return b;
+}
+
+// Where the offset of the first chunk of the OpenEXR file `b` lies: just
+// before the chunk it points at.
+std::size_t exrOffsetTableAt(const std::string& b) {
+  for (std::size_t at = 0; at + 8 <= b.size(); ++at) {
+    std::uint64_t offset = 0;
+    for (int i = 7; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(b[at + i]);
+    if (offset == at + 8) return at;
+  }
+  return 0;
+}
 
 std::string png(const std::string& folder) { return soundFile(folder, "a.png", 40, 30); }
 std::string chainDds(const std::string& folder) {
@@ -358,22 +385,19 @@ const BadImage CASES[] = {
     // ---- Netpbm and SGI
     {"PnmRasterCutShort", "bad.ppm", [](const std::string&) { return std::string("P6\n2 2\n255\n") + std::string(11, '\x40'); }},
     {"PnmSampleAboveMaxval", "bad.pgm", [](const std::string&) { return std::string("P2\n2 1\n100\n7 101\n"); }, true},
+    {"PnmHeightOfTwentyDigits", "bad.pgm",
+     [](const std::string&) { return std::string("P5\n1 99999999999999999999\n255\n\x40"); }},
+    {"PnmHugeFromAFewBytes", "bad.ppm",
+     [](const std::string&) { return std::string("P6\n16000 16000\n255\n") + std::string(12, '\x40'); }},
+    {"PnmMaxvalAbove65535", "bad.pgm", [](const std::string&) { return std::string("P5\n1 1\n65536\n\x40\x40"); }},
     {"PamUnknownTupleType", "bad.pam",
      [](const std::string&) { return std::string("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE FLOAT\nENDHDR\n\x40"); }},
     {"SgiRunPastTheRow", "bad.rgb",
-     [](const std::string&) {
-       std::string b(512, '\0');
-       putBigEndian(b, 0, 474, 2);
-       b[2] = 1;  // run-length
-       b[3] = 1;
-       putBigEndian(b, 4, 2, 2);
-       putBigEndian(b, 6, 2, 2);  // 2x1, one channel
-       putBigEndian(b, 8, 1, 2);
-       putBigEndian(b, 10, 1, 2);
-       putBigEndian(b, b.size(), 520, 4);  // the row's offset and length
-       putBigEndian(b, b.size(), 3, 4);
-       return b + std::string("\x03\x40\x00", 3);  // a run of 3 in a row of 2
-     }},
+     [](const std::string&) { return sgiRleRow(520, 3) + std::string("\x03\x40\x00", 3); }},  // a run of 3 in a row of 2
+    {"SgiRowOffsetPastTheEnd", "bad.rgb",
+     [](const std::string&) { return sgiRleRow(9999, 3) + std::string("\x02\x40\x00", 3); }},
+    {"SgiRowLengthPastTheEnd", "bad.rgb",
+     [](const std::string&) { return sgiRleRow(520, 99) + std::string("\x02\x40\x00", 3); }},
     {"SgiVerbatimCutShort", "bad.rgb",
      [](const std::string&) {
        std::string b(512, '\0');
@@ -387,6 +411,12 @@ const BadImage CASES[] = {
      }},
     {"HdrScanlineCutShort", "bad.hdr",
      [](const std::string&) { return std::string("#?RADIANCE\n\n-Y 2 +X 2\n") + std::string(15, '\x40'); }},
+    {"HdrScanlineOfAnotherWidth", "bad.hdr",
+     [](const std::string&) {
+       return std::string("#?RGBE\n\n-Y 1 +X 8\n\x02\x02\x00\x09\x89\x40\x89\x40\x89\x40\x89\x80", 31);
+     }},
+    {"HdrWiderThanAnyTexture", "bad.hdr",
+     [](const std::string&) { return std::string("#?RGBE\n\n-Y 1 +X 16385\n") + std::string(16385 * 4, '\x40'); }},
     {"HdrRunPastTheWidth", "bad.hdr",
      [](const std::string&) {
        return std::string("#?RGBE\n\n-Y 1 +X 8\n\x02\x02\x00\x08\x89\x40\x88\x40\x88\x40\x88\x80", 31);
@@ -396,6 +426,14 @@ const BadImage CASES[] = {
      [](const std::string&) {
        std::string b = icoFile({dib(1, 1, 24, "", std::string(4, '\x40'), std::string(4, '\0'))});
        return b.substr(0, b.size() - 1);
+     }},
+    {"IcoCutInItsDirectory", "bad.ico",
+     [](const std::string&) { return icoFile({dib(1, 1, 24, "", std::string(4, '\x40'), std::string(4, '\0'))}).substr(0, 12); }},
+    {"IcoMoreEntriesThanItsDirectory", "bad.ico",
+     [](const std::string&) {
+       std::string b = icoFile({dib(1, 1, 24, "", std::string(4, '\x40'), std::string(4, '\0'))});
+       putLittleEndian(b, 4, 200, 2);
+       return b;
      }},
     {"CurRunLengthEntry", "bad.cur",
      [](const std::string&) {
@@ -409,12 +447,42 @@ const BadImage CASES[] = {
        const std::string b = losslessWebp(2, 2, std::vector<unsigned char>(16, 0x40));
        return b.substr(0, b.size() - 4);
      }, true},
+    {"WebpRiffSizePastTheEnd", "bad.webp",
+     [](const std::string&) {
+       std::string b = losslessWebp(2, 2, std::vector<unsigned char>(16, 0x40));
+       putLittleEndian(b, 4, b.size() + 100);
+       return b;
+     }, true},
+    {"WebpWiderThanItsBitstream", "bad.webp",
+     [](const std::string&) {
+       // Texels of every colour, so that each needs its bits: of one colour,
+       // any size takes none, and the file would be sound.
+       std::vector<unsigned char> rgba;
+       for (int i = 0; i < 64; ++i) rgba.push_back(static_cast<unsigned char>(i * 37 + i / 4 * 101));
+       std::string b = losslessWebp(4, 4, rgba);
+       putLittleEndian(b, WEBP_LOSSLESS_SIDES_AT, 0xFFF | 3u << 14, 4);  // 4096 wide, 4 high
+       return b;
+     }, true},
     // ---- OpenEXR
     {"ExrCutInItsScanlines", "bad.exr",
      [](const std::string&) {
        const std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);
        return b.substr(0, b.size() - 8);
      }, true},
+    {"ExrChunkOffsetPastTheEnd", "bad.exr",
+     [](const std::string&) {
+       std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);
+       putLittleEndian(b, exrOffsetTableAt(b), 1u << 30, 8);
+       return b;
+     }, true},
+    {"ExrDataWindowFarBeyondItsBytes", "bad.exr",
+     [](const std::string&) {
+       std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);
+       const std::size_t window = b.find("dataWindow") + std::string("dataWindow\0box2i\0").size() + 4;
+       putLittleEndian(b, window + 8, 15999);  // max x and max y
+       putLittleEndian(b, window + 12, 15999);
+       return b;
+     }},
     // ---- BMP
     {"BmpCutShort", "bad.bmp",
      [](const std::string& f) { const std::string b = bmp(f); return b.substr(0, b.size() - 10); }},
