@@ -55,10 +55,10 @@ float sampleOf(const unsigned char* plane, int type, std::size_t index) {
     std::memcpy(&half, plane + index * 2, 2);
     return floatOfHalf(half);
   }
-  if (type == TINYEXR_PIXELTYPE_UINT) {
+  if (type == TINYEXR_PIXELTYPE_UINT) {  // the whole range of 32 bits is 0 to 1, as TIFF's
     std::uint32_t whole;
     std::memcpy(&whole, plane + index * 4, 4);
-    return static_cast<float>(whole);
+    return static_cast<float>(whole / 4294967295.0);
   }
   float value;
   std::memcpy(&value, plane + index * 4, 4);

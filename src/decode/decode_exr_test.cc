@@ -1,6 +1,9 @@
 // Tests of the OpenEXR check and decode through tinyexr: files written here of every compression, premultiplied colour, grey, and damaged files refused.
 #include "decode/decode_exr.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,41 @@ TEST(DecodeExrTest, TilesGiveTheTexelsOfScanlines) {
         << "compression " << compression;
     EXPECT_EQ(tiles.texels, scanlines.texels) << "compression " << compression;
   }
+}
+
+// Unsigned 32-bit samples span 0 to 1, as TIFF's do: grey of 0, a quarter
+// and all ones, each written as tinyexr stores it.
+TEST(DecodeExrTest, UnsignedSamplesSpanTheirRange) {
+  std::vector<std::uint32_t> samples = {0, 0x40000000u, 0xFFFFFFFFu};
+  unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(samples.data())};
+  EXRChannelInfo channel;
+  std::memset(&channel, 0, sizeof channel);
+  channel.name[0] = 'Y';
+  int type = TINYEXR_PIXELTYPE_UINT;
+  EXRImage source;
+  InitEXRImage(&source);
+  source.num_channels = 1;
+  source.images = planes;
+  source.width = 3;
+  source.height = 1;
+  EXRHeader header;
+  InitEXRHeader(&header);
+  header.num_channels = 1;
+  header.channels = &channel;
+  header.pixel_types = &type;
+  header.requested_pixel_types = &type;
+  header.compression_type = TINYEXR_COMPRESSIONTYPE_ZIP;
+  unsigned char* memory = nullptr;
+  const char* error = nullptr;
+  const std::size_t size = SaveEXRImageToMemory(&source, &header, &memory, &error);
+  if (error != nullptr) FreeEXRErrorMessage(error);
+  ASSERT_GT(size, 0u);
+  const std::string file(reinterpret_cast<const char*>(memory), size);
+  std::free(memory);
+  RgbaImage image;
+  ASSERT_TRUE(decode(file, image));
+  EXPECT_EQ(std::vector<unsigned>(image.texels.begin(), image.texels.end()),
+            (std::vector<unsigned>{0, 0, 0, 255, 137, 137, 137, 255, 255, 255, 255, 255}));
 }
 
 TEST(DecodeExrTest, DamagedFilesAreRefused) {
