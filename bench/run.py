@@ -533,6 +533,186 @@ def role_lines(work):
     return lines + [""]
 
 
+# Real files of the formats beyond PNG, JPEG, BMP, TGA, PCX, TIFF, PSD, GIF
+# and DDS, from Debian's packages: (package, folder, pattern, what they are).
+FORMAT_FILES = [
+    ("gimp-data", "/usr/share/gimp/2.0/gimpressionist", "*.p?m", "Netpbm: a paint program's papers and brushes"),
+    ("xblast-tnt-images", "/usr/share/games/xblast-tnt/image", "*.p?m", "Netpbm: a game's sprites"),
+    ("crrcsim-data", "/usr/share/games/crrcsim/textures", "*.rgb", "SGI: a simulator's textures"),
+    ("cube2-data", "/usr/share/games/cube2/packages", "*.hdr", "Radiance HDR: a shooter's sky box"),
+    ("nsis-common", "/usr/share/nsis/Contrib/Graphics/Icons", "*.ico", "ICO: an installer's icons"),
+    ("tilp2", "/usr/share/tilp2/icons", "*.ico", "ICO: a program's icons"),
+    ("gnome-backgrounds", "/usr/share/backgrounds/gnome", "*.webp", "WebP: 4096x4096 wallpapers"),
+    ("blender-data", "/usr/share/blender/datafiles/studiolights", "*.exr", "OpenEXR: a 3D suite's studio lights"),
+]
+FORMAT_PACKAGES = sorted({package for package, _, _, _ in FORMAT_FILES})
+
+
+def reference_texels(path):
+    """Another library's decode of `path` as float RGBA: Pillow's, or for HDR and
+    OpenEXR OpenImageIO's light shown as the tool shows it (sRGB, clamped)."""
+    import numpy
+    if path.lower().endswith((".hdr", ".exr")):
+        import OpenImageIO
+        image = OpenImageIO.ImageInput.open(path)
+        spec = image.spec()
+        light = numpy.asarray(image.read_image(format="float")).reshape(
+            spec.height, spec.width, spec.nchannels)
+        image.close()
+        alpha = light[..., 3:4] if spec.nchannels >= 4 else numpy.ones(light.shape[:2] + (1,))
+        colour = light[..., :3] if spec.nchannels >= 3 else numpy.repeat(light[..., :1], 3, 2)
+        colour = numpy.where(alpha > 0, colour / numpy.where(alpha > 0, alpha, 1), 0)
+        v = numpy.clip(numpy.nan_to_num(colour), 0, 1)
+        srgb = numpy.where(v <= 0.0031308, v * 12.92, 1.055 * numpy.power(v, 1 / 2.4) - 0.055)
+        return numpy.dstack([srgb * 255, numpy.clip(alpha, 0, 1) * 255])
+    image = Image.open(path)
+    if path.lower().endswith(".ico"):  # the largest entry, as the tool takes it
+        image.size = max(image.info.get("sizes", [image.size]), key=lambda side: side[0] * side[1])
+    return numpy.asarray(image.convert("RGBA")).astype(float)
+
+
+def premultiplied_block_means(texels):
+    """Each whole 4x4 block's mean of premultiplied RGB and of alpha: a transparent
+    texel's colour is free in a DXT block."""
+    height, width = texels.shape[0] // 4 * 4, texels.shape[1] // 4 * 4
+    import numpy
+    shown = numpy.dstack([texels[..., :3] * texels[..., 3:4] / 255, texels[..., 3:4]])
+    return shown[:height, :width].reshape(height // 4, 4, width // 4, 4, 4).mean(axis=(1, 3))
+
+
+def format_file_row(work, path):
+    """(decoded, largest texel difference from the other library, converted, largest
+    4x4-block mean difference of the DXT5 output from the tool's texels)."""
+    import numpy
+    copy = os.path.join(work, os.path.basename(path))
+    shutil.copy(path, copy)
+    try:
+        raw = copy + ".texels"
+        listed = subprocess.run([f"{BUILD}/vsc2dds_decoded_texels", copy, raw],
+                                capture_output=True, text=True)
+        if listed.returncode != 0:
+            return False, float("nan"), False, float("nan")
+        width, height = map(int, listed.stdout.split())
+        tool = numpy.frombuffer(open(raw, "rb").read(), numpy.uint8).reshape(
+            height, width, 4).astype(float)
+        difference = float(numpy.abs(tool - reference_texels(path)).max())
+        run = subprocess.run([f"{BUILD}/vsc2dds", copy], input=b"n\nc\n\n", capture_output=True)
+        dds = os.path.splitext(copy)[0] + ".dds"
+        converted = b"successfully converted" in run.stdout and os.path.exists(dds)
+        means = float("nan")
+        if converted and width >= 4 and height >= 4:
+            output = numpy.asarray(Image.open(dds).convert("RGBA")).astype(float)
+            means = float(numpy.abs(premultiplied_block_means(output) -
+                                    premultiplied_block_means(tool)).max())
+        return True, difference, converted, means
+    finally:
+        for name in os.listdir(work):
+            os.remove(os.path.join(work, name))
+
+
+def exr_reencoded(work, paths):
+    """The studio lights' texels written again by OpenImageIO in the compressions
+    tinyexr reads: scanline ZIP and RLE, and 64x64 tiles of PIZ."""
+    import OpenImageIO
+    written = []
+    for path in paths:
+        source = OpenImageIO.ImageBuf(path)
+        for compression, tiled in (("zip", False), ("rle", False), ("piz", True)):
+            spec = source.spec().copy()
+            spec.attribute("compression", compression)
+            spec.tile_width = spec.tile_height = 64 if tiled else 0
+            spec.tile_depth = 1 if tiled else 0
+            out = os.path.join(work, os.path.basename(path)[:-4] +
+                               f"-{compression}{'-tiled' if tiled else ''}.exr")
+            output = OpenImageIO.ImageOutput.create(out)
+            output.open(out, spec)
+            output.write_image(source.get_pixels(OpenImageIO.FLOAT))
+            output.close()
+            written.append(out)
+    return written
+
+
+def format_memory_rows(work, size):
+    """Peak KiB of the tool on one photograph at `size` in each format, DXT5 with
+    mipmaps, against the PNG of the same texels."""
+    import numpy
+    import OpenImageIO
+    photo = big_photo(size)
+    files = {"PNG": "p.png", "PPM": "p.ppm", "SGI": "p.sgi", "lossless WebP": "p.webp",
+             "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "p.exr"}
+    photo.save(os.path.join(work, "p.png"))
+    photo.save(os.path.join(work, "p.ppm"))
+    photo.save(os.path.join(work, "p.sgi"), format="SGI")
+    photo.save(os.path.join(work, "p.webp"), lossless=True)
+    subprocess.run(["convert", "p.png", "-colorspace", "CMYK", "p.psd"], cwd=work, check=True)
+    v = numpy.asarray(photo).astype(numpy.float32) / 255
+    light = numpy.where(v <= 0.04045, v / 12.92, ((v + 0.055) / 1.055) ** 2.4)
+    for name, pixel in (("p.hdr", OpenImageIO.FLOAT), ("p.exr", OpenImageIO.HALF)):
+        spec = OpenImageIO.ImageSpec(size, size, 3, pixel)
+        if name.endswith(".exr"):
+            spec.attribute("compression", "zip")
+        output = OpenImageIO.ImageOutput.create(name)
+        output.open(os.path.join(work, name), spec)
+        output.write_image(light)
+        output.close()
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    peaks = {}
+    for label, name in files.items():
+        peaks[label] = statistics.median(
+            measure([tool, name], ANSWERS["DXT5"], cwd=work)[1] for _ in range(3))
+    return peaks
+
+
+def format_lines(work):
+    """The section on the formats beyond the first nine: real files, and peak memory."""
+    import glob
+    lines = ["## Raster formats beyond the first nine", "",
+             "Real files of Debian's packages: how many the tool decodes, the largest difference "
+             "of its texels from Pillow's decode (OpenImageIO's light shown as sRGB for HDR and "
+             "OpenEXR), how many convert, and the largest difference of a 4x4 block's mean "
+             "(premultiplied RGB and alpha, of 255) in the DXT5 output from the decoded texels' "
+             "(each file's worst block; the median and worst of those):", "",
+             "| files | package | what | decoded | largest texel difference | converted | "
+             "4x4 means, median | worst |", "|---|---|---|---|---|---|---|---|"]
+    for package, folder, pattern, what in FORMAT_FILES:
+        paths = sorted(glob.glob(os.path.join(folder, "**", pattern), recursive=True))
+        batches = [(package, what, paths)]
+        if pattern == "*.exr":
+            os.makedirs(os.path.join(work, "exr"), exist_ok=True)
+            batches.append((package + ", written again by OpenImageIO",
+                            "their texels as scanline ZIP and RLE and 64x64 tiles of PIZ",
+                            exr_reencoded(os.path.join(work, "exr"), paths)))
+        for name, description, files in batches:
+            print(f"formats: {name}, {len(files)} files", flush=True)
+            os.makedirs(os.path.join(work, "one"), exist_ok=True)
+            rows = [format_file_row(os.path.join(work, "one"), path) for path in files]
+            decoded = [row for row in rows if row[0]]
+            means = [row[3] for row in decoded if not math.isnan(row[3])]
+            lines.append(
+                f"| {len(files)} | {name} | {description} | {len(decoded)} | "
+                f"{max((row[1] for row in decoded), default=float('nan')):.2f} | "
+                f"{sum(row[2] for row in decoded)} | "
+                f"{statistics.median(means) if means else float('nan'):.2f} | "
+                f"{max(means, default=float('nan')):.2f} |")
+    lines += ["", "blender-data's lights are all DWAB-compressed, which tinyexr 1.0.1 does not read: "
+              "they get the load line. Each file's worst block is DXT's own error on texels equal "
+              "to the other library's: four or more colours off one line in a block (sprites, "
+              "icons, paper grain). BC7 and BC6H blocks are held to Pillow's decode in the unit "
+              "tests' fixtures."]
+    print("formats: peak memory at 4096", flush=True)
+    os.makedirs(os.path.join(work, "memory"), exist_ok=True)
+    peaks = format_memory_rows(os.path.join(work, "memory"), 4096)
+    lines += ["", "Peak memory, a 4096x4096 photograph to DXT5 with mipmaps, against the PNG of "
+              f"the same texels ({peaks['PNG']:,.0f} KiB), medians of 3:", ""]
+    lines.append(", ".join(f"{label} {peak / peaks['PNG']:.2f}"
+                           for label, peak in peaks.items() if label != "PNG") + ".")
+    lines += ["", "The files without compression are held whole beside the texels until their "
+              "decode ends; libwebp's lossless decoder holds the whole image as 32-bit ARGB; tinyexr "
+              "holds every sample of the image as stored (6 bytes a texel of half RGB) and has no "
+              "call that decodes part of one."]
+    return lines + [""]
+
+
 def replace_section(out, heading, section):
     """Puts `section` in place of the section of `out` under `heading`, or
     at its end."""
@@ -605,7 +785,18 @@ def main():
     parser.add_argument("--textures", action="store_true",
                         help="only the coverage of cut-outs and the large textures, written to "
                              "bench/RESULTS-textures.md unless --out says otherwise")
+    parser.add_argument("--formats", action="store_true",
+                        help="only the formats beyond the first nine, on real files of "
+                             "Debian's packages, whose section of bench/RESULTS.md it replaces")
     args = parser.parse_args()
+    if args.formats:
+        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+        try:
+            section = format_lines(work)
+        finally:
+            shutil.rmtree(work)
+        replace_section(args.out, "## Raster formats beyond the first nine", section)
+        return
     if args.roles:
         work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
         try:

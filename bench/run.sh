@@ -3,7 +3,8 @@
 # With --smoke it runs tiny sizes once and writes build-bench/RESULTS-smoke.md instead;
 # --images measures the images and blocks alone, --reencode DXT files converted again, --scenes
 # the scenes alone (their section of bench/RESULTS.md), --roles each texture's chain for its role
-# on real textures of Debian's game packages (their section).
+# on real textures of Debian's game packages (their section), --formats the formats beyond the
+# first nine on real files of Debian's packages (their section).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -16,6 +17,12 @@ cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Li
 if [ "${1:-}" = "--roles" ]; then
   # Real colour textures, normal maps and data textures, by their names.
   bash scripts/ensure-packages.sh supertuxkart-data redeclipse-data
+fi
+if [ "${1:-}" = "--formats" ]; then
+  # Real files of the formats beyond the first nine, another library's decode of them, and
+  # ImageMagick for a CMYK PSD.
+  bash scripts/ensure-packages.sh gimp-data xblast-tnt-images crrcsim-data cube2-data \
+    nsis-common tilp2 gnome-backgrounds blender-data python3-openimageio imagemagick
 fi
 if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --smoke --out build-bench/RESULTS-smoke.md

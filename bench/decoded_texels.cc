@@ -1,0 +1,35 @@
+// The texels the tool encodes for one image file, written raw (8-bit RGBA, the top row first) for comparison with other decoders.
+#include <cstdio>
+
+#include <IL/il.h>
+
+#include "decode/load_image.h"
+#include "image/level_view.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s IMAGE TEXELS\n", argv[0]);
+    return 2;
+  }
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  LoadedImage loaded;
+  if (!loadCheckedImage(argv[1], image, loaded) || loaded.faces.empty()) {
+    std::printf("refused\n");
+    return 1;
+  }
+  const LevelView& top = loaded.faces[0];
+  std::FILE* out = std::fopen(argv[2], "wb");
+  if (out == nullptr) return 1;
+  RgbaImage row;
+  bool written = true;
+  for (unsigned y = 0; y < top.height && written; ++y) {
+    readRows(top, y, 1, row);
+    written = std::fwrite(row.texels.data(), 1, row.texels.size(), out) == row.texels.size();
+  }
+  if (std::fclose(out) != 0 || !written) return 1;
+  std::printf("%u %u\n", top.width, top.height);
+  return 0;
+}
