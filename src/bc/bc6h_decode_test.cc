@@ -1,4 +1,4 @@
-// Tests of the BC6H decode: random unsigned blocks of every mode against Pillow's decoder (tests/fixtures/bptc_reference.py), and signed endpoints worked out by hand.
+// Tests of the BC6H decode: random blocks of every mode against Mesa's decoder, signed and unsigned (tests/fixtures/bc6h_mesa_reference.py), unsigned against Pillow's (tests/fixtures/bptc_reference.py), and signed endpoints worked out by hand.
 #include "bc/bc6h_decode.h"
 
 #include <cmath>
@@ -19,6 +19,32 @@ void putBits(unsigned char* block, unsigned& at, unsigned value, unsigned count)
 }
 
 }  // namespace
+
+// Mesa's decoder gives the same half floats, bit for bit, for every
+// channel of random blocks of all 14 modes, signed and unsigned.
+TEST(Bc6hDecodeTest, RandomBlocksOfEveryModeGiveMesasHalves) {
+  const std::string blocks = readFileBytes(VSC2DDS_SOURCE_DIR "/tests/fixtures/bc6h-mesa.blocks");
+  ASSERT_EQ(blocks.size(), 256u * 16);
+  for (bool signedValues : {true, false}) {
+    const std::string mesa = readFileBytes(
+        std::string(VSC2DDS_SOURCE_DIR "/tests/fixtures/bc6h-mesa-") +
+        (signedValues ? "signed" : "unsigned") + ".half");
+    ASSERT_EQ(mesa.size(), 256u * 48 * 2);
+    for (unsigned b = 0; b < 256; ++b) {
+      std::uint16_t rgb[48];
+      decodeBc6hBlock(reinterpret_cast<const unsigned char*>(blocks.data()) + 16 * b, signedValues,
+                      rgb);
+      for (unsigned k = 0; k < 48; ++k) {
+        const std::size_t at = (b * 48 + k) * 2;
+        const unsigned theirs = static_cast<unsigned char>(mesa[at]) |
+                                static_cast<unsigned char>(mesa[at + 1]) << 8;
+        ASSERT_EQ(rgb[k], theirs) << (signedValues ? "signed" : "unsigned") << " block " << b
+                                  << " (mode " << b % 14 + 1 << "), texel " << k / 3
+                                  << ", channel " << k % 3;
+      }
+    }
+  }
+}
 
 // Pillow gives the light clamped to 0..1 in 8 bits, truncated, and its
 // interpolation sits up to a half float's step below Direct3D's
