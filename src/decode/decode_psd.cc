@@ -52,10 +52,10 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
   image = RgbaImage();
   image.width = layout.width;
   image.height = layout.height;
-  image.texels.assign(std::size_t(layout.width) * layout.height * 4, 255);
+  // Every texel is written by the first channel, opaque until an alpha
+  // channel says otherwise, so none is set beforehand.
+  image.texels.resize(std::size_t(layout.width) * layout.height * 4);
   const std::uint32_t colours = layout.colourChannels();
-  // CMYK's black ink, until every ink is read.
-  std::vector<unsigned char> black(layout.mode == PSD_CMYK ? std::size_t(layout.width) * layout.height : 0);
   const unsigned char* palette = bytes + layout.paletteAt;
   const std::size_t rowBytes = layout.rowBytes();
   const std::uint64_t rows = std::uint64_t(layout.channels) * layout.height;
@@ -78,6 +78,7 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
       unsigned char* out = image.texels.data() + std::size_t(y) * layout.width * 4;
       for (std::size_t x = 0; x < layout.width; ++x, out += 4) {
         const unsigned char value = sampleOf(row, x, layout.depth);
+        if (channel == 0) out[3] = 255;
         if (channel >= colours) {
           out[3] = value;
         } else if (layout.mode == PSD_INDEXED) {
@@ -85,17 +86,14 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
         } else if (colours == 1) {
           out[0] = out[1] = out[2] = value;
         } else if (channel == 3) {
-          black[std::size_t(y) * layout.width + x] = value;
+          // The black ink comes after the other three, which the rows
+          // before it hold whole: Photoshop stores inks inverted, as the
+          // light each leaves, 255 where there is none.
+          for (int c = 0; c < 3; ++c) out[c] = lightLeftByInks(out[c], value);
         } else {
           out[channel] = value;
         }
       }
-    }
-  }
-  if (layout.mode == PSD_CMYK) {
-    // Photoshop stores inks inverted, as the light each leaves: 255 is no ink.
-    for (std::size_t i = 0; i < black.size(); ++i) {
-      for (int c = 0; c < 3; ++c) image.texels[4 * i + c] = lightLeftByInks(image.texels[4 * i + c], black[i]);
     }
   }
   if (layout.mergedTransparency && (layout.mode == PSD_GREY || layout.mode == PSD_RGB) &&
