@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 const bool LARGE_BUFFERS_ON_HUGE_PAGES = true;
@@ -20,3 +21,11 @@ void* allocateMemory(std::size_t size) noexcept {
 }
 
 void freeMemory(void* memory) noexcept { std::free(memory); }
+
+void releaseMemory(const void* from, std::size_t size) noexcept {
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(from);
+  const std::uintptr_t begin = (at + LARGE_BUFFER_BYTES - 1) / LARGE_BUFFER_BYTES * LARGE_BUFFER_BYTES;
+  const std::uintptr_t end = (at + size) / LARGE_BUFFER_BYTES * LARGE_BUFFER_BYTES;
+  // Advice only: where it fails the memory stays, as without it.
+  if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}

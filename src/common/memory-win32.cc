@@ -8,3 +8,7 @@ const bool LARGE_BUFFERS_ON_HUGE_PAGES = false;
 void* allocateMemory(std::size_t size) noexcept { return std::malloc(size); }
 
 void freeMemory(void* memory) noexcept { std::free(memory); }
+
+// The C runtime's heap gives back no part of a block: the pages stay until
+// the buffer is freed.
+void releaseMemory(const void*, std::size_t) noexcept {}

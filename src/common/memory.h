@@ -17,6 +17,29 @@ void* allocateMemory(std::size_t size) noexcept;
 // Releases memory of allocateMemory; null does nothing.
 void freeMemory(void* memory) noexcept;
 
+// Gives the system back the memory of the whole spans of LARGE_BUFFER_BYTES,
+// aligned as large buffers are, among the `size` bytes at `from`: part of a
+// buffer of allocateMemory that is not read there again (its bytes there
+// read as zeros if it is), so that a file decoded front to back does not
+// stay whole beside its texels. Does nothing on systems that cannot give
+// back part of a buffer (Windows).
+void releaseMemory(const void* from, std::size_t size) noexcept;
+
+// Gives back a buffer's bytes as a decode reads them, front to back, a span
+// of LARGE_BUFFER_BYTES at a time.
+class ReleaseAsRead {
+ public:
+  // From `from` on, in a buffer of allocateMemory; nothing is given back
+  // unless `enabled` (bytes that their owner keeps).
+  ReleaseAsRead(const unsigned char* from, bool enabled) : released_(from), enabled_(enabled) {}
+  // The bytes before `upTo` are read and will not be read again.
+  void readUpTo(const unsigned char* upTo) noexcept;
+
+ private:
+  const unsigned char* released_;
+  bool enabled_;
+};
+
 // True where allocateMemory does more than the C runtime's malloc, so that
 // handing it to a library for its buffers gains something.
 extern const bool LARGE_BUFFERS_ON_HUGE_PAGES;

@@ -59,3 +59,38 @@ TEST(MemoryTest, BuffersAreWholeAndLargeOnesLieOnHugePagesWhereTheSystemHasThem)
   }
   freeMemory(nullptr);
 }
+
+// A decode that reads a buffer front to back gives back the whole spans it
+// has read, and keeps the span it is in and every byte after; with nothing
+// to give back, or not enabled, every byte stays.
+TEST(MemoryTest, ReleaseAsReadGivesBackOnlyWholeSpansItHasRead) {
+  const std::size_t size = 4 * LARGE_BUFFER_BYTES;
+  auto* buffer = static_cast<unsigned char*>(allocateMemory(size));
+  ASSERT_NE(buffer, nullptr);
+  std::memset(buffer, 1, size);
+  const auto onesFrom = [&](std::size_t from) {
+    for (std::size_t i = from; i < size; i += 4096) {
+      if (buffer[i] != 1) return false;
+    }
+    return true;
+  };
+  ReleaseAsRead kept(buffer, false);
+  kept.readUpTo(buffer + size);
+  EXPECT_TRUE(onesFrom(0));
+  ReleaseAsRead release(buffer, true);
+  release.readUpTo(buffer + LARGE_BUFFER_BYTES - 1);  // not one whole span
+  EXPECT_TRUE(onesFrom(0));
+  release.readUpTo(buffer + 2 * LARGE_BUFFER_BYTES + 100);
+  EXPECT_TRUE(onesFrom(2 * LARGE_BUFFER_BYTES));
+#ifdef __linux__
+  // Given back: the first two spans read as zeros.
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[2 * LARGE_BUFFER_BYTES - 1], 0);
+#endif
+  release.readUpTo(buffer + 3 * LARGE_BUFFER_BYTES);  // the third, read whole now
+  EXPECT_TRUE(onesFrom(3 * LARGE_BUFFER_BYTES));
+#ifdef __linux__
+  EXPECT_EQ(buffer[2 * LARGE_BUFFER_BYTES + 100], 0);
+#endif
+  freeMemory(buffer);
+}

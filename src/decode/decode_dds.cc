@@ -2,13 +2,15 @@
 #include "decode/decode_dds.h"
 
 #include "bc/dxt_decode.h"
+#include "common/memory.h"
 #include "decode/wide_texels.h"
 #include "decode/widen_texels.h"
 #include "format/dds_format.h"
 #include "format/dds_layout.h"
 
 void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
-               StoredBlocks* stored) {
+               StoredBlocks* stored, bool releaseAsRead) {
+  ReleaseAsRead release(bytes, releaseAsRead);
   faces.clear();
   if (stored != nullptr) stored->faces.clear();
   faces.resize(layout.faces);
@@ -24,6 +26,7 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
     if (layout.blocks) {
       decompressBlocks(top, layout.width, layout.height, layout.blockFormat, level);
       if (stored != nullptr && keepsBlocks) stored->faces[face].assign(top, top + layout.topBytes);
+      release.readUpTo(top + layout.topBytes);
       continue;
     }
     level.width = layout.width;
@@ -37,6 +40,7 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
       } else {
         narrowTexels(top + y * layout.rowBytes, layout.width, layout.texels, row);
       }
+      release.readUpTo(top + (y + 1) * layout.rowBytes);
     }
     if (layout.normalXY) rebuildNormalBlue(level);
   }

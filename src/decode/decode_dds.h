@@ -17,8 +17,10 @@
 // X and Y given blue as BC5's are. Levels below the top
 // are not read. Throws std::bad_alloc when memory runs out. Where the file
 // holds blocks and `stored` is given, their top levels go there too, for
-// the encoder to keep.
+// the encoder to keep. With `releaseAsRead`, `bytes` is a buffer of
+// allocateMemory that is not read after the decode, and the decode gives
+// back what it has read as it goes (ReleaseAsRead).
 void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
-               StoredBlocks* stored = nullptr);
+               StoredBlocks* stored = nullptr, bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_DDS_H_

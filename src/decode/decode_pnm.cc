@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/memory.h"
+
 namespace {
 
 bool isSpace(unsigned char c) {
@@ -56,6 +58,12 @@ class SampleReader {
   const unsigned char* bytes_;
   std::size_t size_;
   std::size_t at_;
+
+ public:
+  // Where the next sample starts.
+  std::size_t at() const { return at_; }
+
+ private:
   const PnmHeader& header_;
 };
 
@@ -77,7 +85,7 @@ void decodeRawBitmap(const unsigned char* bytes, const PnmHeader& header, RgbaIm
 }  // namespace
 
 bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
-               RgbaImage& image) {
+               RgbaImage& image, bool releaseAsRead) {
   image.width = static_cast<unsigned>(header.width);
   image.height = static_cast<unsigned>(header.height);
   image.texels.resize(std::size_t(image.width) * image.height * 4);
@@ -92,6 +100,7 @@ bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& he
     scaled[v] = static_cast<unsigned char>(header.inkIsSet() ? 255 - value : value);
   }
   SampleReader reader(bytes, size, header);
+  ReleaseAsRead release(bytes + header.rasterAt, releaseAsRead);
   unsigned char* out = image.texels.data();
   const std::size_t texels = std::size_t(image.width) * image.height;
   std::uint32_t sample[4] = {0, 0, 0, 0};
@@ -107,6 +116,7 @@ bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& he
     out[1] = scaled[sample[colour ? 1 : 0]];
     out[2] = scaled[sample[colour ? 2 : 0]];
     out[3] = header.channels % 2 == 0 ? scaled[sample[header.channels - 1]] : 255;
+    if ((i + 1) % image.width == 0) release.readUpTo(bytes + reader.at());
   }
   return true;
 }

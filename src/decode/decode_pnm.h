@@ -14,8 +14,10 @@
 // after the image (a second image) are not read. Returns false, with
 // `image` empty, where an ASCII sample is not a number, a sample is above
 // maxval or the raster ends early; throws std::bad_alloc when memory runs
-// out.
+// out. With `releaseAsRead`, `bytes` is a buffer of allocateMemory that is
+// not read after the decode, and the decode gives back the rows it has read
+// as it goes (ReleaseAsRead).
 bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
-               RgbaImage& image);
+               RgbaImage& image, bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_PNM_H_

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/memory.h"
 #include "decode/ink_light.h"
 #include "format/psd_layout.h"
 
@@ -48,7 +49,8 @@ void removeWhiteBlend(RgbaImage& image) {
 
 }  // namespace
 
-bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& image) {
+bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& image,
+               bool releaseAsRead) {
   image = RgbaImage();
   image.width = layout.width;
   image.height = layout.height;
@@ -62,6 +64,8 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
   // Raw rows follow one another; packed ones follow their lengths.
   std::size_t at = layout.dataAt + (layout.compression == PSD_RLE ? rows * 2 : 0);
   std::vector<unsigned char> unpacked(rowBytes);
+  // The rows, after the palette and the rows' lengths, which stay.
+  ReleaseAsRead release(bytes + at, releaseAsRead);
   // The check has proven every row of every channel whole.
   for (std::uint32_t channel = 0; channel < layout.usedChannels(); ++channel) {
     for (std::uint32_t y = 0; y < layout.height; ++y) {
@@ -75,6 +79,7 @@ bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& i
       } else {
         at += rowBytes;
       }
+      release.readUpTo(row == unpacked.data() ? bytes + at : row);
       unsigned char* out = image.texels.data() + std::size_t(y) * layout.width * 4;
       for (std::size_t x = 0; x < layout.width; ++x, out += 4) {
         const unsigned char value = sampleOf(row, x, layout.depth);

@@ -13,8 +13,11 @@
 // alpha. Where that channel is the merged image's transparency (the layer
 // count is negative), Photoshop has blended the colour with white, which is
 // taken out again (unless some colour is darker than such a blend can be:
-// then it was stored as it is). Returns true; throws std::bad_alloc when
-// memory runs out.
-bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& image);
+// then it was stored as it is). With `releaseAsRead`, `bytes` is a buffer
+// of allocateMemory that is not read after the decode, and the decode gives
+// back the rows it has read as it goes (ReleaseAsRead). Returns true;
+// throws std::bad_alloc when memory runs out.
+bool decodePsd(const unsigned char* bytes, const PsdLayout& layout, RgbaImage& image,
+               bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_PSD_H_

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/memory.h"
 #include "format/byte_view.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool readRow(const ByteView& view, const SgiHeader& header, std::uint64_t y, uns
 }  // namespace
 
 bool decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& header,
-               RgbaImage& image) {
+               RgbaImage& image, bool releaseAsRead) {
   const ByteView view{bytes, size};
   image.width = static_cast<unsigned>(header.width);
   image.height = static_cast<unsigned>(header.height);
@@ -43,9 +44,13 @@ bool decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& he
   // Which of RGBA each channel fills: grey fills all three colours.
   const bool colour = header.channels >= 3;
   const unsigned alphaChannel = header.channels % 2 == 0 ? header.channels - 1 : 4;
-  for (unsigned y = 0; y < image.height; ++y) {
-    unsigned char* row = image.texels.data() + std::size_t(image.height - 1 - y) * image.width * 4;
-    for (unsigned channel = 0; channel < header.channels; ++channel) {
+  // A channel at a time, in the order verbatim files store their planes,
+  // which they are given back in as they are read.
+  ReleaseAsRead release(bytes + SGI_HEADER_SIZE, releaseAsRead && !header.rle);
+  const std::uint64_t rowBytes = header.width * header.bytesPerSample;
+  for (unsigned channel = 0; channel < header.channels; ++channel) {
+    for (unsigned y = 0; y < image.height; ++y) {
+      unsigned char* row = image.texels.data() + std::size_t(image.height - 1 - y) * image.width * 4;
       if (!readRow(view, header, y, channel, samples.data())) {
         image = RgbaImage();
         return false;
@@ -63,10 +68,9 @@ bool decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& he
         } else {
           texel[0] = texel[1] = texel[2] = value;
         }
+        if (channel == 0 && alphaChannel == 4) texel[3] = 255;
       }
-    }
-    if (alphaChannel == 4) {
-      for (unsigned x = 0; x < image.width; ++x) row[4 * x + 3] = 255;
+      release.readUpTo(bytes + SGI_HEADER_SIZE + (std::size_t(channel) * header.height + y + 1) * rowBytes);
     }
   }
   return true;

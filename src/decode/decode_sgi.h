@@ -11,9 +11,12 @@
 // whose header `header` passed checkSgi, as 8-bit RGBA with the top row
 // first (the file stores the bottom row first): one channel grey, two grey
 // and alpha, three RGB, four RGBA; 16-bit samples rounded to 8 bits.
-// Returns false, with `image` empty, where a row is not there after all;
-// throws std::bad_alloc when memory runs out.
+// With `releaseAsRead`, `bytes` is a buffer of allocateMemory that is not
+// read after the decode, and the decode of a verbatim file gives back the
+// rows it has read as it goes (ReleaseAsRead). Returns false, with `image`
+// empty, where a row is not there after all; throws std::bad_alloc when
+// memory runs out.
 bool decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& header,
-               RgbaImage& image);
+               RgbaImage& image, bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_SGI_H_

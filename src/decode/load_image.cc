@@ -92,10 +92,12 @@ bool decodedByTool(const CheckedImage& checked) {
   }
 }
 
+// With `releaseAsRead`, the decodes that read the file front to back give
+// back its bytes as they read them.
 bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::size_t size,
-               std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
+               bool releaseAsRead, std::vector<RgbaImage>& decoded, StoredBlocks& stored) {
   if (checked.type == ImageType::Dds) {
-    decodeDds(bytes, checked.dds, decoded, &stored);
+    decodeDds(bytes, checked.dds, decoded, &stored, releaseAsRead);
     return true;
   }
   decoded.resize(1);
@@ -105,10 +107,10 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
       return true;
     case ImageType::Pcx: return decodePcx(bytes, size, checked.pcx, decoded[0]);
     case ImageType::Tiff: return decodeTiff(checked.tiff, decoded[0]);
-    case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0]);
+    case ImageType::Psd: return decodePsd(bytes, checked.psd, decoded[0], releaseAsRead);
     case ImageType::Gif: return decodeGif(bytes, size, checked.gif, decoded[0]);
-    case ImageType::Pnm: return decodePnm(bytes, size, checked.pnm, decoded[0]);
-    case ImageType::Sgi: return decodeSgi(bytes, size, checked.sgi, decoded[0]);
+    case ImageType::Pnm: return decodePnm(bytes, size, checked.pnm, decoded[0], releaseAsRead);
+    case ImageType::Sgi: return decodeSgi(bytes, size, checked.sgi, decoded[0], releaseAsRead);
     case ImageType::Hdr: return decodeHdr(bytes, size, checked.hdr, decoded[0]);
     case ImageType::Ico:
       decodeIco(bytes, checked.ico, decoded[0]);
@@ -138,10 +140,10 @@ bool loadWithDevil(const CheckedImage& checked, const unsigned char* bytes, std:
          viewTopLevels(image, faces);
 }
 
-}  // namespace
-
-bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
-                      ILuint image, LoadedImage& loaded) {
+// loadCheckedBytes, and with `releaseAsRead` (the whole file in a buffer
+// of allocateMemory, freed after) the decode gives back what it has read.
+bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_t size,
+                 bool releaseAsRead, ILuint image, LoadedImage& loaded) {
   loaded = LoadedImage();
   bool ok = false;
   try {
@@ -149,7 +151,7 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
     CheckedImage checked;
     if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
     if (decodedByTool(checked)) {
-      ok = decodeOwn(checked, bytes, size, loaded.decoded, loaded.stored);
+      ok = decodeOwn(checked, bytes, size, releaseAsRead, loaded.decoded, loaded.stored);
       for (const RgbaImage& face : loaded.decoded) loaded.faces.push_back(viewOf(face));
     } else {
       ok = loadWithDevil(checked, bytes, size, image, loaded.faces);
@@ -161,8 +163,15 @@ bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::
   return ok;
 }
 
+}  // namespace
+
+bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
+                      ILuint image, LoadedImage& loaded) {
+  return loadChecked(path, bytes, size, false, image, loaded);
+}
+
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded) {
   UninitializedBytes bytes;
   return readWholeFile(path, bytes) &&
-         loadCheckedBytes(path, bytes.data(), bytes.size(), image, loaded);
+         loadChecked(path, bytes.data(), bytes.size(), true, image, loaded);
 }
