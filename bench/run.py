@@ -632,6 +632,16 @@ def exr_reencoded(work, paths):
     return written
 
 
+def write_dx10_dds(path, dxgi_format, size, texels):
+    """A `size` x `size` DDS file of one level, its texels `texels` in the DXGI format."""
+    import struct
+    header = struct.pack("<4sIIIIIII44s" + "I" * 13, b"DDS ", 124, 0x1007, size, size, 0, 0, 0,
+                         b"\0" * 44, 32, 0x4, 0x30315844, 0, 0, 0, 0, 0, 0x1000, 0, 0, 0, 0)
+    dx10 = struct.pack("<IIIII", dxgi_format, 3, 0, 1, 0)  # a 2D texture, one of it
+    with open(path, "wb") as out:
+        out.write(header + dx10 + texels)
+
+
 def format_memory_rows(work, size):
     """Peak KiB of the tool on one photograph at `size` in each format, DXT5 with
     mipmaps, against the PNG of the same texels."""
@@ -639,7 +649,8 @@ def format_memory_rows(work, size):
     import OpenImageIO
     photo = big_photo(size)
     files = {"PNG": "p.png", "PPM": "p.ppm", "SGI": "p.sgi", "lossless WebP": "p.webp",
-             "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "p.exr"}
+             "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "p.exr",
+             "R16G16B16A16 DDS": "r16.dds", "R32G32B32A32_FLOAT DDS": "r32f.dds"}
     photo.save(os.path.join(work, "p.png"))
     photo.save(os.path.join(work, "p.ppm"))
     photo.save(os.path.join(work, "p.sgi"), format="SGI")
@@ -647,6 +658,11 @@ def format_memory_rows(work, size):
     subprocess.run(["convert", "p.png", "-colorspace", "CMYK", "p.psd"], cwd=work, check=True)
     v = numpy.asarray(photo).astype(numpy.float32) / 255
     light = numpy.where(v <= 0.04045, v / 12.92, ((v + 0.055) / 1.055) ** 2.4)
+    opaque = numpy.ones((size, size, 1), numpy.float32)
+    write_dx10_dds(os.path.join(work, "r16.dds"), 11, size,  # DXGI R16G16B16A16_UNORM
+                   (numpy.dstack([v, opaque]) * 65535 + 0.5).astype("<u2").tobytes())
+    write_dx10_dds(os.path.join(work, "r32f.dds"), 2, size,  # R32G32B32A32_FLOAT
+                   numpy.dstack([light, opaque]).astype("<f4").tobytes())
     for name, pixel in (("p.hdr", OpenImageIO.FLOAT), ("p.exr", OpenImageIO.HALF)):
         spec = OpenImageIO.ImageSpec(size, size, 3, pixel)
         if name.endswith(".exr"):
@@ -706,10 +722,14 @@ def format_lines(work):
               f"the same texels ({peaks['PNG']:,.0f} KiB), medians of 3:", ""]
     lines.append(", ".join(f"{label} {peak / peaks['PNG']:.2f}"
                            for label, peak in peaks.items() if label != "PNG") + ".")
-    lines += ["", "The files without compression are held whole beside the texels until their "
-              "decode ends; libwebp's lossless decoder holds the whole image as 32-bit ARGB; tinyexr "
-              "holds every sample of the image as stored (6 bytes a texel of half RGB) and has no "
-              "call that decodes part of one."]
+    lines += ["", "Files are read whole before their check; the decodes that read them front to "
+              "back (DDS, Netpbm, verbatim SGI, PSD) give back what they have read as they go, so "
+              "a file larger than its texels (16 and 32 bits a channel) peaks at its own size. "
+              "PSD stores a plane of each channel, the first of which fills every texel. libwebp's "
+              "lossless decoder holds the whole image as 32-bit ARGB; tinyexr holds every sample "
+              "of the image as stored (6 bytes a texel of half RGB) and has no call that decodes "
+              "part of one. Texels the tool decodes are RGBA, 4 bytes, where DevIL keeps a PNG's "
+              "RGB in 3."]
     return lines + [""]
 
 
