@@ -743,6 +743,17 @@ def replace_section(out, heading, section):
         handle.write("\n".join(text[:start] + section + text[end:]))
 
 
+def write_section(out, heading, make_lines):
+    """Runs make_lines(work) in a scratch folder and puts the lines it returns in place
+    of the section of `out` under `heading`."""
+    work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+    try:
+        section = make_lines(work)
+    finally:
+        shutil.rmtree(work)
+    replace_section(out, heading, section)
+
+
 def replace_scenes(out, rows, runs):
     """Puts the scene rows in place of the Scenes section of `out`, which
     says when they were measured."""
@@ -810,20 +821,10 @@ def main():
                              "Debian's packages, whose section of bench/RESULTS.md it replaces")
     args = parser.parse_args()
     if args.formats:
-        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
-        try:
-            section = format_lines(work)
-        finally:
-            shutil.rmtree(work)
-        replace_section(args.out, "## Raster formats beyond the first nine", section)
+        write_section(args.out, "## Raster formats beyond the first nine", format_lines)
         return
     if args.roles:
-        work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
-        try:
-            section = role_lines(work)
-        finally:
-            shutil.rmtree(work)
-        replace_section(args.out, "## Each texture's chain for its role", section)
+        write_section(args.out, "## Each texture's chain for its role", role_lines)
         return
     if args.scenes:
         runs = 1 if args.smoke else 5
