@@ -13,15 +13,6 @@ bool startsWith(const unsigned char* bytes, std::size_t size, const char* signat
   return size >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
-std::string lowerExtension(const std::string& path) {
-  const std::string name = fileNamePart(path);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return "";
-  std::string extension = name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 }  // namespace
 
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size) {
@@ -48,7 +39,7 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   if (size >= 12 && startsWith(bytes, size, "RIFF", 4) && std::memcmp(bytes + 8, "WEBP", 4) == 0) {
     return ImageType::Webp;
   }
-  const std::string extension = lowerExtension(path);
+  const std::string extension = lowerNameParts(path).extension;
   // DevIL's own names for TGA files.
   if (extension == ".tga" || extension == ".vda" || extension == ".icb" || extension == ".vst") {
     return ImageType::Tga;

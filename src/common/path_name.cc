@@ -1,5 +1,7 @@
-// File-name rules shared by scenes and textures: the DDS name of a path and its file-name part.
+// File-name rules shared by scenes and textures: the DDS name of a path, its file-name part, and that part's stem and extension.
 #include "common/path_name.h"
+
+#include <cctype>
 
 namespace {
 
@@ -32,4 +34,12 @@ std::string ddsName(std::string name) {
   name.resize(ddsStemLength(name));
   name.append(".dds");
   return name;
+}
+
+LowerNameParts lowerNameParts(const std::string& path) {
+  std::string name = fileNamePart(path);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
 }

@@ -1,4 +1,4 @@
-// File-name rules shared by scenes and textures: the DDS name of a path and its file-name part.
+// File-name rules shared by scenes and textures: the DDS name of a path, its file-name part, and that part's stem and extension.
 #ifndef VSC2DDS_COMMON_PATH_NAME_H_
 #define VSC2DDS_COMMON_PATH_NAME_H_
 
@@ -18,5 +18,13 @@ std::string ddsName(std::string name);
 // is that many bytes of `name` followed by ".dds". Lets callers that handle
 // many names build the DDS name without a copy.
 std::string::size_type ddsStemLength(const std::string& name);
+
+// The file-name part of a path split at its last ".", in ASCII lower case:
+// the stem, and the extension with its dot ("" where the part has no ".").
+struct LowerNameParts {
+  std::string stem;
+  std::string extension;
+};
+LowerNameParts lowerNameParts(const std::string& path);
 
 #endif  // VSC2DDS_COMMON_PATH_NAME_H_

@@ -48,3 +48,22 @@ TEST(PathNameTest, FileNamePartFollowsTheLastSeparatorOfEitherKind) {
     EXPECT_EQ(fileNamePart(c.path), c.part) << "path '" << c.path << "'";
   }
 }
+
+TEST(PathNameTest, LowerNamePartsSplitTheFileNameAtItsLastDot) {
+  struct Case {
+    const char* path;
+    const char* stem;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"Maps.v2/Wall_N.TGA", "wall_n", ".tga"},
+      {"maps\\rock.detail.Png", "rock.detail", ".png"},
+      {"maps.v2/README", "readme", ""},
+      {"icon.", "icon", "."},
+  };
+  for (const Case& c : cases) {
+    const LowerNameParts parts = lowerNameParts(c.path);
+    EXPECT_EQ(parts.stem, c.stem) << "path '" << c.path << "'";
+    EXPECT_EQ(parts.extension, c.extension) << "path '" << c.path << "'";
+  }
+}

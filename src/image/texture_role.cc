@@ -1,7 +1,6 @@
 // What a texture is for, from its file alone: colour, a normal map or data, which decides how its mipmaps are filtered.
 #include "image/texture_role.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +27,6 @@ const double LENGTH_TOLERANCE = 0.1;
 const double PLAIN_UNIT_SHARE = 0.8, PLAIN_POSITIVE_Z = 0.95;
 const double NEAR_UNIT_SHARE = 0.5, NEAR_POSITIVE_Z = 0.9;
 
-std::string lowerStem(const std::string& path) {
-  std::string name = fileNamePart(path);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
 bool endsWithOneOf(const std::string& stem, const char* const* suffixes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string suffix = suffixes[i];
@@ -50,7 +41,7 @@ bool endsWithOneOf(const std::string& stem, const char* const* suffixes, std::si
 }  // namespace
 
 TextureRole roleByName(const std::string& path) {
-  const std::string stem = lowerStem(path);
+  const std::string stem = lowerNameParts(path).stem;
   if (endsWithOneOf(stem, NORMAL_MAP_SUFFIXES, std::size(NORMAL_MAP_SUFFIXES))) {
     return TextureRole::NormalMap;
   }
