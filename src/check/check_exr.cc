@@ -39,6 +39,11 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
   for (int c = 0; c < header.num_channels; ++c) {
     const EXRChannelInfo& channel = header.channels[c];
     if (channel.x_sampling != 1 || channel.y_sampling != 1) return false;
+    // tinyexr asserts on any other type when it makes room for the samples.
+    if (channel.pixel_type != TINYEXR_PIXELTYPE_UINT && channel.pixel_type != TINYEXR_PIXELTYPE_HALF &&
+        channel.pixel_type != TINYEXR_PIXELTYPE_FLOAT) {
+      return false;
+    }
     sampleBytes += channel.pixel_type == TINYEXR_PIXELTYPE_HALF ? 2 : 4;
   }
   if (header.num_channels > 1 &&

@@ -29,6 +29,21 @@ const std::vector<float> RGBA = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 4, 0, 0, 1, 0.
 const std::vector<unsigned> SHOWN = {255, 255, 255, 255, 188, 188, 188, 255,
                                      255, 0, 0, 255, 188, 188, 188, 128};
 
+bool checks(const std::string& file) {
+  CheckedImage checked;
+  return checkImage(ImageType::Exr, reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                    checked);
+}
+
+// `file` with a "type" attribute of `type` first among its attributes: the
+// header grows, so its chunks' offsets no longer hold, but the header is
+// what is refused.
+std::string withType(const std::string& file, const std::string& type) {
+  std::string attribute = std::string("type\0string\0", 12);
+  for (int i = 0; i < 4; ++i) attribute += static_cast<char>(type.size() >> (8 * i));
+  return file.substr(0, 8) + attribute + type + file.substr(8);
+}
+
 }  // namespace
 
 TEST(DecodeExrTest, EveryCompressionGivesItsLightAsSrgb) {
@@ -106,8 +121,13 @@ TEST(DecodeExrTest, UnsignedSamplesSpanTheirRange) {
 
 TEST(DecodeExrTest, DamagedFilesAreRefused) {
   const std::string sound = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP);
+  const std::string tiled = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP, 2);
   RgbaImage decoded;
   ASSERT_TRUE(decode(sound, decoded));  // so that each case fails by its damage
+  ASSERT_TRUE(decode(tiled, decoded));
+  // A type that agrees passes the check (the chunks' offsets then fail).
+  EXPECT_TRUE(checks(withType(sound, "scanlineimage")));
+  EXPECT_TRUE(checks(withType(tiled, "tiledimage")));
   const struct {
     const char* name;
     std::string file;
@@ -117,9 +137,28 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
       {"two channels, neither RGB", exrBytes(2, 2, "XY", std::vector<float>(8, 0.5f), true, 0)},
       {"wider than any texture", exrBytes(16385, 1, "Y", std::vector<float>(16385, 0.5f), true, 0)},
       {"a version of 3", [&] { std::string b = sound; b[4] = 3; return b; }()},
+      // Headers tinyexr asserts on: given to it, they would end the process.
+      {"a tiles attribute of 8 bytes", [&] {
+         std::string b = tiled;
+         const std::size_t at = b.find(std::string("tiles\0tiledesc\0", 15)) + 15;
+         b[at] = 8;
+         b.erase(at + 4, 1);
+         return b;
+       }()},
+      {"a type of deep scanlines", withType(sound, "deepscanline")},
+      {"a type of tiles without them", withType(sound, "tiledimage")},
+      {"a type of scanlines with tiles", withType(tiled, "scanlineimage")},
+      {"a channel of sample type 3", [&] {
+         std::string b = sound;
+         b[b.find(std::string("chlist\0", 7)) + 7 + 4 + 2] = 3;  // its size, then "A\0"
+         return b;
+       }()},
   };
   for (const auto& c : cases) {
     RgbaImage image;
     EXPECT_FALSE(decode(c.file, image)) << c.name;
+  }
+  for (const char* type : {"deepscanline", "tiledimage", "other"}) {
+    EXPECT_FALSE(checks(withType(sound, type))) << type;
   }
 }

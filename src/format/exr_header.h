@@ -9,8 +9,9 @@
 class ExrHeader {
  public:
   // Parses the header of the `size` bytes at `bytes`. parsed() is false
-  // where tinyexr refuses it, and where the file has several parts or deep
-  // samples.
+  // where tinyexr refuses it, where the file has several parts or deep
+  // samples, and where tinyexr would assert on it (a "tiles" attribute of
+  // another size, a "type" at odds with the tiles), which it is never given.
   ExrHeader(const unsigned char* bytes, std::size_t size);
   ~ExrHeader();
   ExrHeader(const ExrHeader&) = delete;
