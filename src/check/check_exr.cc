@@ -12,6 +12,9 @@ namespace {
 // 1032 and the run-length coding's 64, and than PIZ makes of a flat image.
 const std::uint64_t MOST_EXPANSION = 4096;
 
+// Tiles far larger than any texture: a tile may be larger than the image.
+const int MOST_TILE_SIDE = 1 << 16;
+
 bool hasChannel(const EXRHeader& header, const char* name) {
   for (int c = 0; c < header.num_channels; ++c) {
     if (std::strcmp(header.channels[c].name, name) == 0) return true;
@@ -32,6 +35,12 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
     return false;
   }
   if (header.tiled && header.tile_level_mode != TINYEXR_TILE_ONE_LEVEL) return false;
+  // tinyexr divides by the tile's sides, and asserts where a side and the
+  // image's overflow an int together.
+  if (header.tiled && (header.tile_size_x < 1 || header.tile_size_y < 1 ||
+                       header.tile_size_x > MOST_TILE_SIDE || header.tile_size_y > MOST_TILE_SIDE)) {
+    return false;
+  }
   // Grey of one channel, or RGB with or without A, each sample of every texel.
   if (header.num_channels < 1 || header.num_channels > 16) return false;
   layout.grey = header.num_channels == 1;

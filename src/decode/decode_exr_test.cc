@@ -145,6 +145,12 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
          b.erase(at + 4, 1);
          return b;
        }()},
+      {"tiles of side 0", [&] {
+         std::string b = tiled;
+         const std::size_t at = b.find(std::string("tiles\0tiledesc\0", 15)) + 15 + 4;
+         b.replace(at, 8, std::string(8, '\0'));
+         return b;
+       }()},
       {"a type of deep scanlines", withType(sound, "deepscanline")},
       {"a type of tiles without them", withType(sound, "tiledimage")},
       {"a type of scanlines with tiles", withType(tiled, "scanlineimage")},
