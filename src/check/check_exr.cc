@@ -22,7 +22,25 @@ bool hasChannel(const EXRHeader& header, const char* name) {
   return false;
 }
 
-bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
+// tinyexr rebuilds a tiled file's offsets where one of them is 0 or
+// negative, walking the chunks by the lengths they give with no bound: the
+// table must hold every tile's offset, each within the file.
+bool tileOffsetsHold(const unsigned char* bytes, std::size_t size, const EXRHeader& header,
+                     std::uint64_t width, std::uint64_t height) {
+  const std::uint64_t across = (width + header.tile_size_x - 1) / header.tile_size_x;
+  const std::uint64_t down = (height + header.tile_size_y - 1) / header.tile_size_y;
+  const std::uint64_t tableAt = 8 + std::uint64_t(header.header_len);  // after the magic and version
+  if (tableAt > size || (size - tableAt) / 8 < across * down) return false;
+  for (std::uint64_t tile = 0; tile < across * down; ++tile) {
+    std::uint64_t offset = 0;
+    for (int b = 7; b >= 0; --b) offset = offset << 8 | bytes[tableAt + tile * 8 + b];
+    if (offset == 0 || offset >= size) return false;  // also every negative one
+  }
+  return true;
+}
+
+bool headerFits(const unsigned char* bytes, const EXRHeader& header, std::size_t size,
+                ExrLayout& layout) {
   const std::int64_t width = std::int64_t(header.data_window.max_x) - header.data_window.min_x + 1;
   const std::int64_t height = std::int64_t(header.data_window.max_y) - header.data_window.min_y + 1;
   if (width < 1 || height < 1 || !sidesFit(std::uint64_t(width), std::uint64_t(height))) return false;
@@ -38,7 +56,8 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
   // tinyexr divides by the tile's sides, and asserts where a side and the
   // image's overflow an int together.
   if (header.tiled && (header.tile_size_x < 1 || header.tile_size_y < 1 ||
-                       header.tile_size_x > MOST_TILE_SIDE || header.tile_size_y > MOST_TILE_SIDE)) {
+                       header.tile_size_x > MOST_TILE_SIDE || header.tile_size_y > MOST_TILE_SIDE ||
+                       !tileOffsetsHold(bytes, size, header, std::uint64_t(width), std::uint64_t(height)))) {
     return false;
   }
   // Grey of one channel, or RGB with or without A, each sample of every texel.
@@ -66,5 +85,5 @@ bool headerFits(const EXRHeader& header, std::size_t size, ExrLayout& layout) {
 
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
   const ExrHeader header(bytes, size);
-  return header.parsed() && headerFits(header.get(), size, layout);
+  return header.parsed() && headerFits(bytes, header.get(), size, layout);
 }

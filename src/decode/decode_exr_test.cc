@@ -151,6 +151,19 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
          b.replace(at, 8, std::string(8, '\0'));
          return b;
        }()},
+      {"a tile's offset of 0", [&] {
+         // The one tile's chunk follows its offset's 8 bytes.
+         std::string b = tiled;
+         for (std::size_t at = 8; at + 8 <= b.size(); ++at) {
+           std::uint64_t offset = 0;
+           for (int i = 7; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(b[at + i]);
+           if (offset == at + 8) {
+             b.replace(at, 8, std::string(8, '\0'));
+             break;
+           }
+         }
+         return b;
+       }()},
       {"a type of deep scanlines", withType(sound, "deepscanline")},
       {"a type of tiles without them", withType(sound, "tiledimage")},
       {"a type of scanlines with tiles", withType(tiled, "scanlineimage")},
