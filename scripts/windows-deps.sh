@@ -101,9 +101,11 @@ build libwebp-1.6.0 libwebp-1.6.0.tar.xz libwebp-1.6.0 \
   -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
   -DWEBP_BUILD_EXTRAS=OFF
 # tinyexr is a header that holds its implementation: compiled once into a static library on
-# zlib (its CMakeLists only builds its own tests), as Debian's libtinyexr-dev builds it.
+# zlib (its CMakeLists only builds its own tests), as Debian's libtinyexr-dev builds it, with
+# the two mends Debian's carries.
 echo "== building tinyexr-1.0.1 for Windows"
 tar -xf "$archives/tinyexr-1.0.1.tar.xz" -C "$work"
+tail -n +2 "$patches/tinyexr-1.0.1.patch" | patch -s -p1 -d "$work/tinyexr-1.0.1"
 printf '#define TINYEXR_IMPLEMENTATION\n#define TINYEXR_USE_MINIZ 0\n#include <zlib.h>\n#include "tinyexr.h"\n' \
   >"$work/tinyexr-1.0.1/tinyexr.cc"
 x86_64-w64-mingw32-g++-posix -O2 -std=c++11 -ffile-prefix-map="$work/=" -I/usr/x86_64-w64-mingw32/include \
