@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "decode/wide_texels.h"
@@ -93,7 +94,14 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& la
   }
   ExrImage loaded;
   const char* error = nullptr;
-  const int result = LoadEXRImageFromMemory(&loaded.image, &header, bytes, size, &error);
+  int result = TINYEXR_ERROR_INVALID_DATA;
+  try {
+    result = LoadEXRImageFromMemory(&loaded.image, &header, bytes, size, &error);
+  } catch (const std::exception&) {
+    // tinyexr's checked vector reads throw where it misreads a file; what
+    // it allocated before stays.
+    return false;
+  }
   if (error != nullptr) FreeEXRErrorMessage(error);
   loaded.loaded = result == TINYEXR_SUCCESS;
   const EXRImage& exr = loaded.image;

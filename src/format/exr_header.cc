@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace {
@@ -60,7 +61,12 @@ ExrHeader::ExrHeader(const unsigned char* bytes, std::size_t size) {
   }
   if (!parsesSafely(bytes, size, version.tiled)) return;
   const char* error = nullptr;
-  parsed_ = ParseEXRHeaderFromMemory(&header_, &version, bytes, size, &error) == TINYEXR_SUCCESS;
+  try {
+    parsed_ = ParseEXRHeaderFromMemory(&header_, &version, bytes, size, &error) == TINYEXR_SUCCESS;
+  } catch (const std::exception&) {
+    // tinyexr's checked vector reads throw where it misreads a file.
+    parsed_ = false;
+  }
   if (error != nullptr) FreeEXRErrorMessage(error);
 }
 
