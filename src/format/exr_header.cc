@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "format/byte_view.h"
+
 namespace {
 
 // The bytes of the magic number and the version, before the attributes.
@@ -19,6 +21,7 @@ const std::size_t ATTRIBUTES_AT = 8;
 // zero byte that ends the header, and returns false for those headers and
 // for one cut short.
 bool parsesSafely(const unsigned char* bytes, std::size_t size, bool tiledVersion) {
+  const ByteView view{bytes, size};
   std::size_t at = ATTRIBUTES_AT;
   bool tiles = false;
   std::string type;
@@ -32,9 +35,8 @@ bool parsesSafely(const unsigned char* bytes, std::size_t size, bool tiledVersio
     const std::size_t typeLength = strnlen(reinterpret_cast<const char*>(bytes + at), size - at);
     if (typeLength == size - at) return false;
     at += typeLength + 1;
-    if (size - at < 4) return false;
-    const std::uint32_t length = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
-                                 std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    std::uint32_t length = 0;
+    if (!view.le32(at, length)) return false;
     at += 4;
     if (size - at < length) return false;
     const std::string attribute(name, nameLength);
