@@ -102,21 +102,22 @@ bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& he
   SampleReader reader(bytes, size, header);
   ReleaseAsRead release(bytes + header.rasterAt, releaseAsRead);
   unsigned char* out = image.texels.data();
-  const std::size_t texels = std::size_t(image.width) * image.height;
   std::uint32_t sample[4] = {0, 0, 0, 0};
-  for (std::size_t i = 0; i < texels; ++i, out += 4) {
-    for (unsigned c = 0; c < header.channels; ++c) {
-      if (!reader.next(sample[c]) || sample[c] > header.maxval) {
-        image = RgbaImage();
-        return false;
+  for (unsigned y = 0; y < image.height; ++y) {
+    for (unsigned x = 0; x < image.width; ++x, out += 4) {
+      for (unsigned c = 0; c < header.channels; ++c) {
+        if (!reader.next(sample[c]) || sample[c] > header.maxval) {
+          image = RgbaImage();
+          return false;
+        }
       }
+      const bool colour = header.channels >= 3;
+      out[0] = scaled[sample[0]];
+      out[1] = scaled[sample[colour ? 1 : 0]];
+      out[2] = scaled[sample[colour ? 2 : 0]];
+      out[3] = header.channels % 2 == 0 ? scaled[sample[header.channels - 1]] : 255;
     }
-    const bool colour = header.channels >= 3;
-    out[0] = scaled[sample[0]];
-    out[1] = scaled[sample[colour ? 1 : 0]];
-    out[2] = scaled[sample[colour ? 2 : 0]];
-    out[3] = header.channels % 2 == 0 ? scaled[sample[header.channels - 1]] : 255;
-    if ((i + 1) % image.width == 0) release.readUpTo(bytes + reader.at());
+    release.readUpTo(bytes + reader.at());
   }
   return true;
 }
