@@ -1,0 +1,15 @@
+// DXT colour blocks fitted here: a search of cuts along the principal axis, endpoints rounded best for the chosen indices, and exact tables for one colour.
+#ifndef VSC2DDS_BC_COLOUR_BLOCK_H_
+#define VSC2DDS_BC_COLOUR_BLOCK_H_
+
+// Writes at `out` the 8-byte colour block (two 5:6:5 endpoints, then 2-bit
+// indices in rows from the top) whose colours come closest, in summed
+// squared error over R, G and B as the block decodes (decompressBlocks), to
+// the 16 texels of `rgba` (RGBA in rows from the top; alpha unread). With
+// `threeColours`, DXT1's three-colour mode competes too, its fourth index
+// (transparent black) unused, so that every texel stays opaque; without it
+// the block has four colours, as DXT3 and DXT5 colour halves always decode.
+// The same texels always give the same bytes.
+void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned char out[8]);
+
+#endif  // VSC2DDS_BC_COLOUR_BLOCK_H_
