@@ -7,6 +7,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdlib>
+static float GATE = getenv("GATE") ? atof(getenv("GATE")) : 1e30f;
 namespace {
 
 const int MOST[3] = {31, 63, 31};  // 5:6:5
@@ -96,77 +98,123 @@ void evaluate(const Texels& texels, Fit& fit) {
   fit.error = horizontalSum(total);
 }
 
+// Each lane of R, G and B held to 0..255 and rounded to 5:6:5.
+__m128i quantizedAs565(__m128 value) {
+  const __m128 grid = _mm_setr_ps(31.0f / 255, 63.0f / 255, 31.0f / 255, 0);
+  value = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), _mm_set1_ps(255));
+  return _mm_cvtps_epi32(_mm_mul_ps(value, grid));
+}
+
+// Each lane of 5:6:5 endpoints widened as the block decodes: 5 bits as
+// q * 33 / 4, 6 bits as q * 65 / 16, both here as a product over 16, in
+// 16-bit halves that never overflow.
+__m128 widenedFrom565(__m128i q) {
+  const __m128i widen = _mm_setr_epi32(132, 65, 132, 0);
+  return _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(q, widen), 4));
+}
+
+// Each lane of `value`, whole and below 2^22, divided and rounded down.
+__m128 wholeQuotient(__m128 value, float inverse) {
+  return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(value, _mm_set1_ps(inverse))));
+}
+
 // For the indices the fit gave, the rounding of each channel's endpoints,
 // each within one step of its least-squares value, whose decoded colours
 // err least; false where the indices fit no line (all texels on one
 // endpoint). With the indices fixed each channel's error is its own: a sum
-// over the colours of how far each is from the texels that take it.
-bool bestRounding(const unsigned char rgba[64], Fit& fit) {
-  int count[4] = {}, sum[3][4] = {};
+// over the colours of how far each is from the texels that take it, so R,
+// G and B are rounded side by side in lanes.
+bool bestRounding(const Texels& texels, Fit& fit) {
+  int count[4] = {};
+  __m128 sum[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
   for (int i = 0; i < 16; ++i) {
     const int index = fit.index[i];
     ++count[index];
-    for (int c = 0; c < 3; ++c) sum[c][index] += rgba[4 * i + c];
+    sum[index] = _mm_add_ps(sum[index], texels.texel[i]);
   }
   // Least squares, each endpoint's weight in every colour: 1 and 0 at the
   // endpoints, 2/3 and 1/3 (or 1/2) between.
-  float aa, ab, bb, ax[3], bx[3];
+  float aa, ab, bb;
+  __m128 ax, bx;
   if (fit.three) {
     aa = count[0] + count[2] * 0.25f;
     bb = count[1] + count[2] * 0.25f;
     ab = count[2] * 0.25f;
-    for (int c = 0; c < 3; ++c) {
-      ax[c] = sum[c][0] + sum[c][2] * 0.5f;
-      bx[c] = sum[c][1] + sum[c][2] * 0.5f;
-    }
+    const __m128 middle = _mm_mul_ps(sum[2], _mm_set1_ps(0.5f));
+    ax = _mm_add_ps(sum[0], middle);
+    bx = _mm_add_ps(sum[1], middle);
   } else {
     aa = count[0] + (count[2] * 4 + count[3]) / 9.0f;
     bb = count[1] + (count[3] * 4 + count[2]) / 9.0f;
     ab = (count[2] + count[3]) * 2 / 9.0f;
-    for (int c = 0; c < 3; ++c) {
-      ax[c] = sum[c][0] + (sum[c][2] * 2 + sum[c][3]) / 3.0f;
-      bx[c] = sum[c][1] + (sum[c][3] * 2 + sum[c][2]) / 3.0f;
-    }
+    const __m128 third = _mm_set1_ps(1.0f / 3), twoThirds = _mm_set1_ps(2.0f / 3);
+    ax = _mm_add_ps(sum[0], _mm_add_ps(_mm_mul_ps(sum[2], twoThirds), _mm_mul_ps(sum[3], third)));
+    bx = _mm_add_ps(sum[1], _mm_add_ps(_mm_mul_ps(sum[3], twoThirds), _mm_mul_ps(sum[2], third)));
   }
   const float determinant = aa * bb - ab * ab;
   if (determinant < 1e-3f) return false;
-  const float inverse = 1 / determinant;
-  for (int c = 0; c < 3; ++c) {
-    const float most = float(MOST[c]);
-    const float a = std::clamp((ax[c] * bb - bx[c] * ab) * inverse, 0.0f, 255.0f);
-    const float b = std::clamp((bx[c] * aa - ax[c] * ab) * inverse, 0.0f, 255.0f);
-    const int qa = int(a * most / 255.0f + 0.5f), qb = int(b * most / 255.0f + 0.5f);
-    int best = INT32_MAX;
-    for (int ea = std::max(0, qa - 1); ea <= std::min(MOST[c], qa + 1); ++ea) {
-      for (int eb = std::max(0, qb - 1); eb <= std::min(MOST[c], qb + 1); ++eb) {
-        const int wa = widened(ea, c), wb = widened(eb, c);
-        // Less each texel's own square, the same for every rounding.
-        int error = count[0] * wa * wa - 2 * wa * sum[c][0] + count[1] * wb * wb - 2 * wb * sum[c][1];
-        if (fit.three) {
-          const int middle = (wa + wb) / 2;
-          error += count[2] * middle * middle - 2 * middle * sum[c][2];
-        } else {
-          const int third = (2 * wa + wb) / 3, twoThirds = (wa + 2 * wb) / 3;
-          error += count[2] * third * third - 2 * third * sum[c][2] +
-                   count[3] * twoThirds * twoThirds - 2 * twoThirds * sum[c][3];
-        }
-        if (error < best) {
-          best = error;
-          fit.q[0][c] = ea;
-          fit.q[1][c] = eb;
-        }
+  const __m128 inverse = _mm_set1_ps(1 / determinant);
+  const __m128i qa = quantizedAs565(
+      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ax, _mm_set1_ps(bb)), _mm_mul_ps(bx, _mm_set1_ps(ab))), inverse));
+  const __m128i qb = quantizedAs565(
+      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(bx, _mm_set1_ps(aa)), _mm_mul_ps(ax, _mm_set1_ps(ab))), inverse));
+  // The endpoints a step either side, held to the channel's range: one held
+  // back only tries a rounding twice.
+  const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128();
+  const __m128i most = _mm_setr_epi32(31, 63, 31, 0);
+  __m128i roundings[2][3];
+  __m128 wide[2][3];
+  for (int e = 0; e < 2; ++e) {
+    const __m128i q = e == 0 ? qa : qb;
+    roundings[e][0] = _mm_max_epi16(_mm_sub_epi32(q, one), zero);
+    roundings[e][1] = q;
+    roundings[e][2] = _mm_min_epi16(_mm_add_epi32(q, one), most);
+    for (int k = 0; k < 3; ++k) wide[e][k] = widenedFrom565(roundings[e][k]);
+  }
+  // Each colour's error, less its texels' own squares: p * (n * p - 2 * sum).
+  __m128 n[4], twice[4];
+  for (int k = 0; k < 4; ++k) {
+    n[k] = _mm_set1_ps(float(count[k]));
+    twice[k] = _mm_add_ps(sum[k], sum[k]);
+  }
+  auto errorOf = [&](__m128 p, int k) { return _mm_mul_ps(p, _mm_sub_ps(_mm_mul_ps(n[k], p), twice[k])); };
+  __m128 best = _mm_set1_ps(1e30f);
+  __m128i choice = zero;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const __m128 a = wide[0][i], b = wide[1][j];
+      __m128 error = _mm_add_ps(errorOf(a, 0), errorOf(b, 1));
+      if (fit.three) {
+        error = _mm_add_ps(error, errorOf(wholeQuotient(_mm_add_ps(a, b), 0.5f), 2));
+      } else {
+        const __m128 doubled = _mm_add_ps(a, a), doubledB = _mm_add_ps(b, b);
+        // 1/3 rounded up as a float: a whole multiple of 3 stays whole.
+        error = _mm_add_ps(error, errorOf(wholeQuotient(_mm_add_ps(doubled, b), 1.0f / 3), 2));
+        error = _mm_add_ps(error, errorOf(wholeQuotient(_mm_add_ps(a, doubledB), 1.0f / 3), 3));
       }
+      const __m128i better = _mm_castps_si128(_mm_cmplt_ps(error, best));
+      best = _mm_min_ps(error, best);
+      choice = _mm_or_si128(_mm_and_si128(better, _mm_set1_epi32(3 * i + j)), _mm_andnot_si128(better, choice));
     }
+  }
+  alignas(16) int chosen[4], endpoints[2][3][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(chosen), choice);
+  for (int e = 0; e < 2; ++e) {
+    for (int k = 0; k < 3; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(endpoints[e][k]), roundings[e][k]);
+  }
+  for (int c = 0; c < 3; ++c) {
+    fit.q[0][c] = endpoints[0][chosen[c] / 3][c];
+    fit.q[1][c] = endpoints[1][chosen[c] % 3][c];
   }
   return true;
 }
 
 // Rounds the endpoints best for the indices, gives the texels their closest
 // colours again, and repeats while the error falls.
-void refine(const unsigned char rgba[64], const Texels& texels, Fit& best) {
+void refine(const Texels& texels, Fit& best) {
   for (int pass = 0; pass < 2; ++pass) {
     Fit next = best;
-    if (!bestRounding(rgba, next) || sameEndpoints(next, best)) return;
+    if (!bestRounding(texels, next) || sameEndpoints(next, best)) return;
     evaluate(texels, next);
     if (next.error >= best.error) return;
     best = next;
@@ -255,174 +303,237 @@ const Cut THREE_COLOUR_CUTS[] = {
     {2,16,16}, {7,15,16}, {2,7,16}, {0,13,16}, {0,4,16}, {0,11,16}, {5,9,16},
 };
 
-// What of a cut's least squares only the cut decides, each in every lane:
-// the endpoints' weights aa, bb and twice ab, and the same three over the
-// determinant (halved, as the sums they meet are doubled).
-struct CutWeights {
+// Four cuts side by side, one to a lane, with what of their least squares
+// only the cut decides: the endpoints' weights aa, bb and twice ab, and the
+// same three over the determinant (halved, as the sums they meet are
+// doubled). A lane whose cut fits no line (every texel in one run) has
+// `usable` clear.
+struct CutGroup {
+  unsigned char at[3][4];  // three colours' third is 17, the empty sum
   __m128 aa, bb, ab2, aaInverse, bbInverse, abInverse;
+  __m128 usable;
 };
 
-// False for a cut that fits no line: every texel in one run.
-bool weightsOf(int first, int second, int third, bool three, CutWeights& w) {
-  float aa, bb, ab;
+// Fills in the group's weights from its cuts.
+void weighGroup(bool three, CutGroup& group) {
+  __m128 at[3];
+  for (int r = 0; r < 3; ++r) {
+    const unsigned char* cut = group.at[r];
+    at[r] = _mm_setr_ps(cut[0], cut[1], cut[2], cut[3]);
+  }
+  const __m128 first = at[0], second = at[1], sixteen = _mm_set1_ps(16);
+  __m128 aa, bb, ab;
   if (three) {
-    const float middle = float(second - first) * 0.25f;
-    aa = float(first) + middle;
-    bb = float(16 - second) + middle;
+    const __m128 middle = _mm_mul_ps(_mm_sub_ps(second, first), _mm_set1_ps(0.25f));
+    aa = _mm_add_ps(first, middle);
+    bb = _mm_add_ps(_mm_sub_ps(sixteen, second), middle);
     ab = middle;
   } else {
-    const float r1 = float(second - first), r2 = float(third - second);
-    aa = float(first) + r1 * (4.0f / 9) + r2 * (1.0f / 9);
-    bb = float(16 - third) + r2 * (4.0f / 9) + r1 * (1.0f / 9);
-    ab = (r1 + r2) * (2.0f / 9);
+    const __m128 r1 = _mm_sub_ps(second, first), r2 = _mm_sub_ps(at[2], second);
+    const __m128 ninth = _mm_set1_ps(1.0f / 9), fourNinths = _mm_set1_ps(4.0f / 9);
+    aa = _mm_add_ps(first, _mm_add_ps(_mm_mul_ps(r1, fourNinths), _mm_mul_ps(r2, ninth)));
+    bb = _mm_add_ps(_mm_sub_ps(sixteen, at[2]), _mm_add_ps(_mm_mul_ps(r2, fourNinths), _mm_mul_ps(r1, ninth)));
+    ab = _mm_mul_ps(_mm_add_ps(r1, r2), _mm_set1_ps(2.0f / 9));
   }
-  const float determinant = aa * bb - ab * ab;
-  if (determinant < 1e-3f) return false;
-  const float half = 0.5f / determinant;
-  w.aa = _mm_set1_ps(aa);
-  w.bb = _mm_set1_ps(bb);
-  w.ab2 = _mm_set1_ps(2 * ab);
-  w.aaInverse = _mm_set1_ps(aa * half);
-  w.bbInverse = _mm_set1_ps(bb * half);
-  w.abInverse = _mm_set1_ps(ab * half);
-  return true;
+  const __m128 least = _mm_set1_ps(1e-3f);
+  const __m128 determinant = _mm_sub_ps(_mm_mul_ps(aa, bb), _mm_mul_ps(ab, ab));
+  group.usable = _mm_cmpge_ps(determinant, least);
+  const __m128 half = _mm_div_ps(_mm_set1_ps(0.5f), _mm_max_ps(determinant, least));
+  group.aa = aa;
+  group.bb = bb;
+  group.ab2 = _mm_add_ps(ab, ab);
+  group.aaInverse = _mm_mul_ps(aa, half);
+  group.bbInverse = _mm_mul_ps(bb, half);
+  group.abInverse = _mm_mul_ps(ab, half);
 }
 
-// A table's cuts with their weights, worked out once.
-struct TableCuts {
+// Cuts in groups of four, the last filled out with its first cut again.
+struct CutGroups {
   int count = 0;
-  unsigned char at[128][3];
-  CutWeights weights[128];
-  TableCuts(const Cut* cuts, int size, bool three) {
-    for (int k = 0; k < size && count < 128; ++k) {
-      if (!weightsOf(cuts[k].at[0], cuts[k].at[1], cuts[k].at[2], three, weights[count])) continue;
-      std::memcpy(at[count], cuts[k].at, 3);
-      ++count;
+  CutGroup group[32];
+  void add(const unsigned char cut[3]) {
+    const int lane = count % 4;
+    for (int r = 0; r < 3; ++r) group[count / 4].at[r][lane] = cut[r];
+    ++count;
+  }
+  void close(bool three) {
+    for (int k = count; k % 4 != 0; ++k) {
+      for (int r = 0; r < 3; ++r) group[k / 4].at[r][k % 4] = group[k / 4].at[r][0];
     }
+    for (int g = 0; g * 4 < count; ++g) weighGroup(three, group[g]);
   }
 };
 
-// Each lane of R, G and B held to 0..255, rounded to 5:6:5 and widened again
-// as the block decodes: 5 bits as q * 33 / 4, 6 bits as q * 65 / 16, both
-// here as a product over 16, in 16-bit halves that never overflow.
-__m128 storedAs565(__m128 value) {
-  const __m128 grid = _mm_setr_ps(31.0f / 255, 63.0f / 255, 31.0f / 255, 0);
-  value = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), _mm_set1_ps(255));
-  const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(value, grid));
-  const __m128i widen = _mm_setr_epi32(132, 65, 132, 0);
-  return _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(q, widen), 4));
+// A table's cuts, their weights worked out once.
+struct TableCuts : CutGroups {
+  TableCuts(const Cut* cuts, int size, bool three) {
+    for (int k = 0; k < size && count < 128; ++k) {
+      const unsigned char cut[3] = {cuts[k].at[0], cuts[k].at[1],
+                                    static_cast<unsigned char>(three ? 17 : cuts[k].at[2])};
+      add(cut);
+    }
+    close(three);
+  }
+};
+
+// The texels in their order along the axis, with running sums of their
+// colours in that order, and where each lies along it.
+struct AxisOrder {
+  int order[16];
+  __m128 prefix[17];  // R, G, B and a zero of the first k
+  float along[16];
+  float low, high;
+};
+
+AxisOrder orderAlong(const Texels& texels, const float axis[3]) {
+  AxisOrder order;
+  // Each texel's place, with its index in the low bits so that no two are
+  // equal: its rank is the count of those below it.
+  __m128i key[4];
+  for (int g = 0; g < 4; ++g) {
+    const __m128 at = _mm_add_ps(_mm_add_ps(_mm_mul_ps(texels.c[0][g], _mm_set1_ps(axis[0])),
+                                            _mm_mul_ps(texels.c[1][g], _mm_set1_ps(axis[1]))),
+                                 _mm_mul_ps(texels.c[2][g], _mm_set1_ps(axis[2])));
+    _mm_storeu_ps(order.along + 4 * g, at);
+    key[g] = _mm_or_si128(_mm_slli_epi32(_mm_cvtps_epi32(_mm_mul_ps(at, _mm_set1_ps(1024))), 4),
+                          _mm_setr_epi32(4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3));
+  }
+  alignas(16) int keys[16];
+  for (int g = 0; g < 4; ++g) _mm_store_si128(reinterpret_cast<__m128i*>(keys + 4 * g), key[g]);
+  for (int i = 0; i < 16; ++i) {
+    const __m128i mine = _mm_set1_epi32(keys[i]);
+    __m128i below = _mm_setzero_si128();
+    for (int g = 0; g < 4; ++g) below = _mm_sub_epi32(below, _mm_cmplt_epi32(key[g], mine));
+    below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(1, 0, 3, 2)));
+    below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(2, 3, 0, 1)));
+    order.order[_mm_cvtsi128_si32(below)] = i;
+  }
+  order.prefix[0] = _mm_setzero_ps();
+  for (int k = 0; k < 16; ++k) order.prefix[k + 1] = _mm_add_ps(order.prefix[k], texels.texel[order.order[k]]);
+  order.low = order.high = order.along[0];
+  for (int i = 1; i < 16; ++i) {
+    order.low = std::min(order.low, order.along[i]);
+    order.high = std::max(order.high, order.along[i]);
+  }
+  return order;
 }
 
-// The search of cuts, over the texels in their order along the axis.
+// The search of cuts of the texels in their order along the axis, for one
+// mode, four cuts at a time, R, G and B apart.
 class CutSearch {
  public:
-  CutSearch(const Texels& texels, const float axis[3], bool three) : three_(three) {
-    // Each texel's place along the axis, with its index in the low bits so
-    // that no two are equal: its rank is the count of those below it.
-    __m128i key[4];
-    float along[16];
-    for (int g = 0; g < 4; ++g) {
-      const __m128 at = _mm_add_ps(_mm_add_ps(_mm_mul_ps(texels.c[0][g], _mm_set1_ps(axis[0])),
-                                              _mm_mul_ps(texels.c[1][g], _mm_set1_ps(axis[1]))),
-                                   _mm_mul_ps(texels.c[2][g], _mm_set1_ps(axis[2])));
-      _mm_storeu_ps(along + 4 * g, at);
-      key[g] = _mm_or_si128(_mm_slli_epi32(_mm_cvtps_epi32(_mm_mul_ps(at, _mm_set1_ps(1024))), 4),
-                            _mm_setr_epi32(4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3));
-    }
-    alignas(16) int keys[16];
-    for (int g = 0; g < 4; ++g) _mm_store_si128(reinterpret_cast<__m128i*>(keys + 4 * g), key[g]);
-    for (int i = 0; i < 16; ++i) {
-      const __m128i mine = _mm_set1_epi32(keys[i]);
-      __m128i below = _mm_setzero_si128();
-      for (int g = 0; g < 4; ++g) below = _mm_sub_epi32(below, _mm_cmplt_epi32(key[g], mine));
-      below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(1, 0, 3, 2)));
-      below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(2, 3, 0, 1)));
-      order_[_mm_cvtsi128_si32(below)] = i;
-    }
+  CutSearch(const AxisOrder& order, bool three) : order_(order), three_(three) {
     // The first endpoint's least-squares sum, doubled, is the sum of the
-    // running sums at the cuts, each of a share of the texels: prefix[k]
-    // holds that share of the first k.
+    // running sums at the cuts, each of a share of the texels: 2/3 for
+    // four colours' three cuts, all for three colours' two (and the empty
+    // sum at 17).
     const __m128 share = _mm_set1_ps(three ? 1.0f : 2.0f / 3);
-    prefix_[0] = _mm_setzero_ps();
-    for (int k = 0; k < 16; ++k) prefix_[k + 1] = _mm_add_ps(prefix_[k], _mm_mul_ps(texels.texel[order_[k]], share));
-    total_ = _mm_add_ps(prefix_[16], prefix_[16]);
-    if (!three) total_ = _mm_mul_ps(prefix_[16], _mm_set1_ps(3));
+    for (int k = 0; k <= 16; ++k) prefix_[k] = _mm_mul_ps(order.prefix[k], share);
+    prefix_[17] = _mm_setzero_ps();
+    alignas(16) float total[4];
+    _mm_store_ps(total, _mm_add_ps(order.prefix[16], order.prefix[16]));
+    for (int c = 0; c < 3; ++c) total_[c] = _mm_set1_ps(total[c]);
     // The cut the axis's ends make: each texel to the nearest colour.
-    float low = along[0], high = along[0];
-    for (int i = 1; i < 16; ++i) {
-      low = std::min(low, along[i]);
-      high = std::max(high, along[i]);
-    }
     const int steps = three ? 2 : 3;
     for (int r = 0; r < 3; ++r) {
       natural_[r] = 16;
       if (r >= steps) continue;
-      const float edge = low + (high - low) * (float(r) + 0.5f) / float(steps);
+      const float edge = order.low + (order.high - order.low) * (float(r) + 0.5f) / float(steps);
       int count = 0;
-      for (int i = 0; i < 16; ++i) count += along[i] < edge;
+      for (int i = 0; i < 16; ++i) count += order.along[i] < edge;
       natural_[r] = count;
     }
   }
 
-  // Searches the table's cuts and those near the axis's own, and gives the
-  // fit the indices of the one whose endpoints, rounded as stored, err least.
-  void run(Fit& fit) {
+  // Searches the cuts within one texel of the axis's own, and with
+  // `table` the table's too, and gives the fit the indices of the one whose
+  // endpoints, rounded as stored, err least. Returns that cut's error less
+  // the texels' own squares.
+  float run(bool table, Fit& fit) {
     static const TableCuts FOUR(FOUR_COLOUR_CUTS, int(sizeof FOUR_COLOUR_CUTS / sizeof(Cut)), false);
     static const TableCuts THREE(THREE_COLOUR_CUTS, int(sizeof THREE_COLOUR_CUTS / sizeof(Cut)), true);
-    const TableCuts& table = three_ ? THREE : FOUR;
-    for (int k = 0; k < table.count; ++k) consider(table.at[k], table.weights[k]);
-    searchNearNatural();
+    if (table) search(three_ ? THREE : FOUR);
+    search(nearNatural());
     static const unsigned char FOUR_INDEX[4] = {0, 2, 3, 1};
     static const unsigned char THREE_INDEX[3] = {0, 2, 1};
     int run = 0;
     for (int k = 0; k < 16; ++k) {
       while (run < 3 && k >= best_[run]) ++run;
-      fit.index[order_[k]] = three_ ? THREE_INDEX[std::min(run, 2)] : FOUR_INDEX[run];
+      fit.index[order_.order[k]] = three_ ? THREE_INDEX[std::min(run, 2)] : FOUR_INDEX[run];
     }
+    return bestError_;
   }
 
  private:
-  void searchNearNatural() {
-    const int thirdLow = three_ ? 16 : std::max(0, natural_[2] - 1);
-    const int thirdHigh = three_ ? 16 : std::min(16, natural_[2] + 1);
+  CutGroups nearNatural() const {
+    CutGroups near;
+    const int thirdLow = three_ ? 17 : std::max(0, natural_[2] - 1);
+    const int thirdHigh = three_ ? 17 : std::min(16, natural_[2] + 1);
     for (int first = std::max(0, natural_[0] - 1); first <= std::min(16, natural_[0] + 1); ++first) {
       for (int second = std::max(first, natural_[1] - 1); second <= std::min(16, natural_[1] + 1);
            ++second) {
         for (int third = std::max(second, thirdLow); third <= thirdHigh; ++third) {
-          CutWeights w;
-          const unsigned char at[3] = {static_cast<unsigned char>(first),
-                                       static_cast<unsigned char>(second),
-                                       static_cast<unsigned char>(third)};
-          if (weightsOf(first, second, third, three_, w)) consider(at, w);
+          const unsigned char cut[3] = {static_cast<unsigned char>(first),
+                                        static_cast<unsigned char>(second),
+                                        static_cast<unsigned char>(third)};
+          near.add(cut);
+        }
+      }
+    }
+    near.close(three_);
+    return near;
+  }
+
+  // Each cut's error with its least-squares endpoints as stored, less the
+  // texels' own squares (the same for every cut); the least is kept, the
+  // first of equals.
+  void search(const CutGroups& cuts) {
+    const __m128 grid[3] = {_mm_set1_ps(31.0f / 255), _mm_set1_ps(63.0f / 255), _mm_set1_ps(31.0f / 255)};
+    const __m128i widen[3] = {_mm_set1_epi32(132), _mm_set1_epi32(65), _mm_set1_epi32(132)};
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255);
+    for (int g = 0; g * 4 < cuts.count; ++g) {
+      const CutGroup& w = cuts.group[g];
+      // Twice each cut's first endpoint sum, R, G and B apart.
+      __m128 x[4];
+#pragma GCC unroll 4
+      for (int lane = 0; lane < 4; ++lane) {
+        x[lane] = _mm_add_ps(_mm_add_ps(prefix_[w.at[0][lane]], prefix_[w.at[1][lane]]), prefix_[w.at[2][lane]]);
+      }
+      _MM_TRANSPOSE4_PS(x[0], x[1], x[2], x[3]);
+      __m128 error = zero;
+#pragma GCC unroll 3
+      for (int c = 0; c < 3; ++c) {
+        const __m128 y = _mm_sub_ps(total_[c], x[c]);
+        __m128 a = _mm_sub_ps(_mm_mul_ps(x[c], w.bbInverse), _mm_mul_ps(y, w.abInverse));
+        __m128 b = _mm_sub_ps(_mm_mul_ps(y, w.aaInverse), _mm_mul_ps(x[c], w.abInverse));
+        // As stored: held to 0..255, rounded to 5 or 6 bits, widened again
+        // (see widenedFrom565).
+        a = _mm_min_ps(_mm_max_ps(a, zero), top);
+        b = _mm_min_ps(_mm_max_ps(b, zero), top);
+        a = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(_mm_cvtps_epi32(_mm_mul_ps(a, grid[c])), widen[c]), 4));
+        b = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(_mm_cvtps_epi32(_mm_mul_ps(b, grid[c])), widen[c]), 4));
+        const __m128 e = _mm_add_ps(
+            _mm_mul_ps(a, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(a, w.aa), _mm_mul_ps(b, w.ab2)), x[c])),
+            _mm_mul_ps(b, _mm_sub_ps(_mm_mul_ps(b, w.bb), y)));
+        error = _mm_add_ps(error, e);
+      }
+      error = _mm_or_ps(_mm_and_ps(w.usable, error), _mm_andnot_ps(w.usable, _mm_set1_ps(1e30f)));
+      alignas(16) float errors[4];
+      _mm_store_ps(errors, error);
+      if (_mm_movemask_ps(_mm_cmplt_ps(error, _mm_set1_ps(bestError_))) == 0) continue;
+      for (int lane = 0; lane < 4; ++lane) {
+        if (errors[lane] < bestError_) {
+          bestError_ = errors[lane];
+          for (int r = 0; r < 3; ++r) best_[r] = w.at[r][lane];
         }
       }
     }
   }
 
-  // The error of the cut's least-squares endpoints as stored, less the
-  // texels' own squares (the same for every cut).
-  void consider(const unsigned char at[3], const CutWeights& w) {
-    // Twice the first endpoint's sum, and twice the second's.
-    __m128 x = _mm_add_ps(_mm_add_ps(prefix_[at[0]], prefix_[at[1]]), three_ ? _mm_setzero_ps() : prefix_[at[2]]);
-    const __m128 y = _mm_sub_ps(total_, x);
-    __m128 a = _mm_sub_ps(_mm_mul_ps(x, w.bbInverse), _mm_mul_ps(y, w.abInverse));
-    __m128 b = _mm_sub_ps(_mm_mul_ps(y, w.aaInverse), _mm_mul_ps(x, w.abInverse));
-    a = storedAs565(a);
-    b = storedAs565(b);
-    const __m128 e = _mm_add_ps(
-        _mm_mul_ps(a, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(a, w.aa), _mm_mul_ps(b, w.ab2)), x)),
-        _mm_mul_ps(b, _mm_sub_ps(_mm_mul_ps(b, w.bb), y)));
-    const float error = horizontalSum(e);  // lane 3 is zero in every term
-    if (error < bestError_) {
-      bestError_ = error;
-      std::memcpy(best_, at, 3);
-    }
-  }
-
+  const AxisOrder& order_;
   bool three_;
-  int order_[16];
-  __m128 prefix_[17];
-  __m128 total_;
+  __m128 prefix_[18];
+  __m128 total_[3];
   int natural_[3];
   float bestError_ = 1e30f;
   unsigned char best_[3] = {16, 16, 16};
@@ -490,13 +601,20 @@ Fit oneColourFit(const unsigned char rgba[64], const Texels& texels, bool three)
   return fit;
 }
 
-Fit bestFit(const unsigned char rgba[64], const Texels& texels, const float axis[3], bool three) {
-  Fit fit;
-  fit.three = three;
-  CutSearch(texels, axis, three).run(fit);
-  if (!bestRounding(rgba, fit)) return oneColourFit(rgba, texels, three);
+// The sum of every texel's squared channels.
+float ownSquares(const Texels& texels) {
+  __m128 sum = _mm_setzero_ps();
+  for (int c = 0; c < 3; ++c) {
+    for (int g = 0; g < 4; ++g) sum = _mm_add_ps(sum, _mm_mul_ps(texels.c[c][g], texels.c[c][g]));
+  }
+  return horizontalSum(sum);
+}
+
+// Rounds the endpoints for the indices the search gave, and refines them.
+Fit finished(const Texels& texels, Fit fit) {
+  if (!bestRounding(texels, fit)) return fit;  // fit.error stays above any other
   evaluate(texels, fit);
-  refine(rgba, texels, fit);
+  refine(texels, fit);
   return fit;
 }
 
@@ -542,11 +660,23 @@ void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned
   } else {
     float axis[3];
     principalAxis(texels, axis);
-    best = bestFit(rgba, texels, axis, false);
+    const AxisOrder order = orderAlong(texels, axis);
+    Fit four;
+    CutSearch(order, false).run(true, four);
+    best = finished(texels, four);
     if (threeColours && best.error > 0) {
-      const Fit three = bestFit(rgba, texels, axis, true);
-      if (three.error < best.error) best = three;
+      // Three colours win where the texels fall in three groups about as far
+      // apart; the cuts near the axis's own find those, and when even their
+      // search's error is well above four colours' no refining makes up for it.
+      Fit three;
+      three.three = true;
+      const float estimate = CutSearch(order, true).run(false, three) + ownSquares(texels);
+      if (estimate < best.error * GATE) {
+        three = finished(texels, three);
+        if (three.error < best.error) best = three;
+      }
     }
+    if (best.error >= 1e30f) best = oneColourFit(rgba, texels, false);
   }
   write(best, out);
 }
