@@ -7,8 +7,6 @@
 
 #include <emmintrin.h>
 
-#include <cstdlib>
-static float GATE = getenv("GATE") ? atof(getenv("GATE")) : 1e30f;
 namespace {
 
 const int MOST[3] = {31, 63, 31};  // 5:6:5
@@ -271,9 +269,10 @@ struct Cut {
 };
 
 // The cuts that won most often in a search of every cut over the blocks of
-// other photographs and game textures than the benchmark's, most often
-// first: searched with the cuts within one texel of the axis's own, they
-// come within a few hundredths of a dB of searching all 969.
+// other photographs and game textures than the benchmark's (those of
+// bench/colour_block_training_images.txt), most often first: searched with
+// the cuts within one texel of the axis's own, they give +0.47 dB over
+// stb's blocks where searching all 969 gives +0.59, at a sixth of the time.
 const Cut FOUR_COLOUR_CUTS[] = {
     {0,8,16}, {0,4,16}, {4,8,12}, {0,1,16}, {0,6,16}, {11,14,15}, {0,12,16}, {3,9,14}, {8,12,14},
     {0,11,16}, {10,14,15}, {9,13,15}, {0,9,16}, {10,13,15}, {8,13,15}, {5,10,14}, {8,16,16},
@@ -312,15 +311,11 @@ struct CutGroup {
   unsigned char at[3][4];  // three colours' third is 17, the empty sum
   __m128 aa, bb, ab2, aaInverse, bbInverse, abInverse;
   __m128 usable;
+  __m128i packed;  // each lane's cut, a byte each, first lowest
 };
 
-// Fills in the group's weights from its cuts.
-void weighGroup(bool three, CutGroup& group) {
-  __m128 at[3];
-  for (int r = 0; r < 3; ++r) {
-    const unsigned char* cut = group.at[r];
-    at[r] = _mm_setr_ps(cut[0], cut[1], cut[2], cut[3]);
-  }
+// Fills in the group's weights from its cuts, given again as floats.
+void weighGroup(bool three, const __m128 at[3], CutGroup& group) {
   const __m128 first = at[0], second = at[1], sixteen = _mm_set1_ps(16);
   __m128 aa, bb, ab;
   if (three) {
@@ -345,6 +340,8 @@ void weighGroup(bool three, CutGroup& group) {
   group.aaInverse = _mm_mul_ps(aa, half);
   group.bbInverse = _mm_mul_ps(bb, half);
   group.abInverse = _mm_mul_ps(ab, half);
+  group.packed = _mm_or_si128(_mm_cvtps_epi32(at[0]), _mm_or_si128(_mm_slli_epi32(_mm_cvtps_epi32(at[1]), 8),
+                                                                  _mm_slli_epi32(_mm_cvtps_epi32(at[2]), 16)));
 }
 
 // Cuts in groups of four, the last filled out with its first cut again.
@@ -360,7 +357,14 @@ struct CutGroups {
     for (int k = count; k % 4 != 0; ++k) {
       for (int r = 0; r < 3; ++r) group[k / 4].at[r][k % 4] = group[k / 4].at[r][0];
     }
-    for (int g = 0; g * 4 < count; ++g) weighGroup(three, group[g]);
+    for (int g = 0; g * 4 < count; ++g) {
+      __m128 at[3];
+      for (int r = 0; r < 3; ++r) {
+        const unsigned char* cut = group[g].at[r];
+        at[r] = _mm_setr_ps(cut[0], cut[1], cut[2], cut[3]);
+      }
+      weighGroup(three, at, group[g]);
+    }
   }
 };
 
@@ -381,7 +385,7 @@ struct TableCuts : CutGroups {
 struct AxisOrder {
   int order[16];
   __m128 prefix[17];  // R, G, B and a zero of the first k
-  float along[16];
+  __m128 along[4];  // by the texels' own order
   float low, high;
 };
 
@@ -394,7 +398,7 @@ AxisOrder orderAlong(const Texels& texels, const float axis[3]) {
     const __m128 at = _mm_add_ps(_mm_add_ps(_mm_mul_ps(texels.c[0][g], _mm_set1_ps(axis[0])),
                                             _mm_mul_ps(texels.c[1][g], _mm_set1_ps(axis[1]))),
                                  _mm_mul_ps(texels.c[2][g], _mm_set1_ps(axis[2])));
-    _mm_storeu_ps(order.along + 4 * g, at);
+    order.along[g] = at;
     key[g] = _mm_or_si128(_mm_slli_epi32(_mm_cvtps_epi32(_mm_mul_ps(at, _mm_set1_ps(1024))), 4),
                           _mm_setr_epi32(4 * g, 4 * g + 1, 4 * g + 2, 4 * g + 3));
   }
@@ -410,13 +414,16 @@ AxisOrder orderAlong(const Texels& texels, const float axis[3]) {
   }
   order.prefix[0] = _mm_setzero_ps();
   for (int k = 0; k < 16; ++k) order.prefix[k + 1] = _mm_add_ps(order.prefix[k], texels.texel[order.order[k]]);
-  order.low = order.high = order.along[0];
-  for (int i = 1; i < 16; ++i) {
-    order.low = std::min(order.low, order.along[i]);
-    order.high = std::max(order.high, order.along[i]);
-  }
+  __m128 low = _mm_min_ps(_mm_min_ps(order.along[0], order.along[1]), _mm_min_ps(order.along[2], order.along[3]));
+  __m128 high = _mm_max_ps(_mm_max_ps(order.along[0], order.along[1]), _mm_max_ps(order.along[2], order.along[3]));
+  low = _mm_min_ps(low, _mm_movehl_ps(low, low));
+  high = _mm_max_ps(high, _mm_movehl_ps(high, high));
+  order.low = _mm_cvtss_f32(_mm_min_ss(low, _mm_shuffle_ps(low, low, 1)));
+  order.high = _mm_cvtss_f32(_mm_max_ss(high, _mm_shuffle_ps(high, high, 1)));
   return order;
 }
+
+const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 // The search of cuts of the texels in their order along the axis, for one
 // mode, four cuts at a time, R, G and B apart.
@@ -439,8 +446,9 @@ class CutSearch {
       natural_[r] = 16;
       if (r >= steps) continue;
       const float edge = order.low + (order.high - order.low) * (float(r) + 0.5f) / float(steps);
+      const __m128 edges = _mm_set1_ps(edge);
       int count = 0;
-      for (int i = 0; i < 16; ++i) count += order.along[i] < edge;
+      for (int g = 0; g < 4; ++g) count += BITS_SET[_mm_movemask_ps(_mm_cmplt_ps(order.along[g], edges))];
       natural_[r] = count;
     }
   }
@@ -455,32 +463,50 @@ class CutSearch {
     if (table) search(three_ ? THREE : FOUR);
     search(nearNatural());
     static const unsigned char FOUR_INDEX[4] = {0, 2, 3, 1};
-    static const unsigned char THREE_INDEX[3] = {0, 2, 1};
-    int run = 0;
+    static const unsigned char THREE_INDEX[4] = {0, 2, 1, 1};
+    unsigned char best[3];
+    const float error = bestCut(best);
+    const unsigned char* index = three_ ? THREE_INDEX : FOUR_INDEX;
     for (int k = 0; k < 16; ++k) {
-      while (run < 3 && k >= best_[run]) ++run;
-      fit.index[order_.order[k]] = three_ ? THREE_INDEX[std::min(run, 2)] : FOUR_INDEX[run];
+      fit.index[order_.order[k]] = index[(k >= best[0]) + (k >= best[1]) + (k >= best[2])];
     }
-    return bestError_;
+    return error;
   }
 
  private:
+  // The cuts within one texel of the axis's own, each cut held to 0..16
+  // and in order (which only repeats some).
   CutGroups nearNatural() const {
+    // Offsets of the first, second and third cut: 27 for four colours (the
+    // last lane again the first), 9 for three.
+    static const signed char FOUR_OFFSETS[3][28] = {
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1},
+        {-1, -1, -1, 0, 0, 0, 1, 1, 1, -1, -1, -1, 0, 0, 0, 1, 1, 1, -1, -1, -1, 0, 0, 0, 1, 1, 1, -1},
+        {-1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1}};
+    static const signed char THREE_OFFSETS[2][12] = {{-1, -1, -1, 0, 0, 0, 1, 1, 1, -1, -1, -1},
+                                                     {-1, 0, 1, -1, 0, 1, -1, 0, 1, -1, -1, -1}};
     CutGroups near;
-    const int thirdLow = three_ ? 17 : std::max(0, natural_[2] - 1);
-    const int thirdHigh = three_ ? 17 : std::min(16, natural_[2] + 1);
-    for (int first = std::max(0, natural_[0] - 1); first <= std::min(16, natural_[0] + 1); ++first) {
-      for (int second = std::max(first, natural_[1] - 1); second <= std::min(16, natural_[1] + 1);
-           ++second) {
-        for (int third = std::max(second, thirdLow); third <= thirdHigh; ++third) {
-          const unsigned char cut[3] = {static_cast<unsigned char>(first),
-                                        static_cast<unsigned char>(second),
-                                        static_cast<unsigned char>(third)};
-          near.add(cut);
+    near.count = three_ ? 12 : 28;
+    const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi32(16);
+    for (int g = 0; g * 4 < near.count; ++g) {
+      __m128i cut[3];
+      for (int r = 0; r < 3; ++r) {
+        const signed char* offset = three_ ? (r < 2 ? THREE_OFFSETS[r] + 4 * g : nullptr) : FOUR_OFFSETS[r] + 4 * g;
+        if (!offset) {
+          cut[r] = _mm_set1_epi32(17);
+          continue;
         }
+        cut[r] = _mm_add_epi32(_mm_set1_epi32(natural_[r]), _mm_setr_epi32(offset[0], offset[1], offset[2], offset[3]));
+        cut[r] = _mm_min_epi16(_mm_max_epi16(cut[r], r == 0 ? zero : cut[r - 1]), sixteen);
       }
+      __m128 at[3];
+      for (int r = 0; r < 3; ++r) {
+        at[r] = _mm_cvtepi32_ps(cut[r]);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(cut[r], zero), zero));
+        std::memcpy(near.group[g].at[r], &bytes, 4);
+      }
+      weighGroup(three_, at, near.group[g]);
     }
-    near.close(three_);
     return near;
   }
 
@@ -517,17 +543,27 @@ class CutSearch {
             _mm_mul_ps(b, _mm_sub_ps(_mm_mul_ps(b, w.bb), y)));
         error = _mm_add_ps(error, e);
       }
-      error = _mm_or_ps(_mm_and_ps(w.usable, error), _mm_andnot_ps(w.usable, _mm_set1_ps(1e30f)));
-      alignas(16) float errors[4];
-      _mm_store_ps(errors, error);
-      if (_mm_movemask_ps(_mm_cmplt_ps(error, _mm_set1_ps(bestError_))) == 0) continue;
-      for (int lane = 0; lane < 4; ++lane) {
-        if (errors[lane] < bestError_) {
-          bestError_ = errors[lane];
-          for (int r = 0; r < 3; ++r) best_[r] = w.at[r][lane];
-        }
-      }
+      // Unusable lanes never win; of equal errors the lane's first stays.
+      const __m128 better = _mm_and_ps(w.usable, _mm_cmplt_ps(error, bestErrors_));
+      bestErrors_ = _mm_or_ps(_mm_and_ps(better, error), _mm_andnot_ps(better, bestErrors_));
+      const __m128i takes = _mm_castps_si128(better);
+      bestCuts_ = _mm_or_si128(_mm_and_si128(takes, w.packed), _mm_andnot_si128(takes, bestCuts_));
     }
+  }
+
+  // The best of the lanes' best cuts, and its error: of equal errors the
+  // least packed cut, so that the choice never depends on the lanes.
+  float bestCut(unsigned char cut[3]) const {
+    alignas(16) float errors[4];
+    alignas(16) int cuts[4];
+    _mm_store_ps(errors, bestErrors_);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cuts), bestCuts_);
+    int best = 0;
+    for (int lane = 1; lane < 4; ++lane) {
+      if (errors[lane] < errors[best] || (errors[lane] == errors[best] && cuts[lane] < cuts[best])) best = lane;
+    }
+    for (int r = 0; r < 3; ++r) cut[r] = static_cast<unsigned char>(cuts[best] >> (8 * r));
+    return errors[best];
   }
 
   const AxisOrder& order_;
@@ -535,8 +571,8 @@ class CutSearch {
   __m128 prefix_[18];
   __m128 total_[3];
   int natural_[3];
-  float bestError_ = 1e30f;
-  unsigned char best_[3] = {16, 16, 16};
+  __m128 bestErrors_ = _mm_set1_ps(1e30f);
+  __m128i bestCuts_ = _mm_set1_epi32(16 | 16 << 8 | 16 << 16);  // every texel on the first endpoint
 };
 
 // For each 8-bit value, channel width and mode, the endpoints whose colour
@@ -666,12 +702,13 @@ void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned
     best = finished(texels, four);
     if (threeColours && best.error > 0) {
       // Three colours win where the texels fall in three groups about as far
-      // apart; the cuts near the axis's own find those, and when even their
-      // search's error is well above four colours' no refining makes up for it.
+      // apart, which the cuts near the axis's own find; where even the best
+      // of those errs more than the four-colour block, refining it seldom
+      // makes up the difference, and is not tried.
       Fit three;
       three.three = true;
       const float estimate = CutSearch(order, true).run(false, three) + ownSquares(texels);
-      if (estimate < best.error * GATE) {
+      if (estimate < best.error) {
         three = finished(texels, three);
         if (three.error < best.error) best = three;
       }

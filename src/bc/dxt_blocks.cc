@@ -1,4 +1,4 @@
-// DXT block compression of one texture level with the encoders of stb_dxt and libsquish.
+// DXT block compression of one texture level: colour blocks fitted here, alpha with stb_dxt and libsquish.
 #include "bc/dxt_blocks.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "bc/colour_block.h"
 #include "bc/dxt_decode.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"
@@ -141,8 +142,8 @@ void compressAlphaTestHalf(const Block& block, unsigned char* out) {
 }
 
 // Writes the colour half of a DXT3 or DXT5 block fitted to the texels that
-// show: stb weighs every texel alike, so each fully transparent texel takes
-// the colour of a visible one in turn before the fit, and no colour that
+// show: the fit weighs every texel alike, so each fully transparent texel
+// takes the colour of a visible one in turn before it, and no colour that
 // never shows pulls the endpoints. The alpha half is left as it is.
 void compressVisibleColourHalf(const Block& block, unsigned char* out) {
   int visible[16];
@@ -151,7 +152,7 @@ void compressVisibleColourHalf(const Block& block, unsigned char* out) {
     if ((block.mask >> i & 1) && block.texels[i * 4 + 3] > 0) visible[count++] = i;
   }
   if (count == 0) {
-    stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
+    encodeColourBlock(block.texels, false, out + 8);
     return;
   }
   unsigned char texels[16 * 4];
@@ -160,7 +161,7 @@ void compressVisibleColourHalf(const Block& block, unsigned char* out) {
     if ((block.mask >> i & 1) && texels[i * 4 + 3] > 0) continue;
     std::memcpy(texels + i * 4, block.texels + visible[next++ % count] * 4, 3);
   }
-  stb_compress_dxt_block(out + 8, texels, 0, STB_DXT_HIGHQUAL);
+  encodeColourBlock(texels, false, out + 8);
 }
 
 // True when some texel of the block inside the level is fully transparent
@@ -174,15 +175,34 @@ bool mixesTransparentAndVisible(const Block& block) {
   return transparent && visible;
 }
 
+// Writes the colour half of a DXT3 or DXT5 block, where a block mixes
+// fully transparent texels with others fitted to the colours that show.
+void compressColourHalf(const Block& block, unsigned char* out) {
+  if (mixesTransparentAndVisible(block)) {
+    compressVisibleColourHalf(block, out);
+  } else {
+    encodeColourBlock(block.texels, false, out + 8);
+  }
+}
+
+// Writes stb's alpha half of a DXT5 block: the eight-value mode between
+// the block's extremes. The colour half is left as it is.
+void compressExtremesAlphaHalf(const Block& block, unsigned char* out) {
+  unsigned char alphas[16];
+  for (int i = 0; i < 16; ++i) alphas[i] = block.texels[i * 4 + 3];
+  stb_compress_bc4_block(out, alphas);
+}
+
 void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigned char* out) {
   switch (format) {
     case DxtFormat::Dxt1:
-      // stb has no three-colour mode, which transparent texels need.
+      // Transparent texels take the three-colour mode's fourth index,
+      // which squish fits with the others masked out.
       if (holdsCutOutTexels(block)) {
         squish::CompressMasked(block.texels, block.mask, out,
                                squish::kDxt1 | squish::kColourClusterFit);
       } else {
-        stb_compress_dxt_block(out, block.texels, 0, STB_DXT_HIGHQUAL);
+        encodeColourBlock(block.texels, true, out);
       }
       break;
     case DxtFormat::Dxt5:
@@ -192,16 +212,8 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
       // transparent or opaque texels with others; it is asked only where
       // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
       // it costs three times as much.
-      if (mixesTransparentAndVisible(block)) {
-        // The same alpha half as stb's DXT5 block, and the colours that show
-        // fitted first.
-        unsigned char alphas[16];
-        for (int i = 0; i < 16; ++i) alphas[i] = block.texels[i * 4 + 3];
-        stb_compress_bc4_block(out, alphas);
-        compressVisibleColourHalf(block, out);
-      } else {
-        stb_compress_dxt_block(out, block.texels, 1, STB_DXT_HIGHQUAL);
-      }
+      compressExtremesAlphaHalf(block, out);
+      compressColourHalf(block, out);
       // One alpha throughout, as in opaque images, stb encodes exactly:
       // no decode is needed to know it.
       if (alphaVaries(block)) {
@@ -217,15 +229,9 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
       }
       break;
     case DxtFormat::Dxt3:
-      // squish makes the alpha half, as stb has no DXT3 alpha; stb makes the
-      // colour half, within half a dB of squish's cluster fit at a
-      // thirtieth of the time; the colours that show first.
+      // squish makes the alpha half, as stb has no DXT3 alpha.
       compressAlphaHalf(block, format, out);
-      if (mixesTransparentAndVisible(block)) {
-        compressVisibleColourHalf(block, out);
-      } else {
-        stb_compress_dxt_block(out + 8, block.texels, 0, STB_DXT_HIGHQUAL);
-      }
+      compressColourHalf(block, out);
       break;
   }
 }

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <squish.h>
-#include <stb_dxt.h>
 
+#include "bc/colour_block.h"
 #include "image/coverage.h"
 #include "dxt_levels.h"
 #include "reference_encoder.h"
@@ -181,7 +181,7 @@ TEST(DxtBlocksTest, Dxt5AlphaOfExtremesAndAMiddleBandIsTakenFromSquishsSixValueM
   EXPECT_LE(worst, 2);
 }
 
-TEST(DxtBlocksTest, Dxt3AndDxt5FitTheColoursThatShowAndLeaveOtherBlocksAsStbMakesThem) {
+TEST(DxtBlocksTest, Dxt3AndDxt5FitTheColoursThatShowAndOtherwiseEncodeEveryTexelsColour) {
   // Visible texels of two colours beside transparent ones of wild colours:
   // the two that show must come back within 565's steps.
   std::vector<unsigned char> texels(16 * 4);
@@ -214,8 +214,9 @@ TEST(DxtBlocksTest, Dxt3AndDxt5FitTheColoursThatShowAndLeaveOtherBlocksAsStbMake
     }
     EXPECT_LE(worst, 6) << "format " << int(format);
   }
-  // Blocks without a fully transparent texel, opaque or of smooth alpha, are
-  // stb's own: DXT5 whole, DXT3's colour half.
+  // Blocks without a fully transparent texel, opaque or of smooth alpha,
+  // have the colour half encodeColourBlock makes of all their texels, and
+  // DXT5 the alpha half of stb's DXT5 block where that is close.
   std::vector<unsigned char> smooth = mixedTexels(64, 64);
   for (std::size_t i = 3; i < smooth.size(); i += 4) smooth[i] = static_cast<unsigned char>(smooth[i] | 1);
   const RgbaImage image = imageOf(64, 64, smooth);
@@ -227,15 +228,9 @@ TEST(DxtBlocksTest, Dxt3AndDxt5FitTheColoursThatShowAndLeaveOtherBlocksAsStbMake
       for (unsigned row = 0; row < 4; ++row) {
         std::memcpy(block + row * 16, &smooth[((b / 16 * 4 + row) * 64 + b % 16 * 4) * 4], 16);
       }
-      unsigned char expected[16];
-      if (format == DxtFormat::Dxt5) {
-        stb_compress_dxt_block(expected, block, 1, STB_DXT_HIGHQUAL);
-        // Where stb's alpha is off, squish makes it: compare the colour half.
-        EXPECT_EQ(std::memcmp(expected + 8, &blocks[b * 16 + 8], 8), 0) << "DXT5 block " << b;
-      } else {
-        stb_compress_dxt_block(expected + 8, block, 0, STB_DXT_HIGHQUAL);
-        EXPECT_EQ(std::memcmp(expected + 8, &blocks[b * 16 + 8], 8), 0) << "DXT3 block " << b;
-      }
+      unsigned char expected[8];
+      encodeColourBlock(block, false, expected);
+      EXPECT_EQ(std::memcmp(expected, &blocks[b * 16 + 8], 8), 0) << "format " << int(format) << ", block " << b;
     }
   }
 }

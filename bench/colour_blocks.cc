@@ -1,0 +1,129 @@
+// The colour blocks of one image's top level against stb_dxt's high-quality blocks and libsquish's cluster fit: quality, time on one thread, and the blocks stb does better.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <IL/il.h>
+#include <squish.h>
+#include <stb_dxt.h>
+
+#include "bc/colour_block.h"
+#include "decode/devil_faces.h"
+
+namespace {
+
+struct Block {
+  unsigned char rgba[64];
+};
+
+// The whole 4x4 blocks of the level, made opaque: colour blocks alone.
+std::vector<Block> blocksOf(const RgbaImage& level) {
+  std::vector<Block> blocks;
+  for (unsigned by = 0; by + 4 <= level.height; by += 4) {
+    for (unsigned bx = 0; bx + 4 <= level.width; bx += 4) {
+      Block block;
+      for (unsigned row = 0; row < 4; ++row) {
+        std::memcpy(block.rgba + row * 16, &level.texels[((by + row) * level.width + bx) * 4], 16);
+      }
+      for (int i = 0; i < 16; ++i) block.rgba[i * 4 + 3] = 255;
+      blocks.push_back(block);
+    }
+  }
+  return blocks;
+}
+
+// The summed squared error over R, G and B of each block, decoded by
+// libsquish as a DXT1 block or as the colour half of a DXT5 block.
+std::vector<double> errorsOf(const std::vector<Block>& blocks, const std::vector<unsigned char>& out,
+                             bool dxt1) {
+  std::vector<double> errors;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    unsigned char whole[16] = {255, 255};
+    std::memcpy(dxt1 ? whole : whole + 8, &out[b * 8], 8);
+    unsigned char decoded[64];
+    squish::Decompress(decoded, whole, dxt1 ? squish::kDxt1 : squish::kDxt5);
+    double error = 0;
+    for (int i = 0; i < 16; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        const double d = double(decoded[i * 4 + c]) - blocks[b].rgba[i * 4 + c];
+        error += d * d;
+      }
+    }
+    errors.push_back(error);
+  }
+  return errors;
+}
+
+double psnrOf(const std::vector<double>& errors) {
+  double sum = 0;
+  for (const double error : errors) sum += error;
+  return 10 * std::log10(255.0 * 255.0 * 48.0 * double(errors.size()) / sum);
+}
+
+// The least of five runs, in seconds.
+double timed(const std::function<void()>& run) {
+  double best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s IMAGE\n", argv[0]);
+    return 2;
+  }
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  std::vector<MipChain> faces;
+  if (!ilLoadImage(argv[1]) || !readTopLevels(image, faces)) {
+    std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  const std::vector<Block> blocks = blocksOf(faces[0][0]);
+  std::vector<unsigned char> stb(blocks.size() * 8), ours(blocks.size() * 8), cluster(blocks.size() * 8);
+  // One line per mode: four colours (DXT3 and DXT5 colour halves) and DXT1
+  // with its three-colour mode. Each: stb's dB, ours, cluster fit's, our
+  // block time over stb's, cluster fit's over stb's, and the share of blocks
+  // where stb's errs less than ours, with their median excess.
+  for (const bool dxt1 : {false, true}) {
+    const double stbSeconds = timed([&] {
+      for (std::size_t b = 0; b < blocks.size(); ++b) {
+        stb_compress_dxt_block(&stb[b * 8], blocks[b].rgba, 0, STB_DXT_HIGHQUAL);
+      }
+    });
+    const double ourSeconds = timed([&] {
+      for (std::size_t b = 0; b < blocks.size(); ++b) encodeColourBlock(blocks[b].rgba, dxt1, &ours[b * 8]);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      unsigned char whole[16];
+      squish::Compress(blocks[b].rgba, whole, (dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit);
+      std::memcpy(&cluster[b * 8], dxt1 ? whole : whole + 8, 8);
+    }
+    const double clusterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<double> stbErrors = errorsOf(blocks, stb, dxt1), ourErrors = errorsOf(blocks, ours, dxt1);
+    std::vector<double> excess;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      if (ourErrors[b] > stbErrors[b]) excess.push_back(ourErrors[b] / stbErrors[b] - 1);
+    }
+    std::sort(excess.begin(), excess.end());
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%.2f\t%.1f\t%.4f\t%.3f\n", dxt1 ? "DXT1" : "four colours",
+                psnrOf(stbErrors), psnrOf(ourErrors), psnrOf(errorsOf(blocks, cluster, dxt1)),
+                ourSeconds / stbSeconds, clusterSeconds / stbSeconds,
+                double(excess.size()) / double(blocks.size()), excess.empty() ? 0.0 : excess[excess.size() / 2]);
+  }
+  return 0;
+}
