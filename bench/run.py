@@ -299,6 +299,7 @@ def big_rows(work, sizes, formats):
     user s, system s, peak MiB), medians."""
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
     alone = os.path.abspath(f"{BUILD}/vsc2dds_devil_alone")
+    png_alone = os.path.abspath(f"{BUILD}/vsc2dds_png_decode")
     rows = []
     for size, runs in sizes:
         for kind, make in (("photograph", big_photo), ("synthetic RGBA", big_synthetic)):
@@ -313,6 +314,12 @@ def big_rows(work, sizes, formats):
                     "DevIL alone": lambda: measure_all([alone, path, path + "-devil.dds", dxt,
                                                         "1"]),
                 }
+                if os.cpu_count() > 2:
+                    contenders["vsc2dds, 2 cores"] = lambda: measure_all(
+                        on_cores(2, [tool, path]), stdin=ANSWERS[dxt])
+                # libpng's decode alone, the floor of anything that reads the PNG.
+                if os.path.exists(png_alone):
+                    contenders["libpng decode alone"] = lambda: measure_all([png_alone, path])
                 results = {name: [] for name in contenders}
                 for _ in range(runs):
                     for name, run in contenders.items():
@@ -359,6 +366,53 @@ def block_rows(images, formats):
                 rows.append((os.path.basename(path), dxt, encoder, float(rgb), float(alpha),
                              float(visible), float(ms)))
     return rows
+
+
+def colour_block_lines(images):
+    """The colour encoder against stb's high-quality blocks and libsquish's cluster fit on the
+    top levels of `images`, one thread: the section's lines."""
+    program = os.path.abspath(f"{BUILD}/vsc2dds_colour_blocks")
+    rows = []
+    for path in images:
+        print(f"colour blocks: {os.path.basename(path)}", flush=True)
+        for line in subprocess.check_output([program, path], text=True).splitlines():
+            mode, stb, ours, cluster, time, cluster_time, worse, excess = line.split("\t")
+            rows.append((os.path.basename(path), mode, float(stb), float(ours), float(cluster),
+                         float(time), float(cluster_time), float(worse), float(excess)))
+    lines = [
+        "## Colour blocks against stb and cluster fit",
+        "",
+        f"Measured {datetime.date.today().isoformat()} on {machine()}, one thread. The top "
+        "levels' whole blocks of the opaque real images, RGB PSNR as libsquish decodes them: "
+        "four colours (the colour half of DXT3 and DXT5) and DXT1 with its three-colour mode; "
+        "stb_dxt's high-quality block, the tool's own encoder, and libsquish's cluster fit "
+        "(four colours at DXT5, both modes at DXT1). Block times over stb's, the least of five "
+        "runs (cluster fit's of one); the blocks where stb's block errs less than the tool's, "
+        "and by how much more the tool's errs there (the median).",
+        "",
+        "| mode | encoder | dB over stb: median | range | time over stb: median | range |",
+        "|---|---|---|---|---|---|",
+    ]
+    for mode in ("four colours", "DXT1"):
+        picked = [row for row in rows if row[1] == mode]
+        for name, gain, time in (("vsc2dds", lambda r: r[3] - r[2], lambda r: r[5]),
+                                 ("libsquish cluster fit", lambda r: r[4] - r[2], lambda r: r[6])):
+            gains = [gain(row) for row in picked]
+            times = [time(row) for row in picked]
+            lines.append(f"| {mode} | {name} | {statistics.median(gains):+.3f} | "
+                         f"{min(gains):+.3f} to {max(gains):+.3f} | {statistics.median(times):.2f} | "
+                         f"{min(times):.2f} to {max(times):.2f} |")
+    lines += [
+        "",
+        "| image | mode | stb dB | vsc2dds dB | cluster fit dB | vsc2dds time over stb | "
+        "cluster fit time over stb | blocks stb does better | by (median) |",
+        "|---|---|---|---|---|---|---|---|---|",
+    ]
+    for image, mode, stb, ours, cluster, time, cluster_time, worse, excess in rows:
+        lines.append(f"| {image} | {mode} | {stb:.2f} | {ours:.2f} ({ours - stb:+.2f}) | "
+                     f"{cluster:.2f} ({cluster - stb:+.2f}) | {time:.2f} | {cluster_time:.0f} | "
+                     f"{100 * worse:.1f} % | {100 * excess:.1f} % |")
+    return lines + [""]
 
 
 def block_means(rows, dxt):
@@ -819,7 +873,15 @@ def main():
     parser.add_argument("--formats", action="store_true",
                         help="only the formats beyond the first nine, on real files of "
                              "Debian's packages, whose section of bench/RESULTS.md it replaces")
+    parser.add_argument("--colour-blocks", action="store_true",
+                        help="only the colour encoder against stb and libsquish on the opaque "
+                             "real images, whose section of bench/RESULTS.md it replaces")
     args = parser.parse_args()
+    if args.colour_blocks:
+        images = OPAQUE[:1] if args.smoke else OPAQUE
+        write_section(args.out, "## Colour blocks against stb and cluster fit",
+                      lambda work: colour_block_lines(images))
+        return
     if args.formats:
         write_section(args.out, "## Raster formats beyond the first nine", format_lines)
         return
@@ -997,21 +1059,25 @@ def main():
             "The photograph is python3-skimage's astronaut scaled up (RGB); the synthetic image "
             "has alpha. Medians; the wall and peak ratios are to DevIL alone's, the CPU ratio "
             "is user plus system time to the one-thread run's (the tool under taskset on one "
-            "core, where it runs one thread).",
+            "core, where it runs one thread; on two cores, on the first two); the libpng ratio "
+            "is the wall time to libpng's decode alone of the same file.",
             "",
             "| image | side | contender | wall s | user s | system s | peak MiB | wall ratio | "
-            "peak ratio | CPU ratio |",
-            "|---|---|---|---|---|---|---|---|---|---|",
+            "peak ratio | CPU ratio | libpng ratio |",
+            "|---|---|---|---|---|---|---|---|---|---|---|",
         ]
         for row in (r for r in big if r[0] == dxt):
             _, kind, size, name, wall, user, system, peak = row
             group = [r for r in big if r[0] == dxt and r[1] == kind and r[2] == size]
             alone = next(r for r in group if r[3] == "DevIL alone")
             one = next(r for r in group if r[3] == "vsc2dds, 1 thread")
+            png = next((r for r in group if r[3] == "libpng decode alone"), None)
             cpu = f"{(user + system) / (one[5] + one[6]):.2f}" \
                 if name == "vsc2dds" and one[5] + one[6] > 0 else ""
+            to_png = f"{wall / png[4]:.2f}" if png and name.startswith("vsc2dds") else ""
             lines.append(f"| {kind} | {size} | {name} | {wall:.2f} | {user:.2f} | {system:.2f} | "
-                         f"{peak:.0f} | {wall / alone[4]:.2f} | {peak / alone[7]:.2f} | {cpu} |")
+                         f"{peak:.0f} | {wall / alone[4]:.2f} | {peak / alone[7]:.2f} | {cpu} | "
+                         f"{to_png} |")
     if phases:
         lines += [
             "",
