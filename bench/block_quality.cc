@@ -10,7 +10,7 @@
 #include <IL/il.h>
 #include <squish.h>
 
-#include "decode/devil_faces.h"
+#include "bench_image.h"
 #include "bc/dxt_blocks.h"
 #include "dxt_levels.h"
 
@@ -47,16 +47,7 @@ Score score(const RgbaImage& source, const std::vector<unsigned char>& blocks, i
           weights == 0 ? 99.0 : psnrOf(visible, weights), milliseconds};
 }
 
-double timed(const std::function<void()>& run) {
-  double best = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
+double timed(const std::function<void()>& run) { return 1000 * leastSeconds(3, run); }
 
 }  // namespace
 
@@ -70,12 +61,8 @@ int main(int argc, char** argv) {
                            : name == "DXT3" ? DxtFormat::Dxt3 : DxtFormat::Dxt5;
   const int flags = name == "DXT1" ? squish::kDxt1 : name == "DXT3" ? squish::kDxt3 : squish::kDxt5;
   const ILint devilFormat = name == "DXT1" ? IL_DXT1 : name == "DXT3" ? IL_DXT3 : IL_DXT5;
-  ilInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
   std::vector<MipChain> faces;
-  if (!ilLoadImage(argv[1]) || !readTopLevels(image, faces)) {
+  if (!loadDevilTopLevels(argv[1], faces)) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <IL/il.h>
+#include "bench_image.h"
 
 #include "bc/dxt_decode.h"
 #include "common/files.h"
@@ -75,12 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IMAGE DDS\n", argv[0]);
     return 2;
   }
-  ilInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
   LoadedImage loaded;
-  if (!loadCheckedImage(argv[1], image, loaded)) {
+  if (!loadAsTheToolDoes(argv[1], loaded)) {
     std::fprintf(stderr, "%s: not loaded\n", argv[1]);
     return 1;
   }
@@ -123,6 +119,5 @@ int main(int argc, char** argv) {
     width = dds::nextLevelSide(width);
     height = dds::nextLevelSide(height);
   }
-  ilDeleteImage(image);
   return 0;
 }

@@ -4,16 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <IL/il.h>
 #include <squish.h>
 #include <stb_dxt.h>
 
 #include "bc/colour_block.h"
-#include "decode/devil_faces.h"
+#include "bench_image.h"
 
 namespace {
 
@@ -65,17 +63,6 @@ double psnrOf(const std::vector<double>& errors) {
   return 10 * std::log10(255.0 * 255.0 * 48.0 * double(errors.size()) / sum);
 }
 
-// The least of five runs, in seconds.
-double timed(const std::function<void()>& run) {
-  double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,12 +70,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IMAGE\n", argv[0]);
     return 2;
   }
-  ilInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
   std::vector<MipChain> faces;
-  if (!ilLoadImage(argv[1]) || !readTopLevels(image, faces)) {
+  if (!loadDevilTopLevels(argv[1], faces)) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }
@@ -99,12 +82,12 @@ int main(int argc, char** argv) {
   // block time over stb's, cluster fit's over stb's, and the share of blocks
   // where stb's errs less than ours, with their median excess.
   for (const bool dxt1 : {false, true}) {
-    const double stbSeconds = timed([&] {
+    const double stbSeconds = leastSeconds(5, [&] {
       for (std::size_t b = 0; b < blocks.size(); ++b) {
         stb_compress_dxt_block(&stb[b * 8], blocks[b].rgba, 0, STB_DXT_HIGHQUAL);
       }
     });
-    const double ourSeconds = timed([&] {
+    const double ourSeconds = leastSeconds(5, [&] {
       for (std::size_t b = 0; b < blocks.size(); ++b) encodeColourBlock(blocks[b].rgba, dxt1, &ours[b * 8]);
     });
     const auto start = std::chrono::steady_clock::now();

@@ -1,9 +1,7 @@
 // The texels the tool encodes for one image file, written raw (8-bit RGBA, the top row first) for comparison with other decoders.
 #include <cstdio>
 
-#include <IL/il.h>
-
-#include "decode/load_image.h"
+#include "bench_image.h"
 #include "image/level_view.h"
 
 int main(int argc, char** argv) {
@@ -11,12 +9,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IMAGE TEXELS\n", argv[0]);
     return 2;
   }
-  ilInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
   LoadedImage loaded;
-  if (!loadCheckedImage(argv[1], image, loaded) || loaded.faces.empty()) {
+  if (!loadAsTheToolDoes(argv[1], loaded)) {
     std::printf("refused\n");
     return 1;
   }
