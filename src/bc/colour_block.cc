@@ -268,38 +268,21 @@ struct Cut {
   unsigned char at[3];
 };
 
-// The cuts that won most often in a search of every cut over the blocks of
-// other photographs and game textures than the benchmark's (those of
-// bench/colour_block_training_images.txt), most often first: searched with
-// the cuts within one texel of the axis's own, they give +0.47 dB over
-// stb's blocks where searching all 969 gives +0.59, at a sixth of the time.
-const Cut FOUR_COLOUR_CUTS[] = {
-    {0,8,16}, {0,4,16}, {4,8,12}, {0,1,16}, {0,6,16}, {11,14,15}, {0,12,16}, {3,9,14}, {8,12,14},
-    {0,11,16}, {10,14,15}, {9,13,15}, {0,9,16}, {10,13,15}, {8,13,15}, {5,10,14}, {8,16,16},
-    {4,10,14}, {0,10,16}, {3,8,13}, {6,11,14}, {2,8,13}, {0,15,16}, {0,5,16}, {4,8,13}, {4,9,14},
-    {2,7,13}, {7,13,15}, {5,11,14}, {2,8,14}, {1,16,16}, {2,7,12}, {4,9,13}, {0,7,16}, {12,14,15},
-    {3,8,14}, {2,6,12}, {7,12,15}, {3,8,12}, {6,12,15}, {7,11,14}, {3,10,14}, {7,12,14}, {4,8,14},
-    {5,11,15}, {3,7,12}, {2,9,14}, {6,10,14}, {3,9,13}, {0,0,15}, {4,11,14}, {9,14,15}, {4,10,15},
-    {2,7,14}, {8,12,15}, {5,9,13}, {1,6,12}, {5,9,14}, {6,12,14}, {6,13,15}, {5,12,15}, {2,6,11},
-    {3,7,13}, {1,6,13}, {9,12,14}, {8,14,15}, {2,8,12}, {2,6,13}, {5,10,13}, {1,7,13}, {0,13,16},
-    {9,13,14}, {6,11,15}, {3,10,15}, {0,0,8}, {1,5,13}, {4,11,15}, {4,12,15}, {0,3,16}, {4,16,16},
-    {1,5,11}, {5,10,15}, {0,2,16}, {2,5,11}, {4,10,13}, {1,5,12}, {0,14,16}, {5,12,14}, {3,11,15},
-    {0,0,12}, {2,10,14}, {8,13,14}, {11,13,15}, {12,16,16}, {6,10,13}, {2,9,13}, {1,8,14},
-    {10,13,14}, {5,13,15}, {1,7,14}, {4,9,12}, {1,7,12}, {7,14,15}, {3,11,14}, {3,7,14}, {1,5,10},
-    {3,7,11}, {1,4,12}, {8,12,16}, {8,11,14}, {2,5,12}, {3,9,15}, {2,6,10}, {2,9,15}, {4,12,14},
-    {1,6,14}, {13,15,15}, {1,6,11}, {9,12,15}, {2,5,10}, {0,4,12}, {4,8,16}, {2,7,11}, {1,8,13},
-    {3,6,12}, {4,9,15}, {1,4,11}, {2,8,15},
-};
-// For three colours the third cut is always 16: nothing takes the fourth.
-const Cut THREE_COLOUR_CUTS[] = {
-    {8,12,16}, {8,13,16}, {4,12,16}, {5,12,16}, {6,12,16}, {8,14,16}, {7,13,16}, {10,14,16},
-    {1,16,16}, {6,13,16}, {4,11,16}, {9,14,16}, {0,15,16}, {7,12,16}, {11,14,16}, {5,13,16},
-    {4,10,16}, {5,11,16}, {4,8,16}, {7,14,16}, {9,13,16}, {3,10,16}, {6,14,16}, {3,11,16},
-    {4,13,16}, {6,11,16}, {3,12,16}, {4,9,16}, {12,15,16}, {3,9,16}, {13,15,16}, {5,10,16},
-    {11,15,16}, {0,1,16}, {10,15,16}, {2,10,16}, {12,14,16}, {2,8,16}, {5,14,16}, {8,16,16},
-    {2,9,16}, {10,13,16}, {0,8,16}, {0,12,16}, {3,8,16}, {4,16,16}, {2,11,16}, {9,15,16}, {8,15,16},
-    {7,11,16}, {3,13,16}, {0,14,16}, {4,14,16}, {14,15,16}, {2,12,16}, {6,10,16}, {9,12,16},
-    {2,16,16}, {7,15,16}, {2,7,16}, {0,13,16}, {0,4,16}, {0,11,16}, {5,9,16},
+// The cuts searched in every block besides those near the axis's own:
+// chosen one at a time, each the cut that most lowered the summed error of
+// the blocks of other photographs and game textures than the benchmark's
+// (bench/colour_block_cuts.cc over bench/colour_block_training_images.txt),
+// in the order chosen. These 64 give +0.45 dB over stb's blocks on the
+// benchmark's images; all 969 cuts give +0.59 at nine times the time.
+const Cut TABLE_CUTS[] = {
+    {9,13,15}, {0,8,16}, {11,14,15}, {7,11,14}, {1,5,10}, {9,12,14}, {6,12,15}, {13,15,15},
+    {4,8,12}, {1,3,8}, {10,13,14}, {6,10,13}, {4,16,16}, {12,14,15}, {4,8,16}, {3,6,11},
+    {8,12,15}, {0,2,12}, {2,5,9}, {11,13,15}, {5,9,13}, {8,14,15}, {1,2,5}, {8,11,13},
+    {2,4,7}, {5,10,14}, {5,8,11}, {8,12,16}, {2,7,12}, {11,12,14}, {13,14,15}, {8,13,14},
+    {1,4,11}, {10,14,15}, {4,7,10}, {7,10,12}, {0,12,16}, {11,15,15}, {11,14,14}, {7,12,13},
+    {0,4,16}, {2,4,10}, {4,5,8}, {1,3,6}, {10,13,15}, {5,11,15}, {6,9,12}, {7,13,15},
+    {8,10,14}, {4,9,14}, {1,6,13}, {3,6,8}, {3,8,11}, {14,15,15}, {1,4,9}, {12,13,14},
+    {2,6,10}, {9,11,14}, {7,12,14}, {4,10,12}, {0,0,8}, {3,5,10}, {4,8,8}, {9,12,13},
 };
 
 // Four cuts side by side, one to a lane, with what of their least squares
@@ -347,7 +330,7 @@ void weighGroup(bool three, const __m128 at[3], CutGroup& group) {
 // Cuts in groups of four, the last filled out with its first cut again.
 struct CutGroups {
   int count = 0;
-  CutGroup group[32];
+  CutGroup group[16];  // up to 64 cuts, as many as the table holds
   void add(const unsigned char cut[3]) {
     const int lane = count % 4;
     for (int r = 0; r < 3; ++r) group[count / 4].at[r][lane] = cut[r];
@@ -368,15 +351,11 @@ struct CutGroups {
   }
 };
 
-// A table's cuts, their weights worked out once.
+// The table's four-colour cuts, their weights worked out once.
 struct TableCuts : CutGroups {
-  TableCuts(const Cut* cuts, int size, bool three) {
-    for (int k = 0; k < size && count < 128; ++k) {
-      const unsigned char cut[3] = {cuts[k].at[0], cuts[k].at[1],
-                                    static_cast<unsigned char>(three ? 17 : cuts[k].at[2])};
-      add(cut);
-    }
-    close(three);
+  TableCuts() {
+    for (const Cut& cut : TABLE_CUTS) add(cut.at);
+    close(false);
   }
 };
 
@@ -453,14 +432,13 @@ class CutSearch {
     }
   }
 
-  // Searches the cuts within one texel of the axis's own, and with
-  // `table` the table's too, and gives the fit the indices of the one whose
+  // Searches the cuts within one texel of the axis's own, and for four
+  // colours the table's too, and gives the fit the indices of the one whose
   // endpoints, rounded as stored, err least. Returns that cut's error less
   // the texels' own squares.
-  float run(bool table, Fit& fit) {
-    static const TableCuts FOUR(FOUR_COLOUR_CUTS, int(sizeof FOUR_COLOUR_CUTS / sizeof(Cut)), false);
-    static const TableCuts THREE(THREE_COLOUR_CUTS, int(sizeof THREE_COLOUR_CUTS / sizeof(Cut)), true);
-    if (table) search(three_ ? THREE : FOUR);
+  float run(Fit& fit) {
+    static const TableCuts TABLE;
+    if (!three_) search(TABLE);
     search(nearNatural());
     static const unsigned char FOUR_INDEX[4] = {0, 2, 3, 1};
     static const unsigned char THREE_INDEX[4] = {0, 2, 1, 1};
@@ -698,7 +676,7 @@ void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned
     principalAxis(texels, axis);
     const AxisOrder order = orderAlong(texels, axis);
     Fit four;
-    CutSearch(order, false).run(true, four);
+    CutSearch(order, false).run(four);
     best = finished(texels, four);
     if (threeColours && best.error > 0) {
       // Three colours win where the texels fall in three groups about as far
@@ -707,7 +685,7 @@ void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned
       // makes up the difference, and is not tried.
       Fit three;
       three.three = true;
-      const float estimate = CutSearch(order, true).run(false, three) + ownSquares(texels);
+      const float estimate = CutSearch(order, true).run(three) + ownSquares(texels);
       if (estimate < best.error) {
         three = finished(texels, three);
         if (three.error < best.error) best = three;
