@@ -273,7 +273,7 @@ struct Cut {
 // the blocks of other photographs and game textures than the benchmark's
 // (bench/colour_block_cuts.cc over bench/colour_block_training_images.txt),
 // in the order chosen. These 64 give +0.45 dB over stb's blocks on the
-// benchmark's images; all 969 cuts give +0.59 at nine times the time.
+// benchmark's images; all 969 cuts give +0.59 at thirty times the time.
 const Cut TABLE_CUTS[] = {
     {9,13,15}, {0,8,16}, {11,14,15}, {7,11,14}, {1,5,10}, {9,12,14}, {6,12,15}, {13,15,15},
     {4,8,12}, {1,3,8}, {10,13,14}, {6,10,13}, {4,16,16}, {12,14,15}, {4,8,16}, {3,6,11},

@@ -26,7 +26,7 @@ struct Block {
 
 // Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
 // place. Outside the level the nearest texel inside stands in, so that
-// stb's fit, which has no mask, sees only colours the block really holds.
+// the colour fit, which has no mask, sees only colours the block holds.
 void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block) {
   const ByteLayout& layout = level.layout;
   const bool rgba = isRgbaLayout(layout);
