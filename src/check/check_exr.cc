@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "check/image_check.h"
+#include "format/byte_view.h"
 #include "format/exr_header.h"
 #include "format/texture_side.h"
 
@@ -31,10 +32,10 @@ bool tileOffsetsHold(const unsigned char* bytes, std::size_t size, const EXRHead
   const std::uint64_t down = (height + header.tile_size_y - 1) / header.tile_size_y;
   const std::uint64_t tableAt = 8 + std::uint64_t(header.header_len);  // after the magic and version
   if (tableAt > size || (size - tableAt) / 8 < across * down) return false;
+  const ByteView view{bytes, size};
   for (std::uint64_t tile = 0; tile < across * down; ++tile) {
     std::uint64_t offset = 0;
-    for (int b = 7; b >= 0; --b) offset = offset << 8 | bytes[tableAt + tile * 8 + b];
-    if (offset == 0 || offset >= size) return false;  // also every negative one
+    if (!view.le64(tableAt + tile * 8, offset) || offset == 0 || offset >= size) return false;  // also every negative one
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include <tinyexr.h>
 
 #include "check/image_check.h"
+#include "format/byte_view.h"
 #include "exr_writer.h"
 
 namespace {
@@ -154,10 +155,10 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
       {"a tile's offset of 0", [&] {
          // The one tile's chunk follows its offset's 8 bytes.
          std::string b = tiled;
+         const ByteView view{reinterpret_cast<const unsigned char*>(b.data()), b.size()};
          for (std::size_t at = 8; at + 8 <= b.size(); ++at) {
            std::uint64_t offset = 0;
-           for (int i = 7; i >= 0; --i) offset = offset << 8 | static_cast<unsigned char>(b[at + i]);
-           if (offset == at + 8) {
+           if (view.le64(at, offset) && offset == at + 8) {
              b.replace(at, 8, std::string(8, '\0'));
              break;
            }

@@ -31,6 +31,12 @@ struct ByteView {
             std::uint32_t(bytes[at + 3]) << 24;
     return true;
   }
+  bool le64(std::size_t at, std::uint64_t& value) const {
+    if (!has(at, 8)) return false;
+    value = 0;
+    for (int b = 7; b >= 0; --b) value = value << 8 | bytes[at + b];
+    return true;
+  }
   bool be16(std::size_t at, std::uint32_t& value) const {
     if (!has(at, 2)) return false;
     value = std::uint32_t(bytes[at]) << 8 | bytes[at + 1];
