@@ -12,48 +12,16 @@
 
 #include "bc/colour_block.h"
 #include "bench_image.h"
+#include "dxt_levels.h"
 
 namespace {
 
-struct Block {
-  unsigned char rgba[64];
-};
-
-// The whole 4x4 blocks of the level, made opaque: colour blocks alone.
-std::vector<Block> blocksOf(const RgbaImage& level) {
-  std::vector<Block> blocks;
-  for (unsigned by = 0; by + 4 <= level.height; by += 4) {
-    for (unsigned bx = 0; bx + 4 <= level.width; bx += 4) {
-      Block block;
-      for (unsigned row = 0; row < 4; ++row) {
-        std::memcpy(block.rgba + row * 16, &level.texels[((by + row) * level.width + bx) * 4], 16);
-      }
-      for (int i = 0; i < 16; ++i) block.rgba[i * 4 + 3] = 255;
-      blocks.push_back(block);
-    }
-  }
-  return blocks;
-}
-
-// The summed squared error over R, G and B of each block, decoded by
-// libsquish as a DXT1 block or as the colour half of a DXT5 block.
-std::vector<double> errorsOf(const std::vector<Block>& blocks, const std::vector<unsigned char>& out,
-                             bool dxt1) {
+// The summed squared error over R, G and B of each block as libsquish
+// decodes it, as DXT1 or as the colour half of DXT5.
+std::vector<double> errorsOf(const std::vector<BlockTexels>& blocks,
+                             const std::vector<unsigned char>& out, bool dxt1) {
   std::vector<double> errors;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    unsigned char whole[16] = {255, 255};
-    std::memcpy(dxt1 ? whole : whole + 8, &out[b * 8], 8);
-    unsigned char decoded[64];
-    squish::Decompress(decoded, whole, dxt1 ? squish::kDxt1 : squish::kDxt5);
-    double error = 0;
-    for (int i = 0; i < 16; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        const double d = double(decoded[i * 4 + c]) - blocks[b].rgba[i * 4 + c];
-        error += d * d;
-      }
-    }
-    errors.push_back(error);
-  }
+  for (std::size_t b = 0; b < blocks.size(); ++b) errors.push_back(colourBlockError(blocks[b], &out[b * 8], !dxt1));
   return errors;
 }
 
@@ -75,7 +43,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }
-  const std::vector<Block> blocks = blocksOf(faces[0][0]);
+  const RgbaImage& top = faces[0][0];
+  const std::vector<BlockTexels> blocks = opaqueBlocksOf(top.texels.data(), top.width, top.height);
   std::vector<unsigned char> stb(blocks.size() * 8), ours(blocks.size() * 8), cluster(blocks.size() * 8);
   // One line per mode: four colours (DXT3 and DXT5 colour halves) and DXT1
   // with its three-colour mode. Each: stb's dB, ours, cluster fit's, our
@@ -84,16 +53,16 @@ int main(int argc, char** argv) {
   for (const bool dxt1 : {false, true}) {
     const double stbSeconds = leastSeconds(5, [&] {
       for (std::size_t b = 0; b < blocks.size(); ++b) {
-        stb_compress_dxt_block(&stb[b * 8], blocks[b].rgba, 0, STB_DXT_HIGHQUAL);
+        stb_compress_dxt_block(&stb[b * 8], blocks[b].data(), 0, STB_DXT_HIGHQUAL);
       }
     });
     const double ourSeconds = leastSeconds(5, [&] {
-      for (std::size_t b = 0; b < blocks.size(); ++b) encodeColourBlock(blocks[b].rgba, dxt1, &ours[b * 8]);
+      for (std::size_t b = 0; b < blocks.size(); ++b) encodeColourBlock(blocks[b].data(), dxt1, &ours[b * 8]);
     });
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t b = 0; b < blocks.size(); ++b) {
       unsigned char whole[16];
-      squish::Compress(blocks[b].rgba, whole, (dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit);
+      squish::Compress(blocks[b].data(), whole, (dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit);
       std::memcpy(&cluster[b * 8], dxt1 ? whole : whole + 8, 8);
     }
     const double clusterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

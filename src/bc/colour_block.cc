@@ -96,19 +96,27 @@ void evaluate(const Texels& texels, Fit& fit) {
   fit.error = horizontalSum(total);
 }
 
-// Each lane of R, G and B held to 0..255 and rounded to 5:6:5.
-__m128i quantizedAs565(__m128 value) {
-  const __m128 grid = _mm_setr_ps(31.0f / 255, 63.0f / 255, 31.0f / 255, 0);
+// The steps of 5 and 6 bits in 0..255 (`grid`), and the factors over 16
+// that widen them again as the block decodes (`widen`): 5 bits as
+// q * 33 / 4 = q * 132 / 16, 6 bits as q * 65 / 16, in 16-bit halves that
+// never overflow. Lanes hold R, G and B, or one channel four times.
+struct Steps {
+  __m128 grid;
+  __m128i widen;
+};
+const Steps STEPS_565 = {_mm_setr_ps(31.0f / 255, 63.0f / 255, 31.0f / 255, 0), _mm_setr_epi32(132, 65, 132, 0)};
+const Steps STEPS_5 = {_mm_set1_ps(31.0f / 255), _mm_set1_epi32(132)};
+const Steps STEPS_6 = {_mm_set1_ps(63.0f / 255), _mm_set1_epi32(65)};
+
+// Each lane held to 0..255 and rounded to its steps.
+__m128i quantized(__m128 value, const Steps& steps) {
   value = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), _mm_set1_ps(255));
-  return _mm_cvtps_epi32(_mm_mul_ps(value, grid));
+  return _mm_cvtps_epi32(_mm_mul_ps(value, steps.grid));
 }
 
-// Each lane of 5:6:5 endpoints widened as the block decodes: 5 bits as
-// q * 33 / 4, 6 bits as q * 65 / 16, both here as a product over 16, in
-// 16-bit halves that never overflow.
-__m128 widenedFrom565(__m128i q) {
-  const __m128i widen = _mm_setr_epi32(132, 65, 132, 0);
-  return _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(q, widen), 4));
+// Each lane of endpoints widened as the block decodes.
+__m128 widenedFrom(__m128i q, const Steps& steps) {
+  return _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(q, steps.widen), 4));
 }
 
 // Each lane of `value`, whole and below 2^22, divided and rounded down.
@@ -152,10 +160,10 @@ bool bestRounding(const Texels& texels, Fit& fit) {
   const float determinant = aa * bb - ab * ab;
   if (determinant < 1e-3f) return false;
   const __m128 inverse = _mm_set1_ps(1 / determinant);
-  const __m128i qa = quantizedAs565(
-      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ax, _mm_set1_ps(bb)), _mm_mul_ps(bx, _mm_set1_ps(ab))), inverse));
-  const __m128i qb = quantizedAs565(
-      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(bx, _mm_set1_ps(aa)), _mm_mul_ps(ax, _mm_set1_ps(ab))), inverse));
+  const __m128i qa = quantized(
+      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ax, _mm_set1_ps(bb)), _mm_mul_ps(bx, _mm_set1_ps(ab))), inverse), STEPS_565);
+  const __m128i qb = quantized(
+      _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(bx, _mm_set1_ps(aa)), _mm_mul_ps(ax, _mm_set1_ps(ab))), inverse), STEPS_565);
   // The endpoints a step either side, held to the channel's range: one held
   // back only tries a rounding twice.
   const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128();
@@ -167,7 +175,7 @@ bool bestRounding(const Texels& texels, Fit& fit) {
     roundings[e][0] = _mm_max_epi16(_mm_sub_epi32(q, one), zero);
     roundings[e][1] = q;
     roundings[e][2] = _mm_min_epi16(_mm_add_epi32(q, one), most);
-    for (int k = 0; k < 3; ++k) wide[e][k] = widenedFrom565(roundings[e][k]);
+    for (int k = 0; k < 3; ++k) wide[e][k] = widenedFrom(roundings[e][k], STEPS_565);
   }
   // Each colour's error, less its texels' own squares: p * (n * p - 2 * sum).
   __m128 n[4], twice[4];
@@ -492,9 +500,8 @@ class CutSearch {
   // texels' own squares (the same for every cut); the least is kept, the
   // first of equals.
   void search(const CutGroups& cuts) {
-    const __m128 grid[3] = {_mm_set1_ps(31.0f / 255), _mm_set1_ps(63.0f / 255), _mm_set1_ps(31.0f / 255)};
-    const __m128i widen[3] = {_mm_set1_epi32(132), _mm_set1_epi32(65), _mm_set1_epi32(132)};
-    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255);
+    const Steps* steps[3] = {&STEPS_5, &STEPS_6, &STEPS_5};
+    const __m128 zero = _mm_setzero_ps();
     for (int g = 0; g * 4 < cuts.count; ++g) {
       const CutGroup& w = cuts.group[g];
       // Twice each cut's first endpoint sum, R, G and B apart.
@@ -508,14 +515,11 @@ class CutSearch {
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) {
         const __m128 y = _mm_sub_ps(total_[c], x[c]);
-        __m128 a = _mm_sub_ps(_mm_mul_ps(x[c], w.bbInverse), _mm_mul_ps(y, w.abInverse));
-        __m128 b = _mm_sub_ps(_mm_mul_ps(y, w.aaInverse), _mm_mul_ps(x[c], w.abInverse));
-        // As stored: held to 0..255, rounded to 5 or 6 bits, widened again
-        // (see widenedFrom565).
-        a = _mm_min_ps(_mm_max_ps(a, zero), top);
-        b = _mm_min_ps(_mm_max_ps(b, zero), top);
-        a = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(_mm_cvtps_epi32(_mm_mul_ps(a, grid[c])), widen[c]), 4));
-        b = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_mullo_epi16(_mm_cvtps_epi32(_mm_mul_ps(b, grid[c])), widen[c]), 4));
+        // The least-squares endpoints as stored.
+        const __m128 a = widenedFrom(
+            quantized(_mm_sub_ps(_mm_mul_ps(x[c], w.bbInverse), _mm_mul_ps(y, w.abInverse)), *steps[c]), *steps[c]);
+        const __m128 b = widenedFrom(
+            quantized(_mm_sub_ps(_mm_mul_ps(y, w.aaInverse), _mm_mul_ps(x[c], w.abInverse)), *steps[c]), *steps[c]);
         const __m128 e = _mm_add_ps(
             _mm_mul_ps(a, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(a, w.aa), _mm_mul_ps(b, w.ab2)), x[c])),
             _mm_mul_ps(b, _mm_sub_ps(_mm_mul_ps(b, w.bb), y)));

@@ -11,53 +11,10 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "dxt_levels.h"
 #include "test_images.h"
 
 namespace {
-
-struct Texels {
-  unsigned char rgba[64];
-};
-
-// The summed squared error over R, G and B of `block` (a DXT1 block, or the
-// colour half of a DXT5 block when `dxt5`) as libsquish decodes it; `opaque`
-// says whether every texel decoded opaque.
-double decodedError(const Texels& texels, const unsigned char block[8], bool dxt5, bool* opaque = nullptr) {
-  unsigned char whole[16] = {};
-  std::memcpy(dxt5 ? whole + 8 : whole, block, 8);
-  if (dxt5) whole[0] = whole[1] = 255;  // an alpha half of 255 throughout
-  unsigned char decoded[64];
-  squish::Decompress(decoded, whole, dxt5 ? squish::kDxt5 : squish::kDxt1);
-  double error = 0;
-  bool allOpaque = true;
-  for (int i = 0; i < 16; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      const double d = double(decoded[i * 4 + c]) - double(texels.rgba[i * 4 + c]);
-      error += d * d;
-    }
-    allOpaque = allOpaque && decoded[i * 4 + 3] == 255;
-  }
-  if (opaque != nullptr) *opaque = allOpaque;
-  return error;
-}
-
-// The image's 4x4 blocks (whole ones only), every `step`-th, made opaque.
-std::vector<Texels> blocksOf(const ImageLevel& image, unsigned step) {
-  std::vector<Texels> blocks;
-  unsigned index = 0;
-  for (unsigned by = 0; by + 4 <= image.height; by += 4) {
-    for (unsigned bx = 0; bx + 4 <= image.width; bx += 4, ++index) {
-      if (index % step != 0) continue;
-      Texels block;
-      for (unsigned row = 0; row < 4; ++row) {
-        std::memcpy(block.rgba + row * 16, &image.rgba[((by + row) * image.width + bx) * 4], 16);
-      }
-      for (int i = 0; i < 16; ++i) block.rgba[i * 4 + 3] = 255;
-      blocks.push_back(block);
-    }
-  }
-  return blocks;
-}
 
 double decibels(double ratio) { return 10 * std::log10(ratio); }
 
@@ -73,23 +30,23 @@ TEST(ColourBlockTest, RealImagesComeOutBetterThanStbsBlocksAndAsGoodAsClusterFit
     const std::vector<ImageLevel> levels = loadImageLevels(path);
     ASSERT_EQ(levels.size(), 1u) << "install python3-skimage and neverball-data for " << path;
     // Every third block keeps libsquish's cluster fit, 70 times stb's time, short.
-    const std::vector<Texels> blocks = blocksOf(levels[0], 3);
+    const std::vector<BlockTexels> blocks = opaqueBlocksOf(levels[0].rgba.data(), levels[0].width, levels[0].height, 3);
     for (const bool three : {false, true}) {
       double ours = 0, stb = 0, cluster = 0;
       std::size_t worse = 0;
-      for (const Texels& block : blocks) {
+      for (const BlockTexels& block : blocks) {
         unsigned char mine[8], theirs[8], squished[16];
-        encodeColourBlock(block.rgba, three, mine);
-        stb_compress_dxt_block(theirs, block.rgba, 0, STB_DXT_HIGHQUAL);
-        squish::Compress(block.rgba, squished,
+        encodeColourBlock(block.data(), three, mine);
+        stb_compress_dxt_block(theirs, block.data(), 0, STB_DXT_HIGHQUAL);
+        squish::Compress(block.data(), squished,
                          (three ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit);
         bool opaque = true;
-        const double error = decodedError(block, mine, !three, &opaque);
+        const double error = colourBlockError(block, mine, !three, &opaque);
         ASSERT_TRUE(opaque) << path << ": a three-colour block with a transparent texel";
-        const double stbError = decodedError(block, theirs, !three);
+        const double stbError = colourBlockError(block, theirs, !three);
         ours += error;
         stb += stbError;
-        cluster += decodedError(block, three ? squished : squished + 8, !three);
+        cluster += colourBlockError(block, three ? squished : squished + 8, !three);
         worse += error > stbError;
       }
       const std::string what = path + (three ? ", three colours too" : ", four colours");
@@ -133,13 +90,13 @@ TEST(ColourBlockTest, OneColourBlocksComeAsCloseAsAnyEndpointsCan) {
       // Grey of every value, and each value beside two others in R, G and B.
       const int colours[2][3] = {{value, value, value}, {value, (value * 7 + 3) % 256, (value * 13 + 5) % 256}};
       for (const auto& colour : colours) {
-        Texels block;
+        BlockTexels block;
         for (int i = 0; i < 16; ++i) {
-          for (int c = 0; c < 3; ++c) block.rgba[i * 4 + c] = static_cast<unsigned char>(colour[c]);
-          block.rgba[i * 4 + 3] = 255;
+          for (int c = 0; c < 3; ++c) block[i * 4 + c] = static_cast<unsigned char>(colour[c]);
+          block[i * 4 + 3] = 255;
         }
         unsigned char out[8];
-        encodeColourBlock(block.rgba, three != 0, out);
+        encodeColourBlock(block.data(), three != 0, out);
         double best = 0;
         for (int c = 0; c < 3; ++c) {
           // With three colours too, each channel's closest of either mode
@@ -151,7 +108,7 @@ TEST(ColourBlockTest, OneColourBlocksComeAsCloseAsAnyEndpointsCan) {
           bestThree += 16.0 * closest[1][c == 1][colour[c]] * closest[1][c == 1][colour[c]];
         }
         if (three) best = std::min(best, bestThree);
-        EXPECT_EQ(decodedError(block, out, three == 0), best)
+        EXPECT_EQ(colourBlockError(block, out, three == 0), best)
             << "colour " << colour[0] << "," << colour[1] << "," << colour[2] << (three ? ", three colours" : "");
       }
     }
@@ -160,11 +117,11 @@ TEST(ColourBlockTest, OneColourBlocksComeAsCloseAsAnyEndpointsCan) {
 
 // A block of the colours `palette` (as widened 5:6:5 values), texel i taking
 // palette[i % count].
-Texels blockOfColours(const int palette[][3], int count) {
-  Texels block;
+BlockTexels blockOfColours(const int palette[][3], int count) {
+  BlockTexels block;
   for (int i = 0; i < 16; ++i) {
-    for (int c = 0; c < 3; ++c) block.rgba[i * 4 + c] = static_cast<unsigned char>(palette[i % count][c]);
-    block.rgba[i * 4 + 3] = 255;
+    for (int c = 0; c < 3; ++c) block[i * 4 + c] = static_cast<unsigned char>(palette[i % count][c]);
+    block[i * 4 + 3] = 255;
   }
   return block;
 }
@@ -181,7 +138,7 @@ TEST(ColourBlockTest, BlocksOfColoursTheFormatHoldsComeBackExactly) {
                             {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}};
   struct Case {
     const char* what;
-    Texels block;
+    BlockTexels block;
     bool three;
     bool threeColourBlock;  // the first endpoint the lesser
   };
@@ -193,19 +150,19 @@ TEST(ColourBlockTest, BlocksOfColoursTheFormatHoldsComeBackExactly) {
   };
   for (const Case& c : cases) {
     unsigned char out[8];
-    encodeColourBlock(c.block.rgba, c.three, out);
+    encodeColourBlock(c.block.data(), c.three, out);
     bool opaque = false;
-    EXPECT_EQ(decodedError(c.block, out, !c.three, &opaque), 0) << c.what;
+    EXPECT_EQ(colourBlockError(c.block, out, !c.three, &opaque), 0) << c.what;
     EXPECT_TRUE(opaque) << c.what;
     const unsigned first = out[0] | out[1] << 8, second = out[2] | out[3] << 8;
     EXPECT_EQ(first <= second, c.threeColourBlock) << c.what;
   }
   // The halves without the three-colour mode: four colours, close but not exact.
-  const Texels block = blockOfColours(halves, 3);
+  const BlockTexels block = blockOfColours(halves, 3);
   unsigned char out[8];
-  encodeColourBlock(block.rgba, false, out);
+  encodeColourBlock(block.data(), false, out);
   EXPECT_GT((out[0] | out[1] << 8), (out[2] | out[3] << 8));
-  EXPECT_GT(decodedError(block, out, true), 0);
+  EXPECT_GT(colourBlockError(block, out, true), 0);
 }
 
 TEST(ColourBlockTest, MadeBlocksComeOutBetterThanStbsAltogether) {
@@ -220,7 +177,7 @@ TEST(ColourBlockTest, MadeBlocksComeOutBetterThanStbsAltogether) {
     for (const bool three : {false, true}) {
       double ours = 0, stb = 0;
       for (int n = 0; n < 2000; ++n) {
-        Texels block;
+        BlockTexels block;
         int from[3], to[3];
         for (int c = 0; c < 3; ++c) {
           from[c] = next();
@@ -231,15 +188,15 @@ TEST(ColourBlockTest, MadeBlocksComeOutBetterThanStbsAltogether) {
             int value = next();
             if (kind == 1) value = from[c] + (to[c] - from[c]) * i / 15;
             if (kind == 2) value = std::clamp((i % 2 ? from[c] : to[c]) + next() % 9 - 4, 0, 255);
-            block.rgba[i * 4 + c] = static_cast<unsigned char>(value);
+            block[i * 4 + c] = static_cast<unsigned char>(value);
           }
-          block.rgba[i * 4 + 3] = 255;
+          block[i * 4 + 3] = 255;
         }
         unsigned char mine[8], theirs[8];
-        encodeColourBlock(block.rgba, three, mine);
-        stb_compress_dxt_block(theirs, block.rgba, 0, STB_DXT_HIGHQUAL);
-        ours += decodedError(block, mine, !three);
-        stb += decodedError(block, theirs, !three);
+        encodeColourBlock(block.data(), three, mine);
+        stb_compress_dxt_block(theirs, block.data(), 0, STB_DXT_HIGHQUAL);
+        ours += colourBlockError(block, mine, !three);
+        stb += colourBlockError(block, theirs, !three);
       }
       EXPECT_LT(ours, stb) << kinds[kind] << (three ? ", three colours too" : "");
     }
