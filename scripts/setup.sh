@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tool_packages=(cmake make g++ pkg-config zlib1g-dev libdevil-dev libtiff-dev libjpeg-dev
+tool_packages=(cmake make g++ pkg-config zlib1g-dev libdevil-dev libtiff-dev libjpeg-dev libpng-dev
                libstb-dev libsquish-dev libwebp-dev libtinyexr-dev)
 if [ "${1:-}" = --tool ]; then
   bash scripts/ensure-packages.sh "${tool_packages[@]}"

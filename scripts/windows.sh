@@ -54,6 +54,7 @@ else
   : > "$build/devil-headers/IL/ilut_config.h"
   cp /usr/include/stb/stb_dxt.h /usr/include/squish.h "$build/devil-headers/"
   cp /usr/include/x86_64-linux-gnu/tiff*.h "$build/devil-headers/"
+  cp -L /usr/include/png.h /usr/include/pngconf.h /usr/include/pnglibconf.h "$build/devil-headers/"
   configure+=(-DVSC2DDS_DEVIL_HEADERS="$PWD/$build/devil-headers")
 fi
 

@@ -1,4 +1,4 @@
-// Test helper: PNG files DevIL cannot write itself: paletted with a transparency chunk, and 16-bit RGBA.
+// Test helper: PNG files DevIL cannot write itself: paletted with a transparency chunk, 16-bit RGBA, and any layout from its parts.
 #include "png_writer.h"
 
 #include <zlib.h>
@@ -72,4 +72,14 @@ void writeRgba16Png(const std::string& path, unsigned width, unsigned height,
     }
   }
   writeFileBytes(path, pngFile(header, chunk("IDAT", deflated(raw))));
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) { return chunk(type, data); }
+
+std::string pngFileOf(unsigned width, unsigned height, unsigned depth, unsigned colourType,
+                      bool interlaced, const std::string& chunks, const std::string& rows) {
+  std::string header = bigEndian(width) + bigEndian(height);
+  header += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0,
+             static_cast<char>(interlaced ? 1 : 0)};
+  return pngFile(header, chunks + chunk("IDAT", deflated(rows)));
 }

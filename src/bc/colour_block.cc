@@ -664,38 +664,79 @@ void write(const Fit& fit, unsigned char out[8]) {
   for (int b = 0; b < 4; ++b) out[4 + b] = static_cast<unsigned char>(indices >> (8 * b));
 }
 
+// What every mode's search starts from: the texels and, unless the block
+// is of one colour, their order along the principal axis.
+struct Start {
+  Texels texels;
+  bool one = false;
+  AxisOrder order;
+};
+
+Start startOf(const unsigned char rgba[64]) {
+  Start start;
+  start.texels = texelsOf(rgba);
+  start.one = oneColour(rgba);
+  if (!start.one) {
+    float axis[3];
+    principalAxis(start.texels, axis);
+    start.order = orderAlong(start.texels, axis);
+  }
+  return start;
+}
+
+Fit fourColourFit(const unsigned char rgba[64], const Start& start) {
+  if (start.one) return oneColourFit(rgba, start.texels, false);
+  Fit four;
+  CutSearch(start.order, false).run(four);
+  four = finished(start.texels, four);
+  if (four.error >= 1e30f) four = oneColourFit(rgba, start.texels, false);
+  return four;
+}
+
+// The error of the four-colour block at `block` as it decodes. Both ways
+// to a DXT1 block compare the three-colour fit with this, so that a block
+// whose four-colour half was made earlier ends the same.
+float fourColourError(const Texels& texels, const unsigned char block[8]) {
+  Fit fit;
+  for (int e = 0; e < 2; ++e) {
+    const unsigned endpoint = unsigned(block[2 * e] | block[2 * e + 1] << 8);
+    fit.q[e][0] = int(endpoint >> 11);
+    fit.q[e][1] = int(endpoint >> 5 & 63);
+    fit.q[e][2] = int(endpoint & 31);
+  }
+  evaluate(texels, fit);
+  return fit.error;
+}
+
+// Overwrites the four-colour block at `block` with the three-colour fit
+// where that errs less.
+void tryThreeColours(const unsigned char rgba[64], const Start& start, unsigned char block[8]) {
+  const float four = fourColourError(start.texels, block);
+  if (four <= 0) return;
+  Fit three;
+  if (start.one) {
+    three = oneColourFit(rgba, start.texels, true);
+  } else {
+    // Three colours win where the texels fall in three groups about as far
+    // apart, which the cuts near the axis's own find; where even the best
+    // of those errs more than the four-colour block, refining it seldom
+    // makes up the difference, and is not tried.
+    three.three = true;
+    const float estimate = CutSearch(start.order, true).run(three) + ownSquares(start.texels);
+    if (estimate >= four) return;
+    three = finished(start.texels, three);
+  }
+  if (three.error < four) write(three, block);
+}
+
 }  // namespace
 
 void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned char out[8]) {
-  const Texels texels = texelsOf(rgba);
-  Fit best;
-  if (oneColour(rgba)) {
-    best = oneColourFit(rgba, texels, false);
-    if (threeColours && best.error > 0) {
-      const Fit three = oneColourFit(rgba, texels, true);
-      if (three.error < best.error) best = three;
-    }
-  } else {
-    float axis[3];
-    principalAxis(texels, axis);
-    const AxisOrder order = orderAlong(texels, axis);
-    Fit four;
-    CutSearch(order, false).run(four);
-    best = finished(texels, four);
-    if (threeColours && best.error > 0) {
-      // Three colours win where the texels fall in three groups about as far
-      // apart, which the cuts near the axis's own find; where even the best
-      // of those errs more than the four-colour block, refining it seldom
-      // makes up the difference, and is not tried.
-      Fit three;
-      three.three = true;
-      const float estimate = CutSearch(order, true).run(three) + ownSquares(texels);
-      if (estimate < best.error) {
-        three = finished(texels, three);
-        if (three.error < best.error) best = three;
-      }
-    }
-    if (best.error >= 1e30f) best = oneColourFit(rgba, texels, false);
-  }
-  write(best, out);
+  const Start start = startOf(rgba);
+  write(fourColourFit(rgba, start), out);
+  if (threeColours) tryThreeColours(rgba, start, out);
+}
+
+void addThreeColours(const unsigned char rgba[64], unsigned char block[8]) {
+  tryThreeColours(rgba, startOf(rgba), block);
 }

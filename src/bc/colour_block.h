@@ -12,4 +12,10 @@
 // The same texels always give the same bytes.
 void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned char out[8]);
 
+// Given at `block` the four-colour block encodeColourBlock(rgba, false, ...)
+// wrote, leaves there what encodeColourBlock(rgba, true, ...) writes: the
+// three-colour mode, searched now, where it errs less. A four-colour half
+// made before the format was known becomes DXT1's block this way.
+void addThreeColours(const unsigned char rgba[64], unsigned char block[8]);
+
 #endif  // VSC2DDS_BC_COLOUR_BLOCK_H_

@@ -193,12 +193,32 @@ void compressExtremesAlphaHalf(const Block& block, unsigned char* out) {
   stb_compress_bc4_block(out, alphas);
 }
 
-void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigned char* out) {
+// Marks a block without an early half: its first endpoint is the lesser,
+// which no four-colour half has.
+const EarlyColourHalf NO_EARLY_HALF = {{0, 0, 0xFF, 0xFF, 0, 0, 0, 0}};
+
+bool isEarlyHalf(const EarlyColourHalf* early) {
+  return early != nullptr && std::memcmp(early->bytes, NO_EARLY_HALF.bytes, 4) != 0;
+}
+
+bool everyTexelOpaque(const Block& block) {
+  for (int i = 0; i < 16; ++i) {
+    if (block.texels[i * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+// `early` is the block's early half, or null.
+void compressBlock(const Block& block, DxtFormat format, bool alphaTest,
+                   const EarlyColourHalf* early, unsigned char* out) {
   switch (format) {
     case DxtFormat::Dxt1:
       // Transparent texels take the three-colour mode's fourth index,
       // which squish fits with the others masked out.
-      if (holdsCutOutTexels(block)) {
+      if (early != nullptr) {
+        std::memcpy(out, early->bytes, 8);
+        addThreeColours(block.texels, out);
+      } else if (holdsCutOutTexels(block)) {
         squish::CompressMasked(block.texels, block.mask, out,
                                squish::kDxt1 | squish::kColourClusterFit);
       } else {
@@ -213,7 +233,11 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
       // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
       // it costs three times as much.
       compressExtremesAlphaHalf(block, out);
-      compressColourHalf(block, out);
+      if (early != nullptr) {
+        std::memcpy(out + 8, early->bytes, 8);
+      } else {
+        compressColourHalf(block, out);
+      }
       // One alpha throughout, as in opaque images, stb encodes exactly:
       // no decode is needed to know it.
       if (alphaVaries(block)) {
@@ -231,7 +255,11 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest, unsigne
     case DxtFormat::Dxt3:
       // squish makes the alpha half, as stb has no DXT3 alpha.
       compressAlphaHalf(block, format, out);
-      compressColourHalf(block, out);
+      if (early != nullptr) {
+        std::memcpy(out + 8, early->bytes, 8);
+      } else {
+        compressColourHalf(block, out);
+      }
       break;
   }
 }
@@ -263,22 +291,40 @@ void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* s
 
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
                           DxtFormat format, unsigned char* blocks, bool alphaTest,
-                          const unsigned char* stored, BlockFormat storedFormat) {
+                          const unsigned char* stored, BlockFormat storedFormat,
+                          const EarlyColourHalf* early) {
   const std::size_t blockBytes = blockBytesOf(blockFormatOf(format));
   const std::size_t storedBytes = stored == nullptr ? 0 : blockBytesOf(storedFormat);
   Block block;
   for (unsigned by = firstRow; by < endRow; ++by) {
     for (unsigned bx = 0; bx < blocksAcross(level.width); ++bx, blocks += blockBytes) {
+      const EarlyColourHalf* half = isEarlyHalf(early) ? early : nullptr;
+      if (early != nullptr) ++early;
       if (stored != nullptr && storedFormat == blockFormatOf(format)) {
         std::memcpy(blocks, stored, blockBytes);
         stored += storedBytes;
         continue;
       }
       gatherBlock(level, bx, by, block);
-      compressBlock(block, format, alphaTest, blocks);
+      compressBlock(block, format, alphaTest, half, blocks);
       if (stored != nullptr) {
         keepColourHalf(block, format, stored, storedFormat, blocks);
         stored += storedBytes;
+      }
+    }
+  }
+}
+
+void makeEarlyColourHalves(const LevelView& level, unsigned firstRow, unsigned endRow,
+                           EarlyColourHalf* early) {
+  Block block;
+  for (unsigned by = firstRow; by < endRow; ++by) {
+    for (unsigned bx = 0; bx < blocksAcross(level.width); ++bx, ++early) {
+      gatherBlock(level, bx, by, block);
+      if (everyTexelOpaque(block)) {
+        encodeColourBlock(block.texels, false, early->bytes);
+      } else {
+        *early = NO_EARLY_HALF;
       }
     }
   }

@@ -16,6 +16,11 @@ struct StoredBlocks {
   std::vector<std::vector<unsigned char>> faces;
 };
 
+// A block's four-colour half made before its format was known.
+struct EarlyColourHalf {
+  unsigned char bytes[8];
+};
+
 // Compresses block rows `firstRow` to `endRow` - 1 of a level seen in
 // place, whatever its layout and row order, into the bytes of those rows at
 // `blocks` (dxtLevelSize bytes for the whole level), each row from the left:
@@ -34,9 +39,23 @@ struct StoredBlocks {
 // half in DXT1 where every texel is opaque). The texels of a kept block
 // decode exactly as the stored one did; every other block is compressed as
 // without them.
+//
+// Where `early` is given (the early colour halves of those rows, made by
+// makeEarlyColourHalves of the same level), a block that has one starts
+// from it: the bytes are those made without it.
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
                           DxtFormat format, unsigned char* blocks, bool alphaTest = false,
                           const unsigned char* stored = nullptr,
-                          BlockFormat storedFormat = BlockFormat::Dxt1);
+                          BlockFormat storedFormat = BlockFormat::Dxt1,
+                          const EarlyColourHalf* early = nullptr);
+
+// Writes at `early`, one for each block of block rows `firstRow` to
+// `endRow` - 1 of `level`, each row from the left, the four-colour half of
+// every block whose texels are all opaque, and a half that no encoder makes
+// for the others. Every format's colour half of such a block starts from
+// its four-colour half, so these can be made before the format is known,
+// while the level is still being decoded.
+void makeEarlyColourHalves(const LevelView& level, unsigned firstRow, unsigned endRow,
+                           EarlyColourHalf* early);
 
 #endif  // VSC2DDS_BC_DXT_BLOCKS_H_

@@ -16,6 +16,7 @@
 #include "decode/decode_hdr.h"
 #include "decode/decode_ico.h"
 #include "decode/decode_pcx.h"
+#include "decode/decode_png.h"
 #include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
 #include "decode/decode_sgi.h"
@@ -143,14 +144,22 @@ bool loadWithDevil(const CheckedImage& checked, const unsigned char* bytes, std:
 // loadCheckedBytes, and with `releaseAsRead` (the whole file in a buffer
 // of allocateMemory, freed after) the decode gives back what it has read.
 bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_t size,
-                 bool releaseAsRead, ILuint image, LoadedImage& loaded) {
+                 bool releaseAsRead, ILuint image, LoadedImage& loaded, DecodedRows* rows) {
   loaded = LoadedImage();
   bool ok = false;
   try {
     // Each file is checked once: the decode reads the layout its check read.
     CheckedImage checked;
     if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
-    if (decodedByTool(checked)) {
+    PngDecode png = PngDecode::NotHere;
+    if (checked.type == ImageType::Png) {
+      loaded.faces.resize(1);
+      png = decodePng(bytes, size, loaded.texels, loaded.faces[0], rows, releaseAsRead);
+      if (png != PngDecode::Decoded) loaded.faces.clear();
+    }
+    if (png != PngDecode::NotHere) {
+      ok = png == PngDecode::Decoded;
+    } else if (decodedByTool(checked)) {
       ok = decodeOwn(checked, bytes, size, releaseAsRead, loaded.decoded, loaded.stored);
       for (const RgbaImage& face : loaded.decoded) loaded.faces.push_back(viewOf(face));
     } else {
@@ -167,11 +176,12 @@ bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_
 
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
                       ILuint image, LoadedImage& loaded) {
-  return loadChecked(path, bytes, size, false, image, loaded);
+  return loadChecked(path, bytes, size, false, image, loaded, nullptr);
 }
 
-bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded) {
+bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded,
+                      DecodedRows* rows) {
   UninitializedBytes bytes;
   return readWholeFile(path, bytes) &&
-         loadChecked(path, bytes.data(), bytes.size(), true, image, loaded);
+         loadChecked(path, bytes.data(), bytes.size(), true, image, loaded, rows);
 }

@@ -9,6 +9,7 @@
 #include <IL/il.h>
 
 #include "bc/dxt_blocks.h"
+#include "image/decoded_rows.h"
 #include "image/level_view.h"
 #include "image/rgba_image.h"
 
@@ -17,6 +18,7 @@
 // DevIL's image, which `faces` then sees in place.
 struct LoadedImage {
   std::vector<RgbaImage> decoded;
+  UninitializedBytes texels;  // the tool's own decode in a layout of the file's (an RGB PNG's)
   std::vector<LevelView> faces;
   StoredBlocks stored;  // the DXT blocks of a DDS file's top levels, none for other files
 };
@@ -27,13 +29,15 @@ struct LoadedImage {
 // HDR, DIB icons (ICO and CUR), WebP (through libwebp) and OpenEXR (through
 // tinyexr) always, and BMP files of OS/2's header,
 // 16-bit texels or bit fields, monochrome PCX and CMYK or YCCK JPEG
-// (through libjpeg), by the tool; PNG (PNG icons too) and the other JPEG,
-// BMP and PCX files by DevIL into the bound image `image` (BMP files
-// rewritten where bmpForDevil says). The file's bytes are freed before it
-// returns. Returns false, with `loaded` empty, when the file cannot be
+// (through libjpeg), 8-bit RGB and RGBA PNG files (decodePng, which tells
+// `rows` of their rows where it is given), by the tool; the other PNG files
+// (PNG icons too) and the other JPEG, BMP and PCX files by DevIL into the
+// bound image `image` (BMP files rewritten where bmpForDevil says). The
+// file's bytes are freed before it returns. Returns false, with `loaded` empty, when the file cannot be
 // read, is of no accepted type, fails the check, does not decode, memory
 // runs out or DevIL fails to load it.
-bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded);
+bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded,
+                      DecodedRows* rows = nullptr);
 
 // Does the same for the `size` bytes at `bytes`, a file named `path`.
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
