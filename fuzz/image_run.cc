@@ -9,6 +9,7 @@
 #include "format/dds_layout.h"
 #include "format/dds_format.h"
 #include "decode/load_image.h"
+#include "dds/early_halves.h"
 #include "dds/encode_texture.h"
 
 namespace {
@@ -16,7 +17,9 @@ namespace {
 std::string convertBound(ILuint image, const std::string& name, const std::uint8_t* bytes,
                          std::size_t size, bool mipmaps, DxtFormat format) {
   LoadedImage loaded;
-  if (!loadCheckedBytes(name, bytes, size, image, loaded)) return "";
+  // As the tool does: the top level's colour halves begin while it decodes.
+  EarlyHalves early(2);
+  if (!loadCheckedBytes(name, bytes, size, image, loaded, &early)) return "";
   const std::vector<LevelView>& faces = loaded.faces;
   // A few bytes can describe a huge image (a flat lossless WebP, a Group 4
   // fax page): it is decoded, but encoding it would only stall the fuzzer
@@ -26,6 +29,7 @@ std::string convertBound(ILuint image, const std::string& name, const std::uint8
   FileBytes dds;
   EncodeOptions options;
   options.stored = &loaded.stored;
+  options.early = &early;
   switch (encodeTexture(faces, mipmaps, format, dds, options)) {
     case Encoded::Done: break;
     case Encoded::MipmapsFailed: return "";  // memory ran out

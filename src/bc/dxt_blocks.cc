@@ -193,14 +193,6 @@ void compressExtremesAlphaHalf(const Block& block, unsigned char* out) {
   stb_compress_bc4_block(out, alphas);
 }
 
-// Marks a block without an early half: its first endpoint is the lesser,
-// which no four-colour half has.
-const EarlyColourHalf NO_EARLY_HALF = {{0, 0, 0xFF, 0xFF, 0, 0, 0, 0}};
-
-bool isEarlyHalf(const EarlyColourHalf* early) {
-  return early != nullptr && std::memcmp(early->bytes, NO_EARLY_HALF.bytes, 4) != 0;
-}
-
 bool everyTexelOpaque(const Block& block) {
   for (int i = 0; i < 16; ++i) {
     if (block.texels[i * 4 + 3] != 255) return false;
@@ -289,6 +281,8 @@ void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* s
 
 }  // namespace
 
+const EarlyColourHalf NO_EARLY_HALF = {{0, 0, 0xFF, 0xFF, 0, 0, 0, 0}};
+
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
                           DxtFormat format, unsigned char* blocks, bool alphaTest,
                           const unsigned char* stored, BlockFormat storedFormat,
@@ -298,7 +292,9 @@ void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned en
   Block block;
   for (unsigned by = firstRow; by < endRow; ++by) {
     for (unsigned bx = 0; bx < blocksAcross(level.width); ++bx, blocks += blockBytes) {
-      const EarlyColourHalf* half = isEarlyHalf(early) ? early : nullptr;
+      const EarlyColourHalf* half =
+          early != nullptr && std::memcmp(early->bytes, NO_EARLY_HALF.bytes, 4) != 0 ? early
+                                                                                      : nullptr;
       if (early != nullptr) ++early;
       if (stored != nullptr && storedFormat == blockFormatOf(format)) {
         std::memcpy(blocks, stored, blockBytes);

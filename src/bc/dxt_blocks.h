@@ -21,6 +21,10 @@ struct EarlyColourHalf {
   unsigned char bytes[8];
 };
 
+// The half of a block that has none: its first endpoint is the lesser,
+// which no four-colour half has.
+extern const EarlyColourHalf NO_EARLY_HALF;
+
 // Compresses block rows `firstRow` to `endRow` - 1 of a level seen in
 // place, whatever its layout and row order, into the bytes of those rows at
 // `blocks` (dxtLevelSize bytes for the whole level), each row from the left:
@@ -52,7 +56,7 @@ void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned en
 // Writes at `early`, one for each block of block rows `firstRow` to
 // `endRow` - 1 of `level`, each row from the left, the four-colour half of
 // every block whose texels are all opaque, and a half that no encoder makes
-// for the others. Every format's colour half of such a block starts from
+// for the others (NO_EARLY_HALF). Every format's colour half of such a block starts from
 // its four-colour half, so these can be made before the format is known,
 // while the level is still being decoded.
 void makeEarlyColourHalves(const LevelView& level, unsigned firstRow, unsigned endRow,

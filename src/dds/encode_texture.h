@@ -8,6 +8,7 @@
 
 #include "bc/dxt_blocks.h"
 #include "common/thread_bands.h"
+#include "dds/early_halves.h"
 #include "image/level_view.h"
 #include "image/texture_role.h"
 
@@ -32,6 +33,9 @@ struct EncodeOptions {
   // What the texture is for (textureRoleOf), which decides how the levels
   // below the top are filtered; data's are filtered as stored.
   TextureRole role = TextureRole::Data;
+  // The early colour halves of the first face's top level, made while it
+  // was decoded, where some were; they are freed once that level is encoded.
+  EarlyHalves* early = nullptr;
 };
 
 // Puts into `dds` the DDS file of a texture of one face, or of six faces as

@@ -175,8 +175,8 @@ bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_
 }  // namespace
 
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
-                      ILuint image, LoadedImage& loaded) {
-  return loadChecked(path, bytes, size, false, image, loaded, nullptr);
+                      ILuint image, LoadedImage& loaded, DecodedRows* rows) {
+  return loadChecked(path, bytes, size, false, image, loaded, rows);
 }
 
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded,

@@ -41,6 +41,6 @@ bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded
 
 // Does the same for the `size` bytes at `bytes`, a file named `path`.
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
-                      ILuint image, LoadedImage& loaded);
+                      ILuint image, LoadedImage& loaded, DecodedRows* rows = nullptr);
 
 #endif  // VSC2DDS_DECODE_LOAD_IMAGE_H_

@@ -14,6 +14,7 @@
 #include "common/progress_line.h"
 #include "common/memory.h"
 #include "common/replace_file.h"
+#include "dds/early_halves.h"
 #include "dds/encode_texture.h"
 #include "decode/load_image.h"
 #include "texture/prompt.h"
@@ -62,7 +63,12 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   // Only the top level of each face is seen: a chain the file brought is
   // either dropped or built anew from the top.
   LoadedImage loaded;
-  if (!loadCheckedImage(path, image, loaded)) return "File '" + path + "' could not be loaded!";
+  // The top level's colour halves start on the other cores while the file
+  // decodes: every format's opaque blocks begin with them.
+  EarlyHalves early(hardwareThreads());
+  if (!loadCheckedImage(path, image, loaded, &early)) {
+    return "File '" + path + "' could not be loaded!";
+  }
   const std::string caption = fileNamePart(path);
   const PromptResult mipmaps =
       askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
@@ -78,6 +84,7 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   line = startProgressLine(path);
   EncodeOptions options;
   options.stored = &loaded.stored;
+  options.early = &early;
   // Decided once, after both answers, from the file alone.
   options.role = textureRoleOf(path, loaded.faces);
   if (line.enabled) {

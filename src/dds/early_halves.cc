@@ -1,0 +1,63 @@
+// A top level's four-colour halves made on other threads while its file is still being decoded, before the questions, so that the blocks do not wait for the whole decode.
+#include "dds/early_halves.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "format/block_format.h"
+
+void EarlyHalves::started(const LevelView& level) {
+  if (threads_ < 2 || level.width == 0 || level.height == 0) return;
+  level_ = level;
+  blockRows_ = blocksAcross(level.height);
+  try {
+    halves_.assign(std::size_t(blocksAcross(level.width)) * blockRows_, NO_EARLY_HALF);
+    for (unsigned t = 1; t < threads_; ++t) workers_.emplace_back([this] { makeRows(); });
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {
+    // The threads that started make the halves.
+  }
+  made_ = !workers_.empty();
+}
+
+void EarlyHalves::rowsDecoded(unsigned rows) {
+  // Only a block row's last row lets a thread on.
+  if (workers_.empty() || (rows % 4 != 0 && rows != level_.height)) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    decodedRows_ = rows;
+  }
+  arrived_.notify_all();
+}
+
+void EarlyHalves::done() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  arrived_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void EarlyHalves::clear() {
+  made_ = false;
+  halves_ = std::vector<EarlyColourHalf>();
+}
+
+void EarlyHalves::makeRows() {
+  const std::size_t across = blocksAcross(level_.width);
+  for (;;) {
+    unsigned row = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (ending_ || nextBlockRow_ == blockRows_) return;
+      row = nextBlockRow_++;
+      const unsigned needed = std::min(4 * row + 4, level_.height);
+      arrived_.wait(lock, [&] { return decodedRows_ >= needed || ending_; });
+      if (decodedRows_ < needed) return;
+    }
+    makeEarlyColourHalves(level_, row, row + 1, halves_.data() + row * across);
+  }
+}

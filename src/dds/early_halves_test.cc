@@ -1,0 +1,105 @@
+// Tests of the top level's colour halves made while it decodes: the file is the one made without them, however many were made and whenever the decode ended.
+#include "dds/early_halves.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dds/encode_texture.h"
+#include "format/block_format.h"
+
+namespace {
+
+// Opaque rows above, alpha of every kind below (transparent, cut-out,
+// translucent), so that blocks of both kinds meet in a block row.
+RgbaImage halfOpaque(unsigned width, unsigned height) {
+  RgbaImage level;
+  level.width = width;
+  level.height = height;
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) {
+      const unsigned char alpha =
+          y < height / 2 ? 255 : static_cast<unsigned char>((x * 37 + y * 11) % 3 * 127);
+      level.texels.insert(level.texels.end(),
+                          {static_cast<unsigned char>(x * 9 + y * y),
+                           static_cast<unsigned char>(y * 7 + x % 5 * 30),
+                           static_cast<unsigned char>((x ^ y) * 3), alpha});
+    }
+  }
+  return level;
+}
+
+// Tells `early` of the rows of `level` a block row at a time, as a decode
+// would, up to `rows` of them, then that the decode is done.
+void decodeInto(EarlyHalves& early, const LevelView& level, unsigned rows) {
+  early.started(level);
+  for (unsigned row = 4; row < rows + 4; row += 4) {
+    early.rowsDecoded(std::min(row, rows));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  early.done();
+}
+
+unsigned madeHalves(const EarlyHalves& early, std::size_t blocks) {
+  unsigned made = 0;
+  for (std::size_t i = 0; early.halves() != nullptr && i < blocks; ++i) {
+    made += std::memcmp(early.halves()[i].bytes, NO_EARLY_HALF.bytes, 8) != 0;
+  }
+  return made;
+}
+
+}  // namespace
+
+TEST(EarlyHalvesTest, TheFileIsTheOneMadeWithoutThem) {
+  const RgbaImage top = halfOpaque(70, 90);
+  const std::size_t blocks = std::size_t(blocksAcross(70)) * blocksAcross(90);
+  const struct {
+    const char* name;
+    unsigned threads, rows;
+    TextureRole role;
+  } cases[] = {
+      {"2 threads, the whole level", 2, 90, TextureRole::Colour},
+      {"5 threads, the whole level", 5, 90, TextureRole::Colour},
+      {"a normal map", 3, 90, TextureRole::NormalMap},
+      {"a decode that ended early", 2, 30, TextureRole::Colour},
+  };
+  for (const auto& c : cases) {
+    for (const DxtFormat format : {DxtFormat::Dxt1, DxtFormat::Dxt3, DxtFormat::Dxt5}) {
+      for (const bool mipmaps : {false, true}) {
+        const std::string what = std::string(c.name) + ", format " + std::to_string(int(format)) +
+                                 (mipmaps ? ", mipmaps" : "");
+        EncodeOptions options;
+        options.role = c.role;
+        FileBytes without, with;
+        ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, without, options), Encoded::Done);
+        EarlyHalves early(c.threads);
+        decodeInto(early, viewOf(top), c.rows);
+        const unsigned made = madeHalves(early, blocks);
+        EXPECT_GT(made, 0u) << what;
+        // Only opaque blocks have one, and only those of rows decoded.
+        EXPECT_LE(made, blocksAcross(70) * std::min(c.rows / 4, 45u / 4 + 1)) << what;
+        options.early = &early;
+        ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, with, options), Encoded::Done);
+        EXPECT_TRUE(with == without) << what;
+        EXPECT_EQ(early.halves(), nullptr) << what << ": freed once the top level is encoded";
+      }
+    }
+  }
+}
+
+TEST(EarlyHalvesTest, NoneAreMadeOnOneThreadOrForAnEmptyLevel) {
+  const RgbaImage top = halfOpaque(16, 16);
+  EarlyHalves one(1);
+  decodeInto(one, viewOf(top), 16);
+  EXPECT_EQ(one.halves(), nullptr);
+  EarlyHalves empty(4);
+  decodeInto(empty, LevelView(), 0);
+  EXPECT_EQ(empty.halves(), nullptr);
+  EarlyHalves never(4);  // a file that failed before its rows: done alone
+  never.done();
+  EXPECT_EQ(never.halves(), nullptr);
+}
