@@ -30,8 +30,7 @@ struct Texels {
   __m128 texel[16];
 };
 
-Texels texelsOf(const unsigned char rgba[64]) {
-  Texels texels;
+void readTexels(const unsigned char rgba[64], Texels& texels) {
   const __m128i low = _mm_set1_epi32(0xFF);
   for (int g = 0; g < 4; ++g) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 16 * g));
@@ -46,7 +45,6 @@ Texels texelsOf(const unsigned char rgba[64]) {
     const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
     texels.texel[i] = _mm_cvtepi32_ps(_mm_and_si128(wide, rgb));
   }
-  return texels;
 }
 
 // Two endpoints of 5:6:5, each channel apart, the mode, and each texel's
@@ -376,8 +374,7 @@ struct AxisOrder {
   float low, high;
 };
 
-AxisOrder orderAlong(const Texels& texels, const float axis[3]) {
-  AxisOrder order;
+void orderAlong(const Texels& texels, const float axis[3], AxisOrder& order) {
   // Each texel's place, with its index in the low bits so that no two are
   // equal: its rank is the count of those below it.
   __m128i key[4];
@@ -407,7 +404,6 @@ AxisOrder orderAlong(const Texels& texels, const float axis[3]) {
   high = _mm_max_ps(high, _mm_movehl_ps(high, high));
   order.low = _mm_cvtss_f32(_mm_min_ss(low, _mm_shuffle_ps(low, low, 1)));
   order.high = _mm_cvtss_f32(_mm_max_ss(high, _mm_shuffle_ps(high, high, 1)));
-  return order;
 }
 
 const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -674,12 +670,12 @@ struct Start {
 
 Start startOf(const unsigned char rgba[64]) {
   Start start;
-  start.texels = texelsOf(rgba);
+  readTexels(rgba, start.texels);
   start.one = oneColour(rgba);
   if (!start.one) {
     float axis[3];
     principalAxis(start.texels, axis);
-    start.order = orderAlong(start.texels, axis);
+    orderAlong(start.texels, axis, start.order);
   }
   return start;
 }
