@@ -7,6 +7,21 @@
 
 #include <emmintrin.h>
 
+#include "bc/cut_search.h"
+
+#ifdef VSC2DDS_AVX2_CUT_SEARCH
+namespace {
+bool processorHasAvx2() {
+  __builtin_cpu_init();  // static initializers may run before libgcc's
+  return __builtin_cpu_supports("avx2") != 0;
+}
+}  // namespace
+bool cutSearchUsesAvx2 = processorHasAvx2();
+#else
+bool cutSearchUsesAvx2 = false;
+void searchCutsEightWide(const CutGroup*, int, const CutSums&, LaneBests&) {}
+#endif
+
 namespace {
 
 const int MOST[3] = {31, 63, 31};  // 5:6:5
@@ -264,12 +279,10 @@ void principalAxis(const Texels& texels, float axis[3]) {
   axis[2] = z;
 }
 
-// A cut of the texels, in their order along the axis, into runs that take
-// the block's colours in order along the line (for four: the first
-// endpoint, a third of the way, two thirds, the second; for three: the
-// first, halfway, the second): the first texel of every run after the
-// first. A run may be empty, so that the colours between the endpoints can
-// hold the texels with the endpoints beyond them.
+// One cut of the texels in their order along the axis (CutGroup): the
+// first texel of every run after the first. A run may be empty, so that
+// the colours between the endpoints can hold the texels with the endpoints
+// beyond them.
 struct Cut {
   unsigned char at[3];
 };
@@ -289,18 +302,6 @@ const Cut TABLE_CUTS[] = {
     {0,4,16}, {2,4,10}, {4,5,8}, {1,3,6}, {10,13,15}, {5,11,15}, {6,9,12}, {7,13,15},
     {8,10,14}, {4,9,14}, {1,6,13}, {3,6,8}, {3,8,11}, {14,15,15}, {1,4,9}, {12,13,14},
     {2,6,10}, {9,11,14}, {7,12,14}, {4,10,12}, {0,0,8}, {3,5,10}, {4,8,8}, {9,12,13},
-};
-
-// Four cuts side by side, one to a lane, with what of their least squares
-// only the cut decides: the endpoints' weights aa, bb and twice ab, and the
-// same three over the determinant (halved, as the sums they meet are
-// doubled). A lane whose cut fits no line (every texel in one run) has
-// `usable` clear.
-struct CutGroup {
-  unsigned char at[3][4];  // three colours' third is 17, the empty sum
-  __m128 aa, bb, ab2, aaInverse, bbInverse, abInverse;
-  __m128 usable;
-  __m128i packed;  // each lane's cut, a byte each, first lowest
 };
 
 // Fills in the group's weights from its cuts, given again as floats.
@@ -418,11 +419,11 @@ class CutSearch {
     // four colours' three cuts, all for three colours' two (and the empty
     // sum at 17).
     const __m128 share = _mm_set1_ps(three ? 1.0f : 2.0f / 3);
-    for (int k = 0; k <= 16; ++k) prefix_[k] = _mm_mul_ps(order.prefix[k], share);
-    prefix_[17] = _mm_setzero_ps();
+    for (int k = 0; k <= 16; ++k) sums_.prefix[k] = _mm_mul_ps(order.prefix[k], share);
+    sums_.prefix[17] = _mm_setzero_ps();
     alignas(16) float total[4];
     _mm_store_ps(total, _mm_add_ps(order.prefix[16], order.prefix[16]));
-    for (int c = 0; c < 3; ++c) total_[c] = _mm_set1_ps(total[c]);
+    for (int c = 0; c < 3; ++c) sums_.total[c] = _mm_set1_ps(total[c]);
     // The cut the axis's ends make: each texel to the nearest colour.
     const int steps = three ? 2 : 3;
     for (int r = 0; r < 3; ++r) {
@@ -493,9 +494,13 @@ class CutSearch {
   }
 
   // Each cut's error with its least-squares endpoints as stored, less the
-  // texels' own squares (the same for every cut); the least is kept, the
-  // first of equals.
+  // texels' own squares (the same for every cut); each lane keeps its best
+  // (LaneBests).
   void search(const CutGroups& cuts) {
+    if (cutSearchUsesAvx2) {
+      searchCutsEightWide(cuts.group, (cuts.count + 3) / 4, sums_, bests_);
+      return;
+    }
     const Steps* steps[3] = {&STEPS_5, &STEPS_6, &STEPS_5};
     const __m128 zero = _mm_setzero_ps();
     for (int g = 0; g * 4 < cuts.count; ++g) {
@@ -504,13 +509,14 @@ class CutSearch {
       __m128 x[4];
 #pragma GCC unroll 4
       for (int lane = 0; lane < 4; ++lane) {
-        x[lane] = _mm_add_ps(_mm_add_ps(prefix_[w.at[0][lane]], prefix_[w.at[1][lane]]), prefix_[w.at[2][lane]]);
+        x[lane] = _mm_add_ps(_mm_add_ps(sums_.prefix[w.at[0][lane]], sums_.prefix[w.at[1][lane]]),
+                             sums_.prefix[w.at[2][lane]]);
       }
       _MM_TRANSPOSE4_PS(x[0], x[1], x[2], x[3]);
       __m128 error = zero;
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) {
-        const __m128 y = _mm_sub_ps(total_[c], x[c]);
+        const __m128 y = _mm_sub_ps(sums_.total[c], x[c]);
         // The least-squares endpoints as stored.
         const __m128 a = widenedFrom(
             quantized(_mm_sub_ps(_mm_mul_ps(x[c], w.bbInverse), _mm_mul_ps(y, w.abInverse)), *steps[c]), *steps[c]);
@@ -521,11 +527,14 @@ class CutSearch {
             _mm_mul_ps(b, _mm_sub_ps(_mm_mul_ps(b, w.bb), y)));
         error = _mm_add_ps(error, e);
       }
-      // Unusable lanes never win; of equal errors the lane's first stays.
-      const __m128 better = _mm_and_ps(w.usable, _mm_cmplt_ps(error, bestErrors_));
-      bestErrors_ = _mm_or_ps(_mm_and_ps(better, error), _mm_andnot_ps(better, bestErrors_));
+      // Unusable lanes never win.
+      const __m128 lesserCut = _mm_castsi128_ps(_mm_cmplt_epi32(w.packed, bests_.cuts));
+      const __m128 better = _mm_and_ps(
+          w.usable, _mm_or_ps(_mm_cmplt_ps(error, bests_.errors),
+                              _mm_and_ps(_mm_cmpeq_ps(error, bests_.errors), lesserCut)));
+      bests_.errors = _mm_or_ps(_mm_and_ps(better, error), _mm_andnot_ps(better, bests_.errors));
       const __m128i takes = _mm_castps_si128(better);
-      bestCuts_ = _mm_or_si128(_mm_and_si128(takes, w.packed), _mm_andnot_si128(takes, bestCuts_));
+      bests_.cuts = _mm_or_si128(_mm_and_si128(takes, w.packed), _mm_andnot_si128(takes, bests_.cuts));
     }
   }
 
@@ -534,8 +543,8 @@ class CutSearch {
   float bestCut(unsigned char cut[3]) const {
     alignas(16) float errors[4];
     alignas(16) int cuts[4];
-    _mm_store_ps(errors, bestErrors_);
-    _mm_store_si128(reinterpret_cast<__m128i*>(cuts), bestCuts_);
+    _mm_store_ps(errors, bests_.errors);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cuts), bests_.cuts);
     int best = 0;
     for (int lane = 1; lane < 4; ++lane) {
       if (errors[lane] < errors[best] || (errors[lane] == errors[best] && cuts[lane] < cuts[best])) best = lane;
@@ -546,11 +555,10 @@ class CutSearch {
 
   const AxisOrder& order_;
   bool three_;
-  __m128 prefix_[18];
-  __m128 total_[3];
+  CutSums sums_;
   int natural_[3];
-  __m128 bestErrors_ = _mm_set1_ps(1e30f);
-  __m128i bestCuts_ = _mm_set1_epi32(16 | 16 << 8 | 16 << 16);  // every texel on the first endpoint
+  // At first every texel on the first endpoint.
+  LaneBests bests_ = {_mm_set1_ps(1e30f), _mm_set1_epi32(16 | 16 << 8 | 16 << 16)};
 };
 
 // For each 8-bit value, channel width and mode, the endpoints whose colour

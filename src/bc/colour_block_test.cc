@@ -11,6 +11,7 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "bc/cut_search.h"
 #include "dxt_levels.h"
 #include "test_images.h"
 
@@ -201,6 +202,41 @@ TEST(ColourBlockTest, MadeBlocksComeOutBetterThanStbsAltogether) {
       EXPECT_LT(ours, stb) << kinds[kind] << (three ? ", three colours too" : "");
     }
   }
+}
+
+TEST(ColourBlockTest, TheEightLaneSearchGivesTheFourLaneBlocks) {
+  if (!cutSearchUsesAvx2) GTEST_SKIP() << "this build or processor has no AVX2 search";
+  // Every block of two real images, a flat texture (many equal errors) and
+  // made blocks of few values, where cuts tie most.
+  std::vector<BlockTexels> blocks;
+  for (const char* path : {"/usr/lib/python3/dist-packages/skimage/data/astronaut.png",
+                           "/usr/share/games/neverball/textures/mtrl/chalk.jpg"}) {
+    const std::vector<ImageLevel> levels = loadImageLevels(path);
+    ASSERT_EQ(levels.size(), 1u) << "install python3-skimage and neverball-data for " << path;
+    const std::vector<BlockTexels> some = opaqueBlocksOf(levels[0].rgba.data(), levels[0].width, levels[0].height);
+    blocks.insert(blocks.end(), some.begin(), some.end());
+  }
+  unsigned state = 7;
+  for (int n = 0; n < 20000; ++n) {
+    BlockTexels block;
+    for (int i = 0; i < 64; ++i) {
+      state = state * 1103515245 + 12345;
+      block[i] = i % 4 == 3 ? 255 : static_cast<unsigned char>(100 + (state >> 16) % 3 * 8);
+    }
+    blocks.push_back(block);
+  }
+  std::size_t differ = 0;
+  for (const bool three : {false, true}) {
+    for (const BlockTexels& block : blocks) {
+      unsigned char eight[8], four[8];
+      encodeColourBlock(block.data(), three, eight);
+      cutSearchUsesAvx2 = false;
+      encodeColourBlock(block.data(), three, four);
+      cutSearchUsesAvx2 = true;
+      differ += std::memcmp(eight, four, 8) != 0;
+    }
+  }
+  EXPECT_EQ(differ, 0u) << "of " << 2 * blocks.size() << " blocks";
 }
 
 }  // namespace
