@@ -23,8 +23,10 @@ const auto WAIT_INTERVAL = std::chrono::milliseconds(50);
 
 // Each thread gets about this many bands, taken in turn from a shared
 // cursor: rows cost unlike amounts (sky against foliage, clear against
-// cut-out texels), and a thread whose bands went quickly takes more.
-const std::size_t BANDS_A_THREAD = 4;
+// cut-out texels, blocks begun while the file decoded against the rest),
+// and a thread whose bands went quickly takes more. The last band taken
+// is the time the others may wait.
+const std::size_t BANDS_A_THREAD = 16;
 
 // What the bands share with the calling thread.
 struct Bands {

@@ -10,15 +10,15 @@
 void EarlyHalves::started(const LevelView& level) {
   if (threads_ < 2 || level.width == 0 || level.height == 0) return;
   level_ = level;
+  across_ = blocksAcross(level.width);
   blockRows_ = blocksAcross(level.height);
   try {
-    halves_.assign(std::size_t(blocksAcross(level.width)) * blockRows_, NO_EARLY_HALF);
+    halves_.reset(new EarlyColourHalf[std::size_t(across_) * blockRows_]);
     for (unsigned t = 1; t < threads_; ++t) workers_.emplace_back([this] { makeRows(); });
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
     // The threads that started make the halves.
   }
-  made_ = !workers_.empty();
 }
 
 void EarlyHalves::rowsDecoded(unsigned rows) {
@@ -37,17 +37,20 @@ void EarlyHalves::done() {
     ending_ = true;
   }
   arrived_.notify_all();
+  if (workers_.empty()) return;
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
+  const unsigned decodedBlockRows =
+      decodedRows_ == level_.height ? blockRows_ : decodedRows_ / 4;
+  madeRows_ = std::min(nextBlockRow_, decodedBlockRows);
 }
 
 void EarlyHalves::clear() {
-  made_ = false;
-  halves_ = std::vector<EarlyColourHalf>();
+  madeRows_ = 0;
+  halves_.reset();
 }
 
 void EarlyHalves::makeRows() {
-  const std::size_t across = blocksAcross(level_.width);
   for (;;) {
     unsigned row = 0;
     {
@@ -58,6 +61,6 @@ void EarlyHalves::makeRows() {
       arrived_.wait(lock, [&] { return decodedRows_ >= needed || ending_; });
       if (decodedRows_ < needed) return;
     }
-    makeEarlyColourHalves(level_, row, row + 1, halves_.data() + row * across);
+    makeEarlyColourHalves(level_, row, row + 1, halves_.get() + std::size_t(row) * across_);
   }
 }

@@ -3,6 +3,7 @@
 #define VSC2DDS_DDS_EARLY_HALVES_H_
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,10 +27,17 @@ class EarlyHalves : public DecodedRows {
   // Ends the threads once each has finished the block row it is on.
   void done() override;
 
-  // Once done: one half for each block of the level, block rows from the
-  // top, each from the left, NO_EARLY_HALF where none was made; null where
-  // none were (with one thread, or when memory or threads ran out).
-  const EarlyColourHalf* halves() const { return made_ ? halves_.data() : nullptr; }
+  // Once done: the halves of block row `row` of the level, one for each
+  // block from the left (NO_EARLY_HALF where the block has none); null for
+  // the rows no thread made (all of them with one thread, or when memory or
+  // threads ran out).
+  const EarlyColourHalf* halvesOfRow(unsigned row) const {
+    return row < madeRows_ ? halves_.get() + std::size_t(row) * across_ : nullptr;
+  }
+  // True where the halves are of a level of the shape of `level`.
+  bool fits(const LevelView& level) const {
+    return level.width == level_.width && level.height == level_.height;
+  }
   // Frees the halves.
   void clear();
 
@@ -38,9 +46,13 @@ class EarlyHalves : public DecodedRows {
 
   unsigned threads_;
   LevelView level_;
-  unsigned blockRows_ = 0;
-  std::vector<EarlyColourHalf> halves_;
-  bool made_ = false;
+  unsigned across_ = 0, blockRows_ = 0;
+  // Written by the threads as they make each row, so that no thread waits
+  // for the others' pages to be cleared.
+  std::unique_ptr<EarlyColourHalf[]> halves_;
+  // Rows are taken in order, and each one taken with its texels there is
+  // made: once done, those before this are.
+  unsigned madeRows_ = 0;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable arrived_;

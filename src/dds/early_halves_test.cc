@@ -44,10 +44,14 @@ void decodeInto(EarlyHalves& early, const LevelView& level, unsigned rows) {
   early.done();
 }
 
-unsigned madeHalves(const EarlyHalves& early, std::size_t blocks) {
+// The halves made, over the rows made.
+unsigned madeHalves(const EarlyHalves& early, const LevelView& level) {
   unsigned made = 0;
-  for (std::size_t i = 0; early.halves() != nullptr && i < blocks; ++i) {
-    made += std::memcmp(early.halves()[i].bytes, NO_EARLY_HALF.bytes, 8) != 0;
+  for (unsigned row = 0; early.halvesOfRow(row) != nullptr; ++row) {
+    EXPECT_LT(row, blocksAcross(level.height));
+    for (unsigned i = 0; i < blocksAcross(level.width); ++i) {
+      made += std::memcmp(early.halvesOfRow(row)[i].bytes, NO_EARLY_HALF.bytes, 8) != 0;
+    }
   }
   return made;
 }
@@ -56,7 +60,6 @@ unsigned madeHalves(const EarlyHalves& early, std::size_t blocks) {
 
 TEST(EarlyHalvesTest, TheFileIsTheOneMadeWithoutThem) {
   const RgbaImage top = halfOpaque(70, 90);
-  const std::size_t blocks = std::size_t(blocksAcross(70)) * blocksAcross(90);
   const struct {
     const char* name;
     unsigned threads, rows;
@@ -78,14 +81,14 @@ TEST(EarlyHalvesTest, TheFileIsTheOneMadeWithoutThem) {
         ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, without, options), Encoded::Done);
         EarlyHalves early(c.threads);
         decodeInto(early, viewOf(top), c.rows);
-        const unsigned made = madeHalves(early, blocks);
+        const unsigned made = madeHalves(early, viewOf(top));
         EXPECT_GT(made, 0u) << what;
         // Only opaque blocks have one, and only those of rows decoded.
         EXPECT_LE(made, blocksAcross(70) * std::min(c.rows / 4, 45u / 4 + 1)) << what;
         options.early = &early;
         ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, with, options), Encoded::Done);
         EXPECT_TRUE(with == without) << what;
-        EXPECT_EQ(early.halves(), nullptr) << what << ": freed once the top level is encoded";
+        EXPECT_EQ(early.halvesOfRow(0), nullptr) << what << ": freed once the top level is encoded";
       }
     }
   }
@@ -95,11 +98,11 @@ TEST(EarlyHalvesTest, NoneAreMadeOnOneThreadOrForAnEmptyLevel) {
   const RgbaImage top = halfOpaque(16, 16);
   EarlyHalves one(1);
   decodeInto(one, viewOf(top), 16);
-  EXPECT_EQ(one.halves(), nullptr);
+  EXPECT_EQ(one.halvesOfRow(0), nullptr);
   EarlyHalves empty(4);
   decodeInto(empty, LevelView(), 0);
-  EXPECT_EQ(empty.halves(), nullptr);
+  EXPECT_EQ(empty.halvesOfRow(0), nullptr);
   EarlyHalves never(4);  // a file that failed before its rows: done alone
   never.done();
-  EXPECT_EQ(never.halves(), nullptr);
+  EXPECT_EQ(never.halvesOfRow(0), nullptr);
 }

@@ -42,8 +42,8 @@ struct Encoding {
 
 // Compresses `level` into its blocks at `out`, block rows in bands,
 // keeping what the blocks at `stored` in `storedFormat` give where there
-// are any, and starting from the early halves at `early` where they are
-// given. Where `below` is given, the rows of the level under `level`
+// are any, and starting from the early halves of `early` where it has
+// them. Where `below` is given, the rows of the level under `level`
 // whose boxes start in a block row are filtered into it right after that
 // row's blocks, while its texels are still in the cache: block row r
 // covers rows 4r to 4r + 3, whose boxes make rows 2r and 2r + 1 below.
@@ -51,10 +51,9 @@ struct Encoding {
 void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
                  const unsigned char* stored = nullptr,
                  BlockFormat storedFormat = BlockFormat::Dxt1, RgbaImage* below = nullptr,
-                 const EarlyColourHalf* early = nullptr) {
+                 const EarlyHalves* early = nullptr) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
   const std::size_t storedRowBytes = blockLevelBytes(level.width, 1, storedFormat);
-  const std::size_t across = blocksAcross(level.width);
   const unsigned rows = blocksAcross(level.height);
   // Small levels are over before a report could show.
   std::function<void()> report;
@@ -70,7 +69,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
               level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1), encoding.format,
               out + row * rowBytes, encoding.alphaTest,
               stored == nullptr ? nullptr : stored + row * storedRowBytes, storedFormat,
-              early == nullptr ? nullptr : early + row * across);
+              early == nullptr ? nullptr : early->halvesOfRow(unsigned(row)));
           const unsigned high = std::min<unsigned>(dds::BLOCK_SIDE,
                                                    level.height - unsigned(row) * dds::BLOCK_SIDE);
           encoding.encoded += std::uint64_t(level.width) * high;
@@ -156,8 +155,8 @@ Encoded encodeTexture(const std::vector<LevelView>& given, bool mipmaps, DxtForm
       RgbaImage second;
       if (levels > 1) second = levelBelow(top);
       RgbaImage* below = levels > 1 ? &second : nullptr;
-      const EarlyColourHalf* early =
-          face == 0 && options.early != nullptr ? options.early->halves() : nullptr;
+      const EarlyHalves* early =
+          face == 0 && options.early != nullptr && options.early->fits(top) ? options.early : nullptr;
       if (stored != nullptr) {
         encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format, below, early);
       } else {
