@@ -185,9 +185,27 @@ void compressColourHalf(const Block& block, unsigned char* out) {
   }
 }
 
+// stb's alpha half of a block of one alpha throughout, for each alpha,
+// made by stb once: an opaque image asks for one in every block.
+struct OneAlphaHalves {
+  unsigned char half[256][8];
+  OneAlphaHalves() {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      unsigned char alphas[16];
+      std::memset(alphas, alpha, sizeof alphas);
+      stb_compress_bc4_block(half[alpha], alphas);
+    }
+  }
+};
+
 // Writes stb's alpha half of a DXT5 block: the eight-value mode between
 // the block's extremes. The colour half is left as it is.
 void compressExtremesAlphaHalf(const Block& block, unsigned char* out) {
+  if (!alphaVaries(block)) {
+    static const OneAlphaHalves HALVES;
+    std::memcpy(out, HALVES.half[block.texels[3]], 8);
+    return;
+  }
   unsigned char alphas[16];
   for (int i = 0; i < 16; ++i) alphas[i] = block.texels[i * 4 + 3];
   stb_compress_bc4_block(out, alphas);
