@@ -1,4 +1,4 @@
-// Test helper: four-component JPEG files (CMYK and YCCK) written by libjpeg into memory.
+// Test helper: JPEG files written by libjpeg into memory: grey and RGB in the usual shapes, and four-component (CMYK and YCCK).
 #ifndef VSC2DDS_TESTS_JPEG_WRITER_H_
 #define VSC2DDS_TESTS_JPEG_WRITER_H_
 
@@ -10,5 +10,19 @@
 // quality 100. Empty where libjpeg fails.
 std::string fourComponentJpeg(unsigned width, unsigned height, const std::string& samples,
                               bool ycck, bool adobeSegment);
+
+// How a grey or colour JPEG is coded: colour at half the resolution across
+// and down (libjpeg's default) or full, baseline or progressive.
+struct JpegShape {
+  bool grey = false;
+  bool fullChroma = false;
+  bool progressive = false;
+  int quality = 90;
+};
+
+// Returns a `width` x `height` JPEG of `samples` (RGB, or one grey sample,
+// a texel; rows from the top) coded as `shape` says.
+std::string colourJpeg(unsigned width, unsigned height, const std::string& samples,
+                       const JpegShape& shape);
 
 #endif  // VSC2DDS_TESTS_JPEG_WRITER_H_

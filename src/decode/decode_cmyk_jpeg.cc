@@ -1,58 +1,16 @@
 // CMYK and YCCK JPEG files decoded by the tool through libjpeg and turned into RGB, where DevIL hands their inks on as RGBA.
 #include "decode/decode_cmyk_jpeg.h"
 
-#include <climits>
-#include <csetjmp>
-#include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "decode/ink_light.h"
+#include "decode/jpeg_decoder.h"
 
 namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return:
-// it jumps back to the call that opened the decode. Warnings (corrupt
-// data that libjpeg would paper over) end it the same way.
-struct ErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-
-void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
-
-void jumpOnWarning(j_common_ptr info, int level) {
-  if (level < 0) jumpBack(info);  // warnings; trace messages (level >= 0) are ignored
-}
-
-// A decompressor whose errors come back as false, and which is destroyed
-// whatever happens. Holds nothing that a jump would skip destroying.
-struct Decoder {
-  jpeg_decompress_struct info{};
-  ErrorJump error{};
-
-  Decoder() {
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jumpBack;
-    error.manager.emit_message = jumpOnWarning;
-  }
-  ~Decoder() { jpeg_destroy_decompress(&info); }
-};
 
 unsigned char share(unsigned ink, unsigned black, bool inverted) {
   // Inverted inks are the light that remains: 255 is no ink.
   return lightLeftByInks(inverted ? ink : 255 - ink, inverted ? black : 255 - black);
-}
-
-// Reads the header into `decoder`; false where libjpeg refuses it. The
-// jump lands here, in a frame that holds no object to destroy.
-bool readHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
-  if (size > ULONG_MAX) return false;
-  if (setjmp(decoder.error.back) != 0) return false;
-  jpeg_create_decompress(&decoder.info);
-  jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
-  return jpeg_read_header(&decoder.info, TRUE) == JPEG_HEADER_OK;
 }
 
 bool isCmyk(const jpeg_decompress_struct& info) {
@@ -62,7 +20,7 @@ bool isCmyk(const jpeg_decompress_struct& info) {
 
 // Decodes every row as CMYK into `texels` (sized for the frame) and turns
 // it into RGBA in place.
-bool decodeRows(Decoder& decoder, unsigned char* texels) {
+bool decodeRows(JpegDecoder& decoder, unsigned char* texels) {
   if (setjmp(decoder.error.back) != 0) return false;
   jpeg_decompress_struct& info = decoder.info;
   info.out_color_space = JCS_CMYK;
@@ -90,8 +48,8 @@ bool decodeRows(Decoder& decoder, unsigned char* texels) {
 
 bool decodeCmykJpeg(const unsigned char* bytes, std::size_t size, RgbaImage& image) {
   image = RgbaImage();
-  Decoder decoder;
-  if (!readHeader(decoder, bytes, size) || !isCmyk(decoder.info)) return false;
+  JpegDecoder decoder(true);
+  if (!readJpegHeader(decoder, bytes, size) || !isCmyk(decoder.info)) return false;
   image.width = decoder.info.image_width;
   image.height = decoder.info.image_height;
   image.texels.resize(std::size_t(image.width) * image.height * 4);

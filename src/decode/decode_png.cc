@@ -57,8 +57,8 @@ struct Layout {
 // loader does for these layouts: no transform but, on Windows, its gamma
 // correction for a screen of 2.2 where the file states a gamma. Returns
 // NotHere for the other layouts, Failed where libpng fails.
-PngDecode readHeader(png_structp png, png_infop info, Reader& reader, Layout& layout) {
-  if (setjmp(png_jmpbuf(png))) return PngDecode::Failed;
+OwnDecode readHeader(png_structp png, png_infop info, Reader& reader, Layout& layout) {
+  if (setjmp(png_jmpbuf(png))) return OwnDecode::Failed;
   png_set_read_fn(png, &reader, readBytes);
   png_read_info(png, info);
   int depth = 0, colourType = 0, interlace = 0;
@@ -66,7 +66,7 @@ PngDecode readHeader(png_structp png, png_infop info, Reader& reader, Layout& la
                nullptr, nullptr);
   if (depth != 8 || (colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGBA) ||
       interlace != PNG_INTERLACE_NONE || png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
-    return PngDecode::NotHere;
+    return OwnDecode::NotHere;
   }
 #ifdef _WIN32
   double fileGamma = 0;
@@ -75,9 +75,9 @@ PngDecode readHeader(png_structp png, png_infop info, Reader& reader, Layout& la
   png_read_update_info(png, info);
   layout.channels = png_get_channels(png, info);
   if (png_get_rowbytes(png, info) != std::size_t(layout.width) * layout.channels) {
-    return PngDecode::Failed;
+    return OwnDecode::Failed;
   }
-  return PngDecode::Decoded;
+  return OwnDecode::Decoded;
 }
 
 // Decodes the rows into `texels`, telling `rows` of each. As DevIL's
@@ -92,25 +92,18 @@ bool readRows(png_structp png, unsigned char* texels, std::size_t rowBytes, png_
   return true;
 }
 
-// Tells `rows` it is done when it goes, however the decode ends.
-struct TellDone {
-  DecodedRows* rows;
-  ~TellDone() {
-    if (rows != nullptr) rows->done();
-  }
-};
 
 }  // namespace
 
-PngDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedBytes& texels,
+OwnDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedBytes& texels,
                     LevelView& view, DecodedRows* rows, bool releaseAsRead) {
   texels.clear();
   PngReader reader;
   if (reader.info() == nullptr) throw std::bad_alloc();  // libpng's structures are small
   Reader input{bytes, size, nullptr};
   Layout layout;
-  const PngDecode header = readHeader(reader.png(), reader.info(), input, layout);
-  if (header != PngDecode::Decoded) return header;
+  const OwnDecode header = readHeader(reader.png(), reader.info(), input, layout);
+  if (header != OwnDecode::Decoded) return header;
   const std::size_t rowBytes = std::size_t(layout.width) * layout.channels;
   texels.resize(rowBytes * layout.height);
   view = LevelView();
@@ -123,11 +116,11 @@ PngDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedB
   if (rows != nullptr) rows->started(view);
   bool decoded = false;
   {
-    const TellDone tell{rows};
+    const TellDoneAtEnd tell{rows};
     decoded = readRows(reader.png(), texels.data(), rowBytes, layout.height, rows);
   }
-  if (decoded) return PngDecode::Decoded;
+  if (decoded) return OwnDecode::Decoded;
   texels = UninitializedBytes();
   view = LevelView();
-  return PngDecode::Failed;
+  return OwnDecode::Failed;
 }

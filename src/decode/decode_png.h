@@ -4,15 +4,10 @@
 
 #include <cstddef>
 
+#include "decode/own_decode.h"
 #include "image/decoded_rows.h"
 #include "image/level_view.h"
 #include "image/rgba_image.h"
-
-enum class PngDecode {
-  Decoded,
-  NotHere,  // another layout: DevIL decodes it
-  Failed,   // libpng refused the file
-};
 
 // Decodes a PNG file of `size` bytes at `bytes` that passed checkPng, where
 // it is 8-bit RGB or RGBA without a transparency chunk and not interlaced:
@@ -25,7 +20,7 @@ enum class PngDecode {
 // runs out. With `releaseAsRead`, `bytes` is a buffer of allocateMemory
 // that is not read again once it returns, and the file's bytes are given
 // back as they are read (ReleaseAsRead).
-PngDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedBytes& texels,
+OwnDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedBytes& texels,
                     LevelView& view, DecodedRows* rows = nullptr, bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_PNG_H_

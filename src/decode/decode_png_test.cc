@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include "check/image_check.h"
 #include "png_writer.h"
+#include "told_rows.h"
 
 namespace {
 
@@ -30,45 +30,12 @@ std::string rowsOf(unsigned width, unsigned height, unsigned channels, unsigned 
   return rows;
 }
 
-// What the decode told, in order.
-struct Told : DecodedRows {
-  std::vector<std::string> events;
-  unsigned rows = 0;
-  bool inOrder = true;
-  void started(const LevelView& level) override {
-    events.push_back("started " + std::to_string(level.width) + "x" + std::to_string(level.height));
-  }
-  void rowsDecoded(unsigned count) override {
-    inOrder = inOrder && count == rows + 1;
-    rows = count;
-  }
-  void done() override { events.push_back("done"); }
-};
-
-PngDecode decode(const std::string& file, UninitializedBytes& texels, LevelView& view,
-                 DecodedRows* rows = nullptr) {
+OwnDecoded decode(const std::string& file) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
   EXPECT_TRUE(checkPng(bytes, file.size()));
-  return decodePng(bytes, file.size(), texels, view, rows);
-}
-
-// DevIL's texels of the file, in the layout `view` has.
-std::vector<unsigned char> devilTexels(const std::string& file, const LevelView& view) {
-  ilInit();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  std::vector<unsigned char> texels;
-  if (ilLoadL(IL_PNG, file.data(), static_cast<ILuint>(file.size())) != IL_FALSE &&
-      ilGetInteger(IL_IMAGE_FORMAT) == (view.layout.channels == 4 ? IL_RGBA : IL_RGB) &&
-      ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE) {
-    const ILubyte* data = ilGetData();
-    texels.assign(data, data + std::size_t(view.width) * view.height * view.layout.channels);
-  }
-  ilDeleteImage(image);
-  while (ilGetError() != IL_NO_ERROR) {
-  }
-  return texels;
+  OwnDecoded decoded;
+  decoded.result = decodePng(bytes, file.size(), decoded.texels, decoded.view, &decoded.told);
+  return decoded;
 }
 
 std::string gamma(unsigned hundredThousandths) {
@@ -93,21 +60,10 @@ TEST(DecodePngTest, EightBitRgbAndRgbaGiveTheTexelsDevILLoads) {
       {"RGBA, gamma 1/2.2", pngFileOf(6, 5, 8, RGBA, false, gamma(45455), rowsOf(6, 5, 4, 1)), 4},
   };
   for (const auto& c : cases) {
-    UninitializedBytes texels;
-    LevelView view;
-    Told told;
-    ASSERT_EQ(decode(c.file, texels, view, &told), PngDecode::Decoded) << c.name;
-    EXPECT_EQ(view.layout.channels, c.channels) << c.name;
-    EXPECT_EQ(view.layout.alpha, c.channels == 4) << c.name;
-    EXPECT_EQ(view.texels, texels.data()) << c.name;
-    EXPECT_FALSE(view.bottomFirst) << c.name;
-    EXPECT_EQ(std::vector<unsigned char>(texels.begin(), texels.end()), devilTexels(c.file, view))
-        << c.name;
-    const std::vector<std::string> events = {
-        "started " + std::to_string(view.width) + "x" + std::to_string(view.height), "done"};
-    EXPECT_EQ(told.events, events) << c.name;
-    EXPECT_TRUE(told.inOrder) << c.name;
-    EXPECT_EQ(told.rows, view.height) << c.name;
+    const OwnDecoded decoded = decode(c.file);
+    EXPECT_EQ(decoded.view.layout.channels, c.channels) << c.name;
+    EXPECT_EQ(decoded.view.layout.alpha, c.channels == 4) << c.name;
+    expectDevilsTexels(decoded, IL_PNG, c.file, c.name);
   }
 }
 
@@ -126,12 +82,10 @@ TEST(DecodePngTest, OtherLayoutsAreLeftToDevILUntouched) {
        pngFileOf(4, 4, 8, RGB, false, pngChunk("tRNS", std::string(6, '\0')), rowsOf(4, 4, 3))},
   };
   for (const auto& c : cases) {
-    UninitializedBytes texels;
-    LevelView view;
-    Told told;
-    EXPECT_EQ(decode(c.file, texels, view, &told), PngDecode::NotHere) << c.name;
-    EXPECT_TRUE(texels.empty()) << c.name;
-    EXPECT_TRUE(told.events.empty()) << c.name;
+    const OwnDecoded decoded = decode(c.file);
+    EXPECT_EQ(decoded.result, OwnDecode::NotHere) << c.name;
+    EXPECT_TRUE(decoded.texels.empty()) << c.name;
+    EXPECT_TRUE(decoded.told.events.empty()) << c.name;
   }
 }
 
@@ -153,14 +107,12 @@ TEST(DecodePngTest, DamagedImageDataFailsOnceItsRowsAreDone) {
     std::string file;
   } cases[] = {{"corrupt deflate data", damaged}, {"too few rows", short_}};
   for (const auto& c : cases) {
-    UninitializedBytes texels;
-    LevelView view;
-    Told told;
-    EXPECT_EQ(decode(c.file, texels, view, &told), PngDecode::Failed) << c.name;
-    EXPECT_TRUE(texels.empty()) << c.name;
-    EXPECT_EQ(view.texels, nullptr) << c.name;
+    const OwnDecoded decoded = decode(c.file);
+    EXPECT_EQ(decoded.result, OwnDecode::Failed) << c.name;
+    EXPECT_TRUE(decoded.texels.empty()) << c.name;
+    EXPECT_EQ(decoded.view.texels, nullptr) << c.name;
     const std::vector<std::string> events = {"started 8x16", "done"};
-    EXPECT_EQ(told.events, events) << c.name;
-    EXPECT_LT(told.rows, 16u) << c.name;
+    EXPECT_EQ(decoded.told.events, events) << c.name;
+    EXPECT_LT(decoded.told.rows, 16u) << c.name;
   }
 }

@@ -16,6 +16,7 @@
 #include "decode/decode_hdr.h"
 #include "decode/decode_ico.h"
 #include "decode/decode_pcx.h"
+#include "decode/decode_jpeg.h"
 #include "decode/decode_png.h"
 #include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
@@ -151,14 +152,18 @@ bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_
     // Each file is checked once: the decode reads the layout its check read.
     CheckedImage checked;
     if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
-    PngDecode png = PngDecode::NotHere;
-    if (checked.type == ImageType::Png) {
+    // The layouts whose rows the tool decodes as they come, which DevIL
+    // would load whole.
+    OwnDecode own = OwnDecode::NotHere;
+    if (checked.type == ImageType::Png || (checked.type == ImageType::Jpeg && !checked.jpeg.inks())) {
       loaded.faces.resize(1);
-      png = decodePng(bytes, size, loaded.texels, loaded.faces[0], rows, releaseAsRead);
-      if (png != PngDecode::Decoded) loaded.faces.clear();
+      own = checked.type == ImageType::Png
+                ? decodePng(bytes, size, loaded.texels, loaded.faces[0], rows, releaseAsRead)
+                : decodeJpeg(bytes, size, loaded.texels, loaded.faces[0], rows);
+      if (own != OwnDecode::Decoded) loaded.faces.clear();
     }
-    if (png != PngDecode::NotHere) {
-      ok = png == PngDecode::Decoded;
+    if (own != OwnDecode::NotHere) {
+      ok = own == OwnDecode::Decoded;
     } else if (decodedByTool(checked)) {
       ok = decodeOwn(checked, bytes, size, releaseAsRead, loaded.decoded, loaded.stored);
       for (const RgbaImage& face : loaded.decoded) loaded.faces.push_back(viewOf(face));
