@@ -2,6 +2,7 @@
 #include "common/memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,4 +29,17 @@ void releaseMemory(const void* from, std::size_t size) noexcept {
   const std::uintptr_t end = (at + size) / LARGE_BUFFER_BYTES * LARGE_BUFFER_BYTES;
   // Advice only: where it fails the memory stays, as without it.
   if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+void populateMemory(const void* from, std::size_t size) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(from);
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = at / page * page;
+  // Advice only: where it fails the pages come at the first write, as without it.
+  (void)madvise(reinterpret_cast<void*>(begin), at + size - begin, MADV_POPULATE_WRITE);
+#else
+  (void)from;
+  (void)size;
+#endif
 }

@@ -12,3 +12,6 @@ void freeMemory(void* memory) noexcept { std::free(memory); }
 // The C runtime's heap gives back no part of a block: the pages stay until
 // the buffer is freed.
 void releaseMemory(const void*, std::size_t) noexcept {}
+
+// Pages come at the first write.
+void populateMemory(const void*, std::size_t) noexcept {}

@@ -25,6 +25,13 @@ void freeMemory(void* memory) noexcept;
 // back part of a buffer (Windows).
 void releaseMemory(const void* from, std::size_t size) noexcept;
 
+// Has the system give the `size` bytes at `from`, part of a buffer of
+// allocateMemory, the memory they will need, without changing what they
+// hold, so that the thread that writes them first does not stop to wait
+// for each page to be cleared. Other threads may write them meanwhile.
+// Does nothing where the system cannot (Windows, Linux before 5.14).
+void populateMemory(const void* from, std::size_t size) noexcept;
+
 // Gives back a buffer's bytes as a decode reads them, front to back, a span
 // of LARGE_BUFFER_BYTES at a time.
 class ReleaseAsRead {

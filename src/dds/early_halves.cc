@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/memory.h"
 #include "format/block_format.h"
 
 void EarlyHalves::started(const LevelView& level) {
@@ -14,7 +15,12 @@ void EarlyHalves::started(const LevelView& level) {
   blockRows_ = blocksAcross(level.height);
   try {
     halves_.reset(new EarlyColourHalf[std::size_t(across_) * blockRows_]);
-    for (unsigned t = 1; t < threads_; ++t) workers_.emplace_back([this] { makeRows(); });
+    for (unsigned t = 1; t < threads_; ++t) {
+      workers_.emplace_back([this, first = t == 1] {
+        if (first) populateAhead();
+        makeRows();
+      });
+    }
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
     // The threads that started make the halves.
@@ -48,6 +54,20 @@ void EarlyHalves::done() {
 void EarlyHalves::clear() {
   madeRows_ = 0;
   halves_.reset();
+}
+
+void EarlyHalves::populateAhead() {
+  // The decode writes its rows in order, a few at a time; a span at a time
+  // keeps this ahead of it and lets it stop once the decode has ended.
+  const unsigned char* texels = level_.texels;
+  const std::size_t size = std::size_t(level_.width) * level_.height * level_.layout.channels;
+  for (std::size_t at = 0; at < size; at += LARGE_BUFFER_BYTES) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (ending_) return;
+    }
+    populateMemory(texels + at, std::min(LARGE_BUFFER_BYTES, size - at));
+  }
 }
 
 void EarlyHalves::makeRows() {

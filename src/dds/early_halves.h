@@ -14,7 +14,10 @@
 // Told of a level's rows by its decode, makes the early colour halves of
 // each block row whose texels are there (makeEarlyColourHalves), on up to
 // `threads` - 1 threads beside the decoding one, until the decode is done.
-// Block rows no thread reached by then are left to the encoder.
+// Block rows no thread reached by then are left to the encoder. The first
+// of those threads has the level's memory populated first, ahead of the
+// decode (populateMemory), so that the decoding thread does not wait for
+// its pages.
 class EarlyHalves : public DecodedRows {
  public:
   explicit EarlyHalves(unsigned threads) : threads_(threads) {}
@@ -43,6 +46,7 @@ class EarlyHalves : public DecodedRows {
 
  private:
   void makeRows();
+  void populateAhead();
 
   unsigned threads_;
   LevelView level_;
