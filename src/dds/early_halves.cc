@@ -8,14 +8,22 @@
 #include "common/memory.h"
 #include "format/block_format.h"
 
+namespace {
+
+// Fewer block rows than these decode before threads could start on them.
+const unsigned MIN_EARLY_BLOCK_ROWS = 8;
+
+}  // namespace
+
 void EarlyHalves::started(const LevelView& level) {
-  if (threads_ < 2 || level.width == 0 || level.height == 0) return;
+  if (threads_ < 2 || level.width == 0 || blocksAcross(level.height) < MIN_EARLY_BLOCK_ROWS) return;
   level_ = level;
   across_ = blocksAcross(level.width);
   blockRows_ = blocksAcross(level.height);
   try {
     halves_.reset(new EarlyColourHalf[std::size_t(across_) * blockRows_]);
-    for (unsigned t = 1; t < threads_; ++t) {
+    const unsigned workers = std::min(threads_ - 1, blockRows_);
+    for (unsigned t = 1; t <= workers; ++t) {
       workers_.emplace_back([this, first = t == 1] {
         if (first) populateAhead();
         makeRows();

@@ -32,8 +32,8 @@ class EarlyHalves : public DecodedRows {
 
   // Once done: the halves of block row `row` of the level, one for each
   // block from the left (NO_EARLY_HALF where the block has none); null for
-  // the rows no thread made (all of them with one thread, or when memory or
-  // threads ran out).
+  // the rows no thread made (all of them with one thread, for a level of
+  // fewer than 8 block rows, or when memory or threads ran out).
   const EarlyColourHalf* halvesOfRow(unsigned row) const {
     return row < madeRows_ ? halves_.get() + std::size_t(row) * across_ : nullptr;
   }

@@ -94,11 +94,14 @@ TEST(EarlyHalvesTest, TheFileIsTheOneMadeWithoutThem) {
   }
 }
 
-TEST(EarlyHalvesTest, NoneAreMadeOnOneThreadOrForAnEmptyLevel) {
-  const RgbaImage top = halfOpaque(16, 16);
+TEST(EarlyHalvesTest, NoneAreMadeOnOneThreadOrForASmallLevel) {
+  const RgbaImage top = halfOpaque(64, 64), small = halfOpaque(64, 28);
   EarlyHalves one(1);
-  decodeInto(one, viewOf(top), 16);
+  decodeInto(one, viewOf(top), 64);
   EXPECT_EQ(one.halvesOfRow(0), nullptr);
+  EarlyHalves seven(4);  // 7 block rows decode before threads could start
+  decodeInto(seven, viewOf(small), 28);
+  EXPECT_EQ(seven.halvesOfRow(0), nullptr);
   EarlyHalves empty(4);
   decodeInto(empty, LevelView(), 0);
   EXPECT_EQ(empty.halvesOfRow(0), nullptr);
