@@ -19,7 +19,6 @@ bool processorHasAvx2() {
 bool cutSearchUsesAvx2 = processorHasAvx2();
 #else
 bool cutSearchUsesAvx2 = false;
-void searchCutsEightWide(const CutGroup*, int, const CutSums&, LaneBests&) {}
 #endif
 
 namespace {
@@ -109,17 +108,15 @@ void evaluate(const Texels& texels, Fit& fit) {
   fit.error = horizontalSum(total);
 }
 
-// The steps of 5 and 6 bits in 0..255 (`grid`), and the factors over 16
-// that widen them again as the block decodes (`widen`): 5 bits as
-// q * 33 / 4 = q * 132 / 16, 6 bits as q * 65 / 16, in 16-bit halves that
-// never overflow. Lanes hold R, G and B, or one channel four times.
+// The 5- and 6-bit steps (`grid`) and their widening (`widen`, over 16) of
+// cut_search.h, in lanes of R, G and B, or of one channel four times.
 struct Steps {
   __m128 grid;
   __m128i widen;
 };
-const Steps STEPS_565 = {_mm_setr_ps(31.0f / 255, 63.0f / 255, 31.0f / 255, 0), _mm_setr_epi32(132, 65, 132, 0)};
-const Steps STEPS_5 = {_mm_set1_ps(31.0f / 255), _mm_set1_epi32(132)};
-const Steps STEPS_6 = {_mm_set1_ps(63.0f / 255), _mm_set1_epi32(65)};
+const Steps STEPS_565 = {_mm_setr_ps(STEP_5, STEP_6, STEP_5, 0), _mm_setr_epi32(WIDEN_5, WIDEN_6, WIDEN_5, 0)};
+const Steps STEPS_5 = {_mm_set1_ps(STEP_5), _mm_set1_epi32(WIDEN_5)};
+const Steps STEPS_6 = {_mm_set1_ps(STEP_6), _mm_set1_epi32(WIDEN_6)};
 
 // Each lane held to 0..255 and rounded to its steps.
 __m128i quantized(__m128 value, const Steps& steps) {
@@ -497,10 +494,12 @@ class CutSearch {
   // texels' own squares (the same for every cut); each lane keeps its best
   // (LaneBests).
   void search(const CutGroups& cuts) {
+#ifdef VSC2DDS_AVX2_CUT_SEARCH
     if (cutSearchUsesAvx2) {
       searchCutsEightWide(cuts.group, (cuts.count + 3) / 4, sums_, bests_);
       return;
     }
+#endif
     const Steps* steps[3] = {&STEPS_5, &STEPS_6, &STEPS_5};
     const __m128 zero = _mm_setzero_ps();
     for (int g = 0; g * 4 < cuts.count; ++g) {
@@ -697,9 +696,10 @@ Fit fourColourFit(const unsigned char rgba[64], const Start& start) {
   return four;
 }
 
-// The error of the four-colour block at `block` as it decodes. Both ways
-// to a DXT1 block compare the three-colour fit with this, so that a block
-// whose four-colour half was made earlier ends the same.
+// The error of the four-colour block at `block` as it decodes: the error
+// of the fit it was written from, to the bit. That fit's error is
+// evaluate's for its endpoints, and the endpoints written in the other
+// order decode to the same colours, so evaluate gives the same sum again.
 float fourColourError(const Texels& texels, const unsigned char block[8]) {
   Fit fit;
   for (int e = 0; e < 2; ++e) {
@@ -712,10 +712,10 @@ float fourColourError(const Texels& texels, const unsigned char block[8]) {
   return fit.error;
 }
 
-// Overwrites the four-colour block at `block` with the three-colour fit
-// where that errs less.
-void tryThreeColours(const unsigned char rgba[64], const Start& start, unsigned char block[8]) {
-  const float four = fourColourError(start.texels, block);
+// Overwrites the four-colour block at `block`, whose error is `four`, with
+// the three-colour fit where that errs less.
+void tryThreeColours(const unsigned char rgba[64], const Start& start, float four,
+                     unsigned char block[8]) {
   if (four <= 0) return;
   Fit three;
   if (start.one) {
@@ -737,10 +737,12 @@ void tryThreeColours(const unsigned char rgba[64], const Start& start, unsigned 
 
 void encodeColourBlock(const unsigned char rgba[64], bool threeColours, unsigned char out[8]) {
   const Start start = startOf(rgba);
-  write(fourColourFit(rgba, start), out);
-  if (threeColours) tryThreeColours(rgba, start, out);
+  const Fit four = fourColourFit(rgba, start);
+  write(four, out);
+  if (threeColours) tryThreeColours(rgba, start, four.error, out);
 }
 
 void addThreeColours(const unsigned char rgba[64], unsigned char block[8]) {
-  tryThreeColours(rgba, startOf(rgba), block);
+  const Start start = startOf(rgba);
+  tryThreeColours(rgba, start, fourColourError(start.texels, block), block);
 }

@@ -204,15 +204,15 @@ TEST(ColourBlockTest, MadeBlocksComeOutBetterThanStbsAltogether) {
   }
 }
 
-TEST(ColourBlockTest, TheEightLaneSearchGivesTheFourLaneBlocks) {
-  if (!cutSearchUsesAvx2) GTEST_SKIP() << "this build or processor has no AVX2 search";
-  // Every block of two real images, a flat texture (many equal errors) and
-  // made blocks of few values, where cuts tie most.
+// Every block of two real images, a flat texture (many equal errors) and
+// made blocks of few values, where cuts tie most.
+std::vector<BlockTexels> blocksWhereCutsTie() {
   std::vector<BlockTexels> blocks;
   for (const char* path : {"/usr/lib/python3/dist-packages/skimage/data/astronaut.png",
                            "/usr/share/games/neverball/textures/mtrl/chalk.jpg"}) {
     const std::vector<ImageLevel> levels = loadImageLevels(path);
-    ASSERT_EQ(levels.size(), 1u) << "install python3-skimage and neverball-data for " << path;
+    EXPECT_EQ(levels.size(), 1u) << "install python3-skimage and neverball-data for " << path;
+    if (levels.size() != 1) continue;
     const std::vector<BlockTexels> some = opaqueBlocksOf(levels[0].rgba.data(), levels[0].width, levels[0].height);
     blocks.insert(blocks.end(), some.begin(), some.end());
   }
@@ -225,6 +225,25 @@ TEST(ColourBlockTest, TheEightLaneSearchGivesTheFourLaneBlocks) {
     }
     blocks.push_back(block);
   }
+  return blocks;
+}
+
+TEST(ColourBlockTest, ThreeColoursAddedToTheFourColourBlockGiveTheDxt1Block) {
+  std::size_t differ = 0, blocks = 0;
+  for (const BlockTexels& block : blocksWhereCutsTie()) {
+    unsigned char direct[8], added[8];
+    encodeColourBlock(block.data(), true, direct);
+    encodeColourBlock(block.data(), false, added);
+    addThreeColours(block.data(), added);
+    differ += std::memcmp(direct, added, 8) != 0;
+    ++blocks;
+  }
+  EXPECT_EQ(differ, 0u) << "of " << blocks << " blocks";
+}
+
+TEST(ColourBlockTest, TheEightLaneSearchGivesTheFourLaneBlocks) {
+  if (!cutSearchUsesAvx2) GTEST_SKIP() << "this build or processor has no AVX2 search";
+  const std::vector<BlockTexels> blocks = blocksWhereCutsTie();
   std::size_t differ = 0;
   for (const bool three : {false, true}) {
     for (const BlockTexels& block : blocks) {

@@ -37,9 +37,9 @@ __m256 before(__m256 usable, __m256 error, __m256i cut, __m256 best, __m256i bes
 }  // namespace
 
 void searchCutsEightWide(const CutGroup* groups, int count, const CutSums& sums, LaneBests& bests) {
-  const __m256 grid[3] = {_mm256_set1_ps(31.0f / 255), _mm256_set1_ps(63.0f / 255),
-                          _mm256_set1_ps(31.0f / 255)};
-  const __m256i widen[3] = {_mm256_set1_epi32(132), _mm256_set1_epi32(65), _mm256_set1_epi32(132)};
+  const __m256 grid[3] = {_mm256_set1_ps(STEP_5), _mm256_set1_ps(STEP_6), _mm256_set1_ps(STEP_5)};
+  const __m256i widen[3] = {_mm256_set1_epi32(WIDEN_5), _mm256_set1_epi32(WIDEN_6),
+                            _mm256_set1_epi32(WIDEN_5)};
   __m256 bestErrors = bothHalves(bests.errors, bests.errors);
   __m256i bestCuts = bothHalves(bests.cuts, bests.cuts);
   // An odd group is searched twice over: the same cuts keep the same bests.

@@ -4,6 +4,12 @@
 
 #include <emmintrin.h>
 
+// The steps of 5 and 6 bits in 0..255, and the factors over 16 that widen
+// them again as the block decodes: 5 bits as q * 33 / 4 = q * 132 / 16, 6
+// bits as q * 65 / 16, in 16-bit halves that never overflow.
+const float STEP_5 = 31.0f / 255, STEP_6 = 63.0f / 255;
+const int WIDEN_5 = 132, WIDEN_6 = 65;
+
 // A cut of the texels, in their order along the axis, into runs that take
 // the block's colours in order along the line (for four: the first
 // endpoint, a third of the way, two thirds, the second; for three: the
@@ -40,7 +46,8 @@ struct LaneBests {
 
 // Searches `count` groups of cuts at `groups` as the four-lane search does,
 // eight cuts a vector, each lane's error the same to the bit, and keeps in
-// `bests` what that search would keep there. Only for processors with AVX2
+// `bests` lanes whose best is the one that search finds. Only in builds
+// that define VSC2DDS_AVX2_CUT_SEARCH, for processors with AVX2
 // (cutSearchUsesAvx2).
 void searchCutsEightWide(const CutGroup* groups, int count, const CutSums& sums, LaneBests& bests);
 

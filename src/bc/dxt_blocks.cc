@@ -175,10 +175,13 @@ bool mixesTransparentAndVisible(const Block& block) {
   return transparent && visible;
 }
 
-// Writes the colour half of a DXT3 or DXT5 block, where a block mixes
-// fully transparent texels with others fitted to the colours that show.
-void compressColourHalf(const Block& block, unsigned char* out) {
-  if (mixesTransparentAndVisible(block)) {
+// Writes the colour half of a DXT3 or DXT5 block: its early half where it
+// has one (`early`, else null), else, where the block mixes fully
+// transparent texels with others, fitted to the colours that show.
+void compressColourHalf(const Block& block, const EarlyColourHalf* early, unsigned char* out) {
+  if (early != nullptr) {
+    std::memcpy(out + 8, early->bytes, 8);
+  } else if (mixesTransparentAndVisible(block)) {
     compressVisibleColourHalf(block, out);
   } else {
     encodeColourBlock(block.texels, false, out + 8);
@@ -198,10 +201,11 @@ struct OneAlphaHalves {
   }
 };
 
-// Writes stb's alpha half of a DXT5 block: the eight-value mode between
-// the block's extremes. The colour half is left as it is.
-void compressExtremesAlphaHalf(const Block& block, unsigned char* out) {
-  if (!alphaVaries(block)) {
+// Writes stb's alpha half of a DXT5 block whose alpha `varies` or not
+// (alphaVaries): the eight-value mode between the block's extremes. The
+// colour half is left as it is.
+void compressExtremesAlphaHalf(const Block& block, bool varies, unsigned char* out) {
+  if (!varies) {
     static const OneAlphaHalves HALVES;
     std::memcpy(out, HALVES.half[block.texels[3]], 8);
     return;
@@ -235,22 +239,19 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest,
         encodeColourBlock(block.texels, true, out);
       }
       break;
-    case DxtFormat::Dxt5:
+    case DxtFormat::Dxt5: {
       // stb's alpha tries only the eight-value mode between the block's
       // extremes: exact for one alpha throughout and close on smooth ramps.
       // squish tries both modes, which counts where a block mixes fully
       // transparent or opaque texels with others; it is asked only where
       // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
       // it costs three times as much.
-      compressExtremesAlphaHalf(block, out);
-      if (early != nullptr) {
-        std::memcpy(out + 8, early->bytes, 8);
-      } else {
-        compressColourHalf(block, out);
-      }
+      const bool varies = alphaVaries(block);
+      compressExtremesAlphaHalf(block, varies, out);
+      compressColourHalf(block, early, out);
       // One alpha throughout, as in opaque images, stb encodes exactly:
       // no decode is needed to know it.
-      if (alphaVaries(block)) {
+      if (varies) {
         unsigned char decoded[16];
         decompressAlphaBlock(out, decoded);
         if (worstAlphaError(block, decoded) > ALPHA_ERROR_FOR_SQUISH) {
@@ -262,14 +263,11 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest,
         if (alphaTest && !keepsAlphaTest(block, decoded)) compressAlphaTestHalf(block, out);
       }
       break;
+    }
     case DxtFormat::Dxt3:
       // squish makes the alpha half, as stb has no DXT3 alpha.
       compressAlphaHalf(block, format, out);
-      if (early != nullptr) {
-        std::memcpy(out + 8, early->bytes, 8);
-      } else {
-        compressColourHalf(block, out);
-      }
+      compressColourHalf(block, early, out);
       break;
   }
 }

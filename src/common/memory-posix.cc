@@ -33,9 +33,12 @@ void releaseMemory(const void* from, std::size_t size) noexcept {
 
 void populateMemory(const void* from, std::size_t size) noexcept {
 #ifdef MADV_POPULATE_WRITE
+  static const long PAGE = sysconf(_SC_PAGESIZE);
+  // Without the page size the start cannot be rounded to a page: the pages
+  // come at the first write, as without the advice.
+  if (PAGE <= 0 || size == 0) return;
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(from);
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = at / page * page;
+  const std::uintptr_t begin = at / std::uintptr_t(PAGE) * std::uintptr_t(PAGE);
   // Advice only: where it fails the pages come at the first write, as without it.
   (void)madvise(reinterpret_cast<void*>(begin), at + size - begin, MADV_POPULATE_WRITE);
 #else

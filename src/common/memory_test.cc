@@ -94,3 +94,18 @@ TEST(MemoryTest, ReleaseAsReadGivesBackOnlyWholeSpansItHasRead) {
 #endif
   freeMemory(buffer);
 }
+
+TEST(MemoryTest, PopulatingKeepsWhatTheBytesHold) {
+  // Bytes already written and bytes not yet touched, from an odd start.
+  const std::size_t size = 3 * LARGE_BUFFER_BYTES + 12345;
+  unsigned char* buffer = static_cast<unsigned char*>(allocateMemory(size));
+  ASSERT_NE(buffer, nullptr);
+  for (std::size_t i = 0; i < LARGE_BUFFER_BYTES; ++i) buffer[i] = static_cast<unsigned char>(i * 7);
+  populateMemory(buffer + 5, size - 5);
+  populateMemory(buffer, 0);
+  for (std::size_t i = 0; i < LARGE_BUFFER_BYTES; ++i) {
+    ASSERT_EQ(buffer[i], static_cast<unsigned char>(i * 7)) << "byte " << i;
+  }
+  for (std::size_t i = LARGE_BUFFER_BYTES; i < size; i += 4096) buffer[i] = 1;  // writable
+  freeMemory(buffer);
+}

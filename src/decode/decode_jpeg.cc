@@ -7,7 +7,7 @@ namespace {
 
 // libjpeg hands out a few rows a call where its sampling lets it; the
 // texels are the same however many are asked for.
-const int ROWS_A_CALL = 16;
+const JDIMENSION ROWS_A_CALL = 16;
 
 // Works out the output's layout; false where libjpeg refuses the header.
 bool readLayout(JpegDecoder& decoder) {
@@ -24,18 +24,17 @@ bool readRows(JpegDecoder& decoder, unsigned char* texels, DecodedRows* rows) {
   if (!jpeg_start_decompress(&info)) return false;
   const std::size_t rowBytes = std::size_t(info.output_width) * 3;
   while (info.output_scanline < info.output_height) {
-    JSAMPROW at[ROWS_A_CALL];
-    for (int k = 0; k < ROWS_A_CALL; ++k) {
-      const JDIMENSION y = info.output_scanline + JDIMENSION(k);
-      at[k] = texels + std::size_t(y < info.output_height ? y : info.output_height - 1) * rowBytes;
-    }
     const JDIMENSION left = info.output_height - info.output_scanline;
-    if (jpeg_read_scanlines(&info, at, left < ROWS_A_CALL ? left : ROWS_A_CALL) == 0) return false;
+    const JDIMENSION count = left < ROWS_A_CALL ? left : ROWS_A_CALL;
+    JSAMPROW at[ROWS_A_CALL];
+    for (JDIMENSION k = 0; k < count; ++k) {
+      at[k] = texels + std::size_t(info.output_scanline + k) * rowBytes;
+    }
+    if (jpeg_read_scanlines(&info, at, count) == 0) return false;
     if (rows != nullptr) rows->rowsDecoded(info.output_scanline);
   }
   return jpeg_finish_decompress(&info) != FALSE;
 }
-
 
 }  // namespace
 
@@ -49,20 +48,6 @@ OwnDecode decodeJpeg(const unsigned char* bytes, std::size_t size, Uninitialized
       info.output_width != info.image_width || info.output_height != info.image_height) {
     return OwnDecode::NotHere;
   }
-  texels.resize(std::size_t(info.output_width) * info.output_height * 3);
-  view = LevelView();
-  view.texels = texels.data();
-  view.width = info.output_width;
-  view.height = info.output_height;
-  view.layout = ByteLayout{3, 0, 1, 2, false};
-  if (rows != nullptr) rows->started(view);
-  bool decoded = false;
-  {
-    const TellDoneAtEnd tell{rows};
-    decoded = readRows(decoder, texels.data(), rows);
-  }
-  if (decoded) return OwnDecode::Decoded;
-  texels = UninitializedBytes();
-  view = LevelView();
-  return OwnDecode::Failed;
+  return decodeRowsInto(info.output_width, info.output_height, ByteLayout{3, 0, 1, 2, false}, texels,
+                        view, rows, [&](unsigned char* at) { return readRows(decoder, at, rows); });
 }

@@ -5,9 +5,6 @@
 #include <cstddef>
 
 #include "decode/own_decode.h"
-#include "image/decoded_rows.h"
-#include "image/level_view.h"
-#include "image/rgba_image.h"
 
 // Decodes a JPEG file of `size` bytes at `bytes` that passed checkJpeg,
 // where libjpeg gives it as RGB (YCbCr or RGB samples): `texels` gets its

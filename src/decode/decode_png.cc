@@ -92,7 +92,6 @@ bool readRows(png_structp png, unsigned char* texels, std::size_t rowBytes, png_
   return true;
 }
 
-
 }  // namespace
 
 OwnDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedBytes& texels,
@@ -104,23 +103,13 @@ OwnDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedB
   Layout layout;
   const OwnDecode header = readHeader(reader.png(), reader.info(), input, layout);
   if (header != OwnDecode::Decoded) return header;
-  const std::size_t rowBytes = std::size_t(layout.width) * layout.channels;
-  texels.resize(rowBytes * layout.height);
-  view = LevelView();
-  view.texels = texels.data();
-  view.width = layout.width;
-  view.height = layout.height;
-  view.layout = layout.channels == 4 ? ByteLayout{4, 0, 1, 2, true} : ByteLayout{3, 0, 1, 2, false};
   ReleaseAsRead release(bytes, releaseAsRead);
   input.release = &release;
-  if (rows != nullptr) rows->started(view);
-  bool decoded = false;
-  {
-    const TellDoneAtEnd tell{rows};
-    decoded = readRows(reader.png(), texels.data(), rowBytes, layout.height, rows);
-  }
-  if (decoded) return OwnDecode::Decoded;
-  texels = UninitializedBytes();
-  view = LevelView();
-  return OwnDecode::Failed;
+  const ByteLayout byteLayout =
+      layout.channels == 4 ? ByteLayout{4, 0, 1, 2, true} : ByteLayout{3, 0, 1, 2, false};
+  return decodeRowsInto(layout.width, layout.height, byteLayout, texels, view, rows,
+                        [&](unsigned char* at) {
+                          return readRows(reader.png(), at, std::size_t(layout.width) * layout.channels,
+                                          layout.height, rows);
+                        });
 }

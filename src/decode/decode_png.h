@@ -5,9 +5,6 @@
 #include <cstddef>
 
 #include "decode/own_decode.h"
-#include "image/decoded_rows.h"
-#include "image/level_view.h"
-#include "image/rgba_image.h"
 
 // Decodes a PNG file of `size` bytes at `bytes` that passed checkPng, where
 // it is 8-bit RGB or RGBA without a transparency chunk and not interlaced:

@@ -124,6 +124,20 @@ bool decodeOwn(const CheckedImage& checked, const unsigned char* bytes, std::siz
   }
 }
 
+// The files whose rows the tool decodes as they come, telling `rows`,
+// where DevIL would load them whole: RGB and RGBA PNG and RGB JPEG. NotHere
+// for the others, which DevIL may still take.
+OwnDecode decodeRowByRow(const CheckedImage& checked, const unsigned char* bytes, std::size_t size,
+                         bool releaseAsRead, DecodedRows* rows, LoadedImage& loaded) {
+  const bool png = checked.type == ImageType::Png;
+  if (!png && (checked.type != ImageType::Jpeg || checked.jpeg.inks())) return OwnDecode::NotHere;
+  loaded.faces.resize(1);
+  const OwnDecode own = png ? decodePng(bytes, size, loaded.texels, loaded.faces[0], rows, releaseAsRead)
+                            : decodeJpeg(bytes, size, loaded.texels, loaded.faces[0], rows);
+  if (own != OwnDecode::Decoded) loaded.faces.clear();
+  return own;
+}
+
 bool loadWithDevil(const CheckedImage& checked, const unsigned char* bytes, std::size_t size,
                    ILuint image, std::vector<LevelView>& faces) {
   std::vector<unsigned char> rewritten;
@@ -152,16 +166,7 @@ bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_
     // Each file is checked once: the decode reads the layout its check read.
     CheckedImage checked;
     if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
-    // The layouts whose rows the tool decodes as they come, which DevIL
-    // would load whole.
-    OwnDecode own = OwnDecode::NotHere;
-    if (checked.type == ImageType::Png || (checked.type == ImageType::Jpeg && !checked.jpeg.inks())) {
-      loaded.faces.resize(1);
-      own = checked.type == ImageType::Png
-                ? decodePng(bytes, size, loaded.texels, loaded.faces[0], rows, releaseAsRead)
-                : decodeJpeg(bytes, size, loaded.texels, loaded.faces[0], rows);
-      if (own != OwnDecode::Decoded) loaded.faces.clear();
-    }
+    const OwnDecode own = decodeRowByRow(checked, bytes, size, releaseAsRead, rows, loaded);
     if (own != OwnDecode::NotHere) {
       ok = own == OwnDecode::Decoded;
     } else if (decodedByTool(checked)) {

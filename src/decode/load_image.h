@@ -18,7 +18,7 @@
 // DevIL's image, which `faces` then sees in place.
 struct LoadedImage {
   std::vector<RgbaImage> decoded;
-  UninitializedBytes texels;  // the tool's own decode in a layout of the file's (an RGB PNG's)
+  UninitializedBytes texels;  // the tool's own decode in the file's layout (RGB or RGBA), row by row
   std::vector<LevelView> faces;
   StoredBlocks stored;  // the DXT blocks of a DDS file's top levels, none for other files
 };
@@ -27,16 +27,15 @@ struct LoadedImage {
 // when its check passes (checkImage, run once), decodes it from the layout
 // the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI,
 // HDR, DIB icons (ICO and CUR), WebP (through libwebp) and OpenEXR (through
-// tinyexr) always, and BMP files of OS/2's header,
-// 16-bit texels or bit fields, monochrome PCX and CMYK or YCCK JPEG
-// (through libjpeg), 8-bit RGB and RGBA PNG files and RGB JPEG files
-// (decodePng and decodeJpeg, which tell `rows` of their rows where it is
-// given), by the tool; the other PNG files (PNG icons too) and the other
-// JPEG, BMP and PCX files by DevIL into the
-// bound image `image` (BMP files rewritten where bmpForDevil says). The
-// file's bytes are freed before it returns. Returns false, with `loaded` empty, when the file cannot be
-// read, is of no accepted type, fails the check, does not decode, memory
-// runs out or DevIL fails to load it.
+// tinyexr) always, and BMP files of OS/2's header, 16-bit texels or bit
+// fields, monochrome PCX and CMYK or YCCK JPEG (through libjpeg), 8-bit RGB
+// and RGBA PNG files and RGB JPEG files (decodePng and decodeJpeg, which
+// tell `rows` of their rows where it is given), by the tool; the other PNG
+// files (PNG icons too) and the other JPEG, BMP and PCX files by DevIL into
+// the bound image `image` (BMP files rewritten where bmpForDevil says). The
+// file's bytes are freed before it returns. Returns false, with `loaded`
+// empty, when the file cannot be read, is of no accepted type, fails the
+// check, does not decode, memory runs out or DevIL fails to load it.
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded,
                       DecodedRows* rows = nullptr);
 

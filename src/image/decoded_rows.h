@@ -19,13 +19,4 @@ class DecodedRows {
   virtual void done() = 0;
 };
 
-// Tells `rows`, where given, that the decode is done when it goes out of
-// scope, however the decode ends.
-struct TellDoneAtEnd {
-  DecodedRows* rows;
-  ~TellDoneAtEnd() {
-    if (rows != nullptr) rows->done();
-  }
-};
-
 #endif  // VSC2DDS_IMAGE_DECODED_ROWS_H_

@@ -1,0 +1,36 @@
+// The decodes the tool makes itself where it can and leaves to DevIL where not: how they end, and the step they share.
+#include "decode/own_decode.h"
+
+namespace {
+
+// Tells `rows`, where given, that the decode is done when it goes out of
+// scope, however the decode ends.
+struct TellDoneAtEnd {
+  DecodedRows* rows;
+  ~TellDoneAtEnd() {
+    if (rows != nullptr) rows->done();
+  }
+};
+
+}  // namespace
+
+OwnDecode decodeRowsInto(unsigned width, unsigned height, const ByteLayout& layout,
+                         UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
+                         const std::function<bool(unsigned char*)>& readRows) {
+  texels.resize(std::size_t(width) * height * layout.channels);
+  view = LevelView();
+  view.texels = texels.data();
+  view.width = width;
+  view.height = height;
+  view.layout = layout;
+  if (rows != nullptr) rows->started(view);
+  bool decoded = false;
+  {
+    const TellDoneAtEnd tell{rows};
+    decoded = readRows(texels.data());
+  }
+  if (decoded) return OwnDecode::Decoded;
+  texels = UninitializedBytes();
+  view = LevelView();
+  return OwnDecode::Failed;
+}
