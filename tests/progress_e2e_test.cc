@@ -97,11 +97,13 @@ void expectLinesFitARow(const std::string& received, const std::string& marker) 
 }
 
 TEST_F(ProgressTest, ALongTextureShowsItsShareEncodedOnATerminalAndOnlyAfterTheQuestions) {
+  // 8192x4096 texels of every alpha at DXT1 with mipmaps on one processor:
+  // 8 seconds of blocks here, where the 15 cores of the same machine made
+  // them in under one.
   ToolOptions terminal;
   terminal.onTerminal = true;
+  terminal.oneCore = true;
   SKIP_UNLESS_SUPPORTED(terminal);
-  // 8192x4096 texels of every alpha at DXT1 with mipmaps: seconds of blocks
-  // on any number of cores (4096x4096 took under a second on 8).
   ImageLevel top;
   top.width = 8192;
   top.height = 4096;

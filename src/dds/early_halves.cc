@@ -59,6 +59,11 @@ void EarlyHalves::done() {
   madeRows_ = std::min(nextBlockRow_, decodedBlockRows);
 }
 
+unsigned EarlyHalves::takenRows() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return nextBlockRow_;
+}
+
 void EarlyHalves::clear() {
   madeRows_ = 0;
   halves_.reset();

@@ -44,6 +44,11 @@ class EarlyHalves : public DecodedRows {
   // Frees the halves.
   void clear();
 
+  // Returns the block rows the threads have taken so far: each taken with
+  // its texels decoded is made, even once the decode is done. Lets a caller
+  // that must have rows made wait for them before done().
+  unsigned takenRows();
+
  private:
   void makeRows();
   void populateAhead();

@@ -34,11 +34,15 @@ RgbaImage halfOpaque(unsigned width, unsigned height) {
 }
 
 // Tells `early` of the rows of `level` a block row at a time, as a decode
-// would, up to `rows` of them, then that the decode is done.
-void decodeInto(EarlyHalves& early, const LevelView& level, unsigned rows) {
+// would, up to `rows` of them, then that the decode is done. With
+// `waitForTheThreads`, done once the threads have taken every block row
+// decoded, so that all of those are made whatever the machine's load.
+void decodeInto(EarlyHalves& early, const LevelView& level, unsigned rows,
+                bool waitForTheThreads = false) {
   early.started(level);
-  for (unsigned row = 4; row < rows + 4; row += 4) {
-    early.rowsDecoded(std::min(row, rows));
+  for (unsigned row = 4; row < rows + 4; row += 4) early.rowsDecoded(std::min(row, rows));
+  const unsigned decoded = rows == level.height ? blocksAcross(rows) : rows / 4;
+  while (waitForTheThreads && early.takenRows() < decoded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   early.done();
@@ -79,16 +83,25 @@ TEST(EarlyHalvesTest, TheFileIsTheOneMadeWithoutThem) {
         options.role = c.role;
         FileBytes without, with;
         ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, without, options), Encoded::Done);
-        EarlyHalves early(c.threads);
-        decodeInto(early, viewOf(top), c.rows);
-        const unsigned made = madeHalves(early, viewOf(top));
-        EXPECT_GT(made, 0u) << what;
-        // Only opaque blocks have one, and only those of rows decoded.
-        EXPECT_LE(made, blocksAcross(70) * std::min(c.rows / 4, 45u / 4 + 1)) << what;
-        options.early = &early;
-        ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, with, options), Encoded::Done);
-        EXPECT_TRUE(with == without) << what;
-        EXPECT_EQ(early.halvesOfRow(0), nullptr) << what << ": freed once the top level is encoded";
+        // Waited for, every opaque block of the rows decoded has its half
+        // (the rows above 45 are opaque, and 70 texels make 18 blocks
+        // across); not waited for, any share of them may.
+        for (const bool waited : {true, false}) {
+          const std::string run = what + (waited ? ", waited for" : ", not waited for");
+          EarlyHalves early(c.threads);
+          decodeInto(early, viewOf(top), c.rows, waited);
+          const unsigned made = madeHalves(early, viewOf(top));
+          const unsigned opaque = 18 * std::min(c.rows / 4, 44u / 4);
+          if (waited) {
+            EXPECT_EQ(made, opaque) << run;
+          } else {
+            EXPECT_LE(made, opaque) << run;
+          }
+          options.early = &early;
+          ASSERT_EQ(encodeTexture({viewOf(top)}, mipmaps, format, with, options), Encoded::Done);
+          EXPECT_TRUE(with == without) << run;
+          EXPECT_EQ(early.halvesOfRow(0), nullptr) << run << ": freed once the top level is encoded";
+        }
       }
     }
   }
