@@ -620,6 +620,10 @@ std::string extraSamplesTiff(TiffLayout layout, const std::string& order,
   layout.extraSamples = extraSamples;
   return tiffBytes(layout, WIDTH, HEIGHT, tiffSamples({W, K, R, G, B, sixth}, order, layout.bits));
 }
+TiffLayout bigEndian(TiffLayout layout) {
+  layout.bigEndian = true;
+  return layout;
+}
 TiffLayout planarTiled(TiffLayout layout, bool planar, bool tiled) {
   layout.planar = planar ? 2 : 1;
   layout.tiled = tiled;
@@ -954,10 +958,24 @@ std::vector<Layout> layouts() {
       {"TiffRgbUnspecifiedExtraSample", "t.tif",
        extraSamplesTiff(tiffLayout(2, 8, 4), "rgba", {0}, {200, 100, 40, 64}),
        rgbExpected({200, 100, 40, 255})},
-      // Four samples and no ExtraSamples: nothing says the fourth is alpha.
+      // A sample past the colour and no ExtraSamples: the first such is
+      // alpha, stored unassociated, as the files that do this mean it.
       {"TiffRgbFourSamplesUntagged", "t.tif",
        extraSamplesTiff(tiffLayout(2, 8, 4), "rgba", {}, {200, 100, 40, 64}),
-       rgbExpected({200, 100, 40, 255})},
+       rgbExpected({200, 100, 40, 64})},
+      {"TiffRgbFourSamplesUntaggedBigEndian", "t.tif",
+       extraSamplesTiff(bigEndian(tiffLayout(2, 16, 4, 0, 8)), "rgba", {}, {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 64})},
+      {"TiffRgbFiveSamplesUntagged", "t.tif",
+       extraSamplesTiff(tiffLayout(2, 8, 5), "rgbaz", {}, {200, 100, 40, 64}),
+       rgbExpected({200, 100, 40, 64})},
+      {"TiffGreyTwoSamplesUntagged", "t.tif",
+       tiffBytes(tiffLayout(1, 8, 2), WIDTH, HEIGHT, tiffSamples(greyExpected(HALF_WHITE), "la", 8)),
+       greyExpected(HALF_WHITE)},
+      {"TiffRgbaHalfUntagged", "t.tif",
+       tiffBytes(floatLayout(2, 16, 4), WIDTH, HEIGHT,
+                 tiffWideSamples(rgbExpected(HALF_WHITE), "rgba", 16, true)),
+       rgbExpected(HALF_WHITE)},
       {"TiffRgbUnspecifiedThenAlpha", "t.tif",
        extraSamplesTiff(tiffLayout(2, 8, 5), "rgbza", {0, 2}, {200, 100, 40, 64}),
        rgbExpected({200, 100, 40, 64})},

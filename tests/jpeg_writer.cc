@@ -56,8 +56,9 @@ std::string colourJpeg(unsigned width, unsigned height, const std::string& sampl
   return compressed(width, height, samples, shape.grey ? 1 : 3, shape.grey ? JCS_GRAYSCALE : JCS_RGB,
                     [&](jpeg_compress_struct& info) {
                       jpeg_set_quality(&info, shape.quality, TRUE);
-                      if (!shape.grey && shape.fullChroma) {
-                        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+                      if (!shape.grey) {
+                        info.comp_info[0].h_samp_factor = shape.lumaAcross;
+                        info.comp_info[0].v_samp_factor = shape.lumaDown;
                       }
                       if (shape.progressive) jpeg_simple_progression(&info);
                     });

@@ -11,11 +11,12 @@
 std::string fourComponentJpeg(unsigned width, unsigned height, const std::string& samples,
                               bool ycck, bool adobeSegment);
 
-// How a grey or colour JPEG is coded: colour at half the resolution across
-// and down (libjpeg's default) or full, baseline or progressive.
+// How a grey or colour JPEG is coded: luma sampled `lumaAcross` by
+// `lumaDown` times the chroma (2 by 2, libjpeg's default: chroma at half the
+// resolution across and down), baseline or progressive.
 struct JpegShape {
   bool grey = false;
-  bool fullChroma = false;
+  int lumaAcross = 2, lumaDown = 2;
   bool progressive = false;
   int quality = 90;
 };

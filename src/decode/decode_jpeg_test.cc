@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "check/image_check.h"
 #include "jpeg_writer.h"
 #include "told_rows.h"
@@ -48,8 +52,10 @@ std::string withCorruptScan(std::string file) {
 }  // namespace
 
 TEST(DecodeJpegTest, ColourFilesGiveTheTexelsDevILLoads) {
-  JpegShape halfChroma, fullChroma, progressive, corrupt;
-  fullChroma.fullChroma = true;
+  JpegShape halfChroma, fullChroma, halfDown, halfAcross, progressive, corrupt;
+  fullChroma.lumaAcross = fullChroma.lumaDown = 1;
+  halfDown.lumaAcross = 1;
+  halfAcross.lumaDown = 1;
   progressive.progressive = true;
   const struct {
     const char* name;
@@ -57,6 +63,11 @@ TEST(DecodeJpegTest, ColourFilesGiveTheTexelsDevILLoads) {
   } cases[] = {
       {"4:2:0, odd sides", colourJpeg(37, 21, samplesOf(37, 21, 3), halfChroma)},
       {"4:4:4", colourJpeg(40, 24, samplesOf(40, 24, 3), fullChroma)},
+      // Chroma rows each spread over two rows: libjpeg hands out fewer
+      // rows a call than asked.
+      {"4:4:0, odd sides", colourJpeg(27, 21, samplesOf(27, 21, 3), halfDown)},
+      {"4:4:0, 20 rows", colourJpeg(27, 20, samplesOf(27, 20, 3), halfDown)},
+      {"4:2:2", colourJpeg(27, 20, samplesOf(27, 20, 3), halfAcross)},
       {"progressive", colourJpeg(33, 50, samplesOf(33, 50, 3), progressive)},
       {"corrupt scan data", withCorruptScan(colourJpeg(64, 64, samplesOf(64, 64, 3), corrupt))},
   };
@@ -93,3 +104,24 @@ TEST(DecodeJpegTest, AnErrorInTheScanFailsOnceItsRowsAreDone) {
   LevelView rgb{nullptr, 32, 32, ByteLayout{3, 0, 1, 2, false}, false};
   EXPECT_TRUE(devilTexels(IL_JPG, file, rgb).empty()) << "DevIL refuses it too";
 }
+
+#ifdef __GLIBC__
+TEST(DecodeJpegTest, EveryTexelComesFromTheFileWhateverTheMemoryHeld) {
+  // At odd widths with chroma sampled 1x2, libjpeg-turbo's vector code
+  // loads past a row's samples (valgrind calls the texels beside them
+  // unset): they must not depend on what its buffers or the texels' held.
+  JpegShape halfDown;
+  halfDown.lumaAcross = 1;
+  const std::string file = colourJpeg(27, 20, samplesOf(27, 20, 3), halfDown);
+  std::vector<unsigned char> first;
+  for (const int fill : {0x00, 0x5A, 0xFF}) {
+    mallopt(M_PERTURB, fill);  // each allocation holds fill ^ 0xFF, each freed block fill
+    const OwnDecoded decoded = decode(file);
+    mallopt(M_PERTURB, 0);
+    ASSERT_EQ(decoded.result, OwnDecode::Decoded) << "memory of " << fill;
+    const std::vector<unsigned char> texels(decoded.texels.begin(), decoded.texels.end());
+    if (first.empty()) first = texels;
+    EXPECT_EQ(texels, first) << "memory of " << fill;
+  }
+}
+#endif

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "format/byte_view.h"
+
 namespace {
 
 TiffSource& sourceOf(thandle_t handle) { return *static_cast<TiffSource*>(handle); }
@@ -77,6 +79,41 @@ unsigned colourSamplesOf(std::uint16_t photometric, std::uint16_t inkSet) {
   }
 }
 
+// True where the page's own directory holds `tag`: libtiff makes up some
+// fields the file leaves out (ExtraSamples, of unspecified meaning, for
+// samples past the colour), which TIFFGetField cannot tell apart.
+bool directoryHolds(TIFF* tiff, const TiffSource& source, std::uint32_t tag) {
+  const ByteView file{source.bytes, source.size};
+  const bool bigEndian = TIFFIsBigEndian(tiff) != 0;
+  const bool bigTiff = TIFFIsBigTIFF(tiff) != 0;
+  const auto read16 = [&](std::uint64_t at, std::uint32_t& value) {
+    return at < file.size && (bigEndian ? file.be16(at, value) : file.le16(at, value));
+  };
+  const auto read32 = [&](std::uint64_t at, std::uint32_t& value) {
+    return at < file.size && (bigEndian ? file.be32(at, value) : file.le32(at, value));
+  };
+  const std::uint64_t at = TIFFCurrentDirOffset(tiff);
+  // A BigTIFF directory counts its entries in 8 bytes, a classic one in 2.
+  std::uint64_t count = 0;
+  if (bigTiff) {
+    std::uint32_t first = 0, second = 0;
+    if (!read32(at, first) || !read32(at + 4, second)) return false;
+    count = bigEndian ? std::uint64_t(first) << 32 | second : std::uint64_t(second) << 32 | first;
+  } else {
+    std::uint32_t entries = 0;
+    if (!read16(at, entries)) return false;
+    count = entries;
+  }
+  const std::uint64_t first = at + (bigTiff ? 8 : 2), entryBytes = bigTiff ? 20 : 12;
+  // Each entry's tag is read in bounds, so the count cannot run the loop past the file.
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint32_t entryTag = 0;
+    if (!read16(first + i * entryBytes, entryTag)) return false;
+    if (entryTag == tag) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) {
@@ -105,8 +142,14 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
   const bool tagged = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &page.photometric) != 0;
   page.colourSamples = tagged ? colourSamplesOf(page.photometric, inkSet) : 0;
   if (page.colourSamples == 0 || page.samples < page.colourSamples) return true;
-  // ExtraSamples names the samples after the colour, in order.
+  // ExtraSamples names the samples after the colour, in order. Without it,
+  // the first is alpha, stored unassociated: files that leave it out (icons,
+  // a game engine's textures) mean that, and other readers take it so.
   const unsigned extras = page.samples - page.colourSamples;
+  if (extras > 0 && !directoryHolds(tiff, *page.source, TIFFTAG_EXTRASAMPLES)) {
+    page.alphaAt = static_cast<int>(page.colourSamples);
+    extraCount = 0;
+  }
   for (unsigned i = 0; i < extras && i < extraCount && extra != nullptr; ++i) {
     if (extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) {
       page.alphaAt = static_cast<int>(page.colourSamples + i);

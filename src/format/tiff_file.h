@@ -52,9 +52,9 @@ struct TiffPage {
   // CIE L*a*b*, 4 of CMYK inks; 0 for every other kind.
   unsigned colourSamples = 0;
   // The sample that holds alpha: the first extra sample that ExtraSamples
-  // marks as alpha. One of unspecified meaning is not alpha, nor is one the
-  // tag does not name (libtiff gives those unspecified meaning).
-  // TIFF_NO_ALPHA where none is.
+  // marks as alpha, or the first past the colour in a file without the tag.
+  // One the tag marks of unspecified meaning is not alpha, nor is one past
+  // those it names. TIFF_NO_ALPHA where none is.
   int alphaAt = TIFF_NO_ALPHA;
   bool alphaAssociated = false;  // the colour is stored premultiplied by it
   // The tool reads the samples itself, a row at a time where strips hold
