@@ -1016,10 +1016,13 @@ std::vector<Layout> layouts() {
       {"PsdMergedTransparencyUnblended", "t.psd",
        psdFile(3, 8, planesOf(rgbExpected({100, 20, 20, 128}), "rgba"), false, -1),
        rgbExpected({100, 20, 20, 128})},
-      // With layers counted as usual, the fourth channel is an alpha channel and the colour as stored.
+      // With layers counted as usual, the fourth channel is an alpha
+      // channel, a saved selection: the merged image is opaque.
       {"PsdAlphaChannel", "t.psd",
        psdFile(3, 8, planesOf(rgbExpected({255, 127, 127, 128}), "rgba"), true, 1),
-       rgbExpected({255, 127, 127, 128})},
+       rgbExpected({255, 127, 127, 255})},
+      {"PsdGreyAlphaChannels", "t.psd",
+       psdFile(1, 8, planesOf(greyExpected(HALF_WHITE), "raa"), false, 69), greyExpected(W)},
       {"PsdRgbaAndASpotChannel", "t.psd", psdFile(3, 8, planesOf(rgbExpected(HALF_WHITE), "rgbas"), true),
        rgbExpected(HALF_WHITE)},
       // 33025 of 65535 is 128.5003 of 255: rounded, not cut off.

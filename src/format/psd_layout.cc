@@ -53,6 +53,7 @@ bool readPsdLayout(const ByteView& view, PsdLayout& layout) {
   if (length >= 6 && view.be32(layersAt + 4, layerLength) && layerLength >= 2 &&
       view.be16(layersAt + 8, count)) {
     layout.mergedTransparency = (count & 0x8000) != 0;
+    layout.layered = count != 0 && !layout.mergedTransparency;
   }
   if (!view.be16(at, layout.compression) ||
       (layout.compression != PSD_RAW && layout.compression != PSD_RLE)) {

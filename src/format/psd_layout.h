@@ -27,6 +27,10 @@ struct PsdLayout {
   // colour is blended with white where that is not opaque: the file's layer
   // count is negative.
   bool mergedTransparency = false;
+  // The file counts its layers as usual (a positive count): its extra
+  // channels are alpha channels, saved selections, and the merged image is
+  // opaque.
+  bool layered = false;
   std::size_t dataAt = 0;      // the first row (or, with RLE, the row lengths)
   std::size_t paletteAt = 0;   // of an indexed file
 
@@ -36,9 +40,11 @@ struct PsdLayout {
   std::uint32_t colourChannels() const {
     return mode == PSD_RGB ? 3 : mode == PSD_CMYK ? 4 : 1;
   }
-  // The channels that make the texels: the colour, then alpha where stored.
+  // The channels that make the texels: the colour, then alpha where stored
+  // (the first extra channel of a file without layers or with merged
+  // transparency).
   std::uint32_t usedChannels() const {
-    return channels > colourChannels() ? colourChannels() + 1 : colourChannels();
+    return channels > colourChannels() && !layered ? colourChannels() + 1 : colourChannels();
   }
 };
 
