@@ -349,6 +349,9 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::ARRAY_SIZE_AT, 2); return b + b.substr(dds::FILE_HEADER_SIZE + dds::DX10_HEADER_SIZE); }},
     {"DdsDx10Volume", "bad.dds",
      [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::RESOURCE_DIMENSION_AT, 4); return b; }},
+    // A 1D texture is one row high.
+    {"DdsDx10OneDimensionalOfManyRows", "bad.dds",
+     [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::RESOURCE_DIMENSION_AT, 2); return b; }},
     {"DdsDx10SignedR8G8B8A8", "bad.dds",
      [](const std::string& f) { std::string b = dx10(f); putLittleEndian(b, dds::DXGI_FORMAT_AT, 31); return b; }},
     {"DdsDx10TypelessBc1", "bad.dds",

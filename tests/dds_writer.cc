@@ -83,7 +83,7 @@ ImageLevel solidLevel(unsigned width, unsigned height, unsigned char red,
   return level;
 }
 
-std::string dx10Of(const std::string& legacy, unsigned dxgiFormat) {
+std::string dx10Of(const std::string& legacy, unsigned dxgiFormat, unsigned dimension) {
   auto le32 = [&](std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) value |= std::uint32_t(static_cast<unsigned char>(legacy[at + i])) << (8 * i);
@@ -98,7 +98,7 @@ std::string dx10Of(const std::string& legacy, unsigned dxgiFormat) {
   const bool cube = (le32(112) & 0x200) != 0;
   std::string dx10;
   appendLittleEndian(dx10, dxgiFormat);
-  appendLittleEndian(dx10, 3);              // a 2D texture
+  appendLittleEndian(dx10, dimension);
   appendLittleEndian(dx10, cube ? 4 : 0);   // the cube flag
   appendLittleEndian(dx10, 1);              // one texture, or one cube
   appendLittleEndian(dx10, 0);

@@ -23,8 +23,9 @@ std::string blockDds(const char* fourCC, unsigned width, unsigned height,
 
 // Returns `legacy`, a DDS file of blocks or of uncompressed texels, with a
 // DX10 header of `dxgiFormat` in place of its pixel format: a cube map where
-// `legacy` is one, else a 2D texture, an array of one.
-std::string dx10Of(const std::string& legacy, unsigned dxgiFormat);
+// `legacy` is one, else a texture of `dimension` (3 2D, 2 1D), an array of
+// one.
+std::string dx10Of(const std::string& legacy, unsigned dxgiFormat, unsigned dimension = 3);
 
 // A DXT1 block of one colour, given in 5, 6 and 5 bits.
 std::string solidDxt1Block(unsigned red5, unsigned green6, unsigned blue5);

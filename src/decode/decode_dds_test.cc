@@ -293,10 +293,19 @@ TEST(DecodeDdsTest, ADx10HeaderDecodesAsTheLegacyHeaderOfTheSameStorage) {
     cubeFaces.push_back({solidLevel(4, 4, 40 * face, 7, 255 - 40 * face, 90)});
     cubeBlocks.push_back({solidDxt1Block(5 * face, 7, 31 - 5 * face)});
   }
+  // A 1D texture is a row: a ramp of 16 texels and its chain.
+  std::vector<ImageLevel> ramp;
+  for (unsigned width = 16; width >= 1; width /= 2) {
+    ramp.push_back(solidLevel(width, 1, 0, 0, 0));
+    for (std::size_t i = 0; i < ramp.back().rgba.size(); ++i) {
+      ramp.back().rgba[i] = static_cast<unsigned char>(i * 16 / width * 5 + width);
+    }
+  }
   const struct {
     const char* what;
     std::string legacy;
     unsigned format;
+    unsigned dimension;
   } cases[] = {
       {"BC1", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM},
       {"BC1 sRGB", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM_SRGB},
@@ -307,9 +316,11 @@ TEST(DecodeDdsTest, ADx10HeaderDecodesAsTheLegacyHeaderOfTheSameStorage) {
       {"B8G8R8A8 with a chain", uncompressedDds({gradient}), dds::DXGI_B8G8R8A8_UNORM},
       {"BC1 cube map", blockDds("DXT1", 4, 4, cubeBlocks), dds::DXGI_BC1_UNORM},
       {"B8G8R8A8 cube map", uncompressedDds(cubeFaces), dds::DXGI_B8G8R8A8_UNORM_SRGB},
+      {"B8G8R8A8 1D with a chain", uncompressedDds({ramp}), dds::DXGI_B8G8R8A8_UNORM, 2},
+      {"BC1 1D", blockDds("DXT1", 8, 1, {{blocks[0]}}), dds::DXGI_BC1_UNORM, 2},
   };
   for (const auto& c : cases) {
-    const std::string dx10 = dx10Of(c.legacy, c.format);
+    const std::string dx10 = dx10Of(c.legacy, c.format, c.dimension == 0 ? 3 : c.dimension);
     std::vector<RgbaImage> legacyFaces, dx10Faces;
     StoredBlocks legacyStored, dx10Stored;
     ASSERT_TRUE(decodeFile(c.legacy, legacyFaces, &legacyStored)) << c.what;

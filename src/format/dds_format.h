@@ -62,6 +62,7 @@ const std::uint32_t DDSCAPS2_CUBEMAP = 0x200;
 const std::uint32_t DDSCAPS2_ALL_FACES = 0xFC00;  // +X, -X, +Y, -Y, +Z, -Z
 const std::uint32_t DDSCAPS2_VOLUME = 0x200000;
 
+const std::uint32_t DIMENSION_TEXTURE1D = 2;
 const std::uint32_t DIMENSION_TEXTURE2D = 3;
 const std::uint32_t RESOURCE_MISC_TEXTURECUBE = 0x4;
 

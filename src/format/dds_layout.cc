@@ -155,9 +155,10 @@ bool readFaces(const Header& header, std::uint64_t& faces) {
          header.width == header.height;
 }
 
-// The DX10 header: its format, and one 2D texture or one cube map of six
-// square faces, which its own flag marks (the legacy faces are not read).
-// Arrays and 1D and 3D textures are refused.
+// The DX10 header: its format, and one 2D texture, one cube map of six
+// square faces, which its own flag marks (the legacy faces are not read),
+// or one 1D texture, a row of texels (its height 1). Arrays and 3D textures
+// are refused.
 bool readDx10(const ByteView& view, const Header& header, Storage& storage,
               std::uint64_t& faces) {
   std::uint32_t format = 0, dimension = 0, misc = 0, arraySize = 0;
@@ -166,9 +167,10 @@ bool readDx10(const ByteView& view, const Header& header, Storage& storage,
       !view.le32(MISC_FLAG_AT, misc) || !view.le32(ARRAY_SIZE_AT, arraySize)) {
     return false;
   }
-  if (dimension != DIMENSION_TEXTURE2D || arraySize != 1 || isVolume(header)) return false;
+  const bool row = dimension == DIMENSION_TEXTURE1D;
+  if ((dimension != DIMENSION_TEXTURE2D && !row) || arraySize != 1 || isVolume(header)) return false;
   const bool cube = (misc & RESOURCE_MISC_TEXTURECUBE) != 0;
-  if (cube && header.width != header.height) return false;
+  if ((cube && (row || header.width != header.height)) || (row && header.height != 1)) return false;
   faces = cube ? CUBE_FACES : 1;
   return dxgiStorage(format, storage);
 }
