@@ -52,7 +52,11 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
   TIFF* tiff = TIFFClientOpen("test", layout.bigEndian ? "wb" : "wl", &sink, readBack, write,
                               seek, close, size, map, unmap);
   if (tiff == nullptr) return "";
-  const std::size_t sampleBytes = layout.bits >= 8 ? layout.bits / 8 : 1;
+  // Depths of whole bytes are copied; the others are packed from the high
+  // bits, each sample given as one byte (below 8 bits) or two in the
+  // machine's order.
+  const bool packed = layout.bits % 8 != 0;
+  const std::size_t sampleBytes = !packed ? layout.bits / 8 : layout.bits < 8 ? 1 : 2;
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
@@ -81,7 +85,6 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
     std::vector<std::uint16_t> map = layout.colourMap;
     TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
   }
-  // Bits below 8: the samples string holds one byte a texel, packed here.
   auto rowOf = [&](unsigned y, unsigned sample) {
     const unsigned perTexel = layout.planar == 2 ? 1 : layout.samples;
     std::string row((std::size_t(width) * perTexel * layout.bits + 7) / 8, '\0');
@@ -89,10 +92,17 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
       for (unsigned s = 0; s < perTexel; ++s) {
         const unsigned from = layout.planar == 2 ? sample : s;
         const std::size_t at = (std::size_t(y) * width + x) * layout.samples + from;
-        if (layout.bits < 8) {
-          const std::size_t bit = (std::size_t(x) * perTexel + s) * layout.bits;
-          row[bit / 8] = static_cast<char>(row[bit / 8] |
-                                           (samples[at] << (8 - layout.bits - bit % 8)));
+        if (packed) {
+          std::uint16_t value = 0;
+          std::memcpy(&value, samples.data() + at * sampleBytes, sampleBytes);
+          if (sampleBytes == 1) value = static_cast<unsigned char>(samples[at]);
+          const std::size_t first = (std::size_t(x) * perTexel + s) * layout.bits;
+          for (unsigned b = 0; b < layout.bits; ++b) {
+            const std::size_t bit = first + b;
+            if ((value >> (layout.bits - 1 - b) & 1) != 0) {
+              row[bit / 8] = static_cast<char>(row[bit / 8] | (0x80 >> (bit % 8)));
+            }
+          }
         } else {
           std::memcpy(&row[(std::size_t(x) * perTexel + s) * sampleBytes],
                       samples.data() + at * sampleBytes, sampleBytes);

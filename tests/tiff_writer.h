@@ -30,7 +30,9 @@ struct TiffLayout {
 
 // Returns the bytes of a `width` x `height` TIFF file of `layout` whose
 // samples are `samples`: the rows as stored, each texel's samples one after
-// the other, 16-bit ones in the machine's order. Empty where libtiff fails.
+// the other, 16-bit ones in the machine's order, those of other depths
+// packed from one byte each (below 8 bits) or two in the machine's order
+// (9 to 15). Empty where libtiff fails.
 std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
                       const std::string& samples);
 

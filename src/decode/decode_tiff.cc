@@ -14,9 +14,9 @@
 
 namespace {
 
-// Sample `index` of a row of samples of `bits` bits each: 1, 2 or 4 packed
-// from the high bits of each byte, 8, or 16 and 32 in native order (as
-// libtiff gives them).
+// Sample `index` of a row of samples of `bits` bits each: 8, 16 and 32 in
+// native order (as libtiff gives them), the others (1 to 15) packed from the
+// high bits of each byte, across bytes where they must be.
 std::uint64_t sampleAt(const unsigned char* row, std::size_t index, unsigned bits) {
   if (bits == 8) return row[index];
   if (bits == 16) {
@@ -30,7 +30,12 @@ std::uint64_t sampleAt(const unsigned char* row, std::size_t index, unsigned bit
     return value;
   }
   const std::size_t bit = index * bits;
-  return row[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1);
+  const unsigned char* at = row + bit / 8;
+  // Only the bytes that hold the sample are read: the last may end the row.
+  unsigned held = 8 - bit % 8;
+  std::uint32_t value = *at & ((1u << held) - 1);
+  for (; held < bits; held += 8) value = value << 8 | *++at;
+  return value >> (held - bits);
 }
 
 // A float sample of 16, 32 or 64 bits, in native order.
@@ -78,10 +83,11 @@ unsigned char straight(std::uint64_t colour, std::uint64_t alpha, unsigned bits,
 
 // An opaque colour sample as libtiff's RGBA reader gives it, which earlier
 // releases of the tool wrote: 1 to 8 bits scaled down, grey of 16 bits its
-// high byte, other 16-bit samples rounded.
+// high byte, other 16-bit samples rounded; the depths that reader does not
+// read (9 to 15 and 32 bits) rounded.
 unsigned char opaqueEightBits(std::uint64_t value, unsigned bits, bool grey) {
-  if (bits == 32) return eightBits(value, bits);  // which that reader does not read
-  if (bits < 16) return static_cast<unsigned char>(value * 255 / mostOf(bits));
+  if (bits > 8 && bits != 16) return eightBits(value, bits);
+  if (bits <= 8) return static_cast<unsigned char>(value * 255 / mostOf(bits));
   return static_cast<unsigned char>(grey ? value >> 8 : (value + 128) / 257);
 }
 

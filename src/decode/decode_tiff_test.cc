@@ -65,7 +65,7 @@ bool decodeTiffFile(const std::string& file, RgbaImage& image) {
 }
 
 void appendSample(std::string& samples, int value, unsigned bits) {
-  if (bits == 8) {
+  if (bits <= 8) {
     samples += static_cast<char>(value);
     return;
   }
@@ -153,6 +153,63 @@ TEST(DecodeTiffTest, SixteenBitSamplesAreRoundedToEight) {
     ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, 1, 1, samples), image)) << c.what;
     for (int channel = 0; channel < 4; ++channel) {
       EXPECT_EQ(image.texels[channel], 129) << c.what << ", channel " << channel;
+    }
+  }
+}
+
+TEST(DecodeTiffTest, SamplesOfEveryDepthTo16BitsAreRoundedToEight) {
+  // Of each depth, the samples 0, the most, and one that rounds up and
+  // one that rounds down to 8 bits, packed across bytes; grey, RGB with
+  // alpha in planes and CMYK.
+  const struct {
+    const char* what;
+    std::uint16_t photometric, bits, samples, planar;
+  } cases[] = {{"3-bit grey", 1, 3, 1, 1},       {"6-bit grey and alpha", 1, 6, 2, 1},
+               {"10-bit RGB", 2, 10, 3, 1},      {"12-bit grey", 1, 12, 1, 1},
+               {"12-bit RGBA in planes", 2, 12, 4, 2}, {"14-bit CMYK", 5, 14, 4, 1},
+               {"15-bit grey", 0, 15, 1, 1}};
+  for (const auto& c : cases) {
+    const int most = (1 << c.bits) - 1;
+    // most * k / 255 rounded is the sample nearest k: (k + 0.5) / 255 of
+    // the most rounds to k + 1 at most, just below it to k.
+    const int values[] = {0, most, (most * 129 + 127) / 255, most * 97 / 255};
+    const unsigned width = 5;
+    std::string samples;
+    for (unsigned x = 0; x < width; ++x) {
+      for (int s = 0; s < c.samples; ++s) appendSample(samples, values[(x + s) % 4], c.bits);
+    }
+    TiffLayout layout;
+    layout.photometric = c.photometric;
+    layout.bits = c.bits;
+    layout.samples = c.samples;
+    layout.planar = c.planar;
+    layout.extra = c.samples > (c.photometric == 2 || c.photometric == 5 ? 3 + (c.photometric == 5) : 1) ? 2 : 0;
+    RgbaImage image;
+    ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, width, 1, samples), image)) << c.what;
+    ASSERT_EQ(image.width, width) << c.what;
+    for (unsigned x = 0; x < width; ++x) {
+      // Rounded, but opaque samples of fewer than 8 bits, which are scaled
+      // down as libtiff's RGBA reader scales them.
+      const bool opaque = c.samples == 1 || c.samples == 3;
+      const auto eight = [&](int s) {
+        const int v = values[(x + s) % 4];
+        return int((std::int64_t(v) * 255 + (opaque && c.bits < 8 ? 0 : most / 2)) / most);
+      };
+      const unsigned char* texel = &image.texels[x * 4];
+      std::string what = std::string(c.what) + ", texel " + std::to_string(x);
+      if (c.photometric == 5) {
+        // Each ink's light off the black ink's white, as libtiff's RGBA reader has it.
+        for (int i = 0; i < 3; ++i) {
+          const int light = int(std::int64_t(most - values[(x + 3) % 4]) * (most - values[(x + i) % 4]) / most);
+          EXPECT_EQ(texel[i], (std::int64_t(light) * 255 + most / 2) / most) << what << ", ink " << i;
+        }
+        continue;
+      }
+      for (int channel = 0; channel < 3; ++channel) {
+        const int grey = c.photometric == 0 ? 255 - eight(0) : eight(0);
+        EXPECT_EQ(texel[channel], c.photometric == 2 ? eight(channel) : grey) << what << ", channel " << channel;
+      }
+      EXPECT_EQ(texel[3], c.samples == 2 || c.samples == 4 ? eight(c.samples - 1) : 255) << what;
     }
   }
 }

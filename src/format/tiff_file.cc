@@ -157,9 +157,12 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
       break;
     }
   }
+  // Samples of 1 to 16 bits; a palette's indices of 8 at most, L*a*b*'s of
+  // 8 or 16 (the only depths its signed a* and b* have).
   const bool indexed = page.photometric == PHOTOMETRIC_PALETTE;
-  const bool wide = (page.bits == 8 || page.bits == 16) && !(indexed && page.bits == 16);
-  const bool narrow = (page.bits == 1 || page.bits == 2 || page.bits == 4) && page.samples == 1;
+  const bool lab = page.photometric == PHOTOMETRIC_CIELAB;
+  const bool upTo16 = page.bits >= 1 && page.bits <= 16 && (!indexed || page.bits <= 8) &&
+                      (!lab || page.bits == 8 || page.bits == 16);
   // 32-bit and float samples only of grey (black as 0) and RGB.
   const bool greyOrRgb =
       page.photometric == PHOTOMETRIC_MINISBLACK || page.photometric == PHOTOMETRIC_RGB;
@@ -167,6 +170,6 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
   page.floats = page.sampleFormat == SAMPLEFORMAT_IEEEFP && greyOrRgb &&
                 (page.bits == 16 || page.bits == 32 || page.bits == 64);
   page.samplesRead =
-      page.floats || (page.sampleFormat == SAMPLEFORMAT_UINT && (wide || narrow || unsigned32));
+      page.floats || (page.sampleFormat == SAMPLEFORMAT_UINT && (upTo16 || unsigned32));
   return true;
 }

@@ -58,9 +58,10 @@ struct TiffPage {
   int alphaAt = TIFF_NO_ALPHA;
   bool alphaAssociated = false;  // the colour is stored premultiplied by it
   // The tool reads the samples itself, a row at a time where strips hold
-  // every texel's samples together: grey, RGB, CMYK and CIE L*a*b* of 8 or
-  // 16 unsigned bits, grey and RGB of 32 unsigned bits or of floats, with
-  // any extra samples, and grey and palette indices of 1 to 8 bits. libtiff's RGBA reader, which takes extra samples of
+  // every texel's samples together: grey, RGB and CMYK of 1 to 16 unsigned
+  // bits, CIE L*a*b* of 8 or 16, grey and RGB of 32 unsigned bits or of
+  // floats, with any extra samples, and palette indices of 1 to 8 bits.
+  // libtiff's RGBA reader, which takes extra samples of
   // unspecified meaning for premultiplied alpha, converts L*a*b* only
   // roughly and decodes a whole strip before its first row, reads the rest
   // (YCbCr).
