@@ -4,14 +4,11 @@
 
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/exr_header.h"
 #include "format/texture_side.h"
 
 namespace {
-
-// The most bytes of samples one stored byte makes: more than deflate's
-// 1032 and the run-length coding's 64, and than PIZ makes of a flat image.
-const std::uint64_t MOST_EXPANSION = 4096;
 
 // Tiles far larger than any texture: a tile may be larger than the image.
 const int MOST_TILE_SIDE = 1 << 16;
@@ -79,7 +76,8 @@ bool headerFits(const unsigned char* bytes, const EXRHeader& header, std::size_t
       !(hasChannel(header, "R") && hasChannel(header, "G") && hasChannel(header, "B"))) {
     return false;
   }
-  return std::uint64_t(width) * std::uint64_t(height) * sampleBytes <= size * MOST_EXPANSION;
+  return declaredFits(std::uint64_t(width) * std::uint64_t(height) * sampleBytes, size,
+                      EXR_MOST_EXPANSION);
 }
 
 }  // namespace

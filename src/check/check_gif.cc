@@ -3,15 +3,8 @@
 
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/gif_layout.h"
-
-namespace {
-
-// The most texels one byte of LZW data can code: a 12-bit code stands for
-// a string of at most 4096 texels.
-const std::uint64_t MOST_TEXELS_A_BYTE = 4096;
-
-}  // namespace
 
 bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout) {
   const ByteView view{bytes, size};
@@ -22,5 +15,6 @@ bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout) {
     return false;
   }
   // The whole screen is decoded: no more of it than the stream could code.
-  return std::uint64_t(layout.screenWidth) * layout.screenHeight <= lzwBytes * MOST_TEXELS_A_BYTE;
+  return declaredFits(std::uint64_t(layout.screenWidth) * layout.screenHeight, lzwBytes,
+                      LZW_MOST_EXPANSION);
 }

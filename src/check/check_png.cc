@@ -5,6 +5,7 @@
 
 #include "format/byte_view.h"
 #include "check/image_check.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
 
 namespace {
@@ -13,9 +14,7 @@ const std::size_t SIGNATURE_SIZE = 8;
 const std::size_t CHUNK_OVERHEAD = 12;  // length, type and CRC
 const std::uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
 const std::uint32_t IHDR_LENGTH = 13;
-// Deflate turns no byte into more than 1032 (258 bytes from two bits, a
-// little less after block headers); the slack covers the zlib header.
-const std::uint64_t DEFLATE_MAX_RATIO = 1032;
+// Covers the zlib header.
 const std::uint64_t INFLATE_SLACK = 1 << 16;
 
 bool isType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
@@ -91,5 +90,5 @@ bool checkPng(const unsigned char* bytes, std::size_t size) {
   const std::uint64_t rowBytes =
       (std::uint64_t(header.width) * channelsOf(header.colourType) * header.depth + 7) / 8;
   const std::uint64_t raw = std::uint64_t(header.height) * (rowBytes + 1);
-  return raw <= compressed * DEFLATE_MAX_RATIO + INFLATE_SLACK;
+  return declaredFits(raw, compressed, DEFLATE_MOST_EXPANSION, INFLATE_SLACK);
 }

@@ -3,6 +3,7 @@
 
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/sgi_header.h"
 #include "format/texture_side.h"
 
@@ -11,9 +12,14 @@ bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header) {
   if (!readSgiHeader(view, header) || !sidesFit(header.width, header.height)) return false;
   const std::uint64_t rows = header.height * header.channels;
   if (!header.rle) {
-    return rows * header.width * header.bytesPerSample <= size - SGI_HEADER_SIZE;
+    return declaredFits(rows * header.width * header.bytesPerSample, size - SGI_HEADER_SIZE, 1);
   }
   if (!view.has(header.startTableAt(), 8 * rows)) return false;
+  // Rows may share their runs, so walking each row bounds nothing: the
+  // samples must be no more than the file's runs could make stored apart.
+  if (!declaredFits(rows * header.width * header.bytesPerSample, size, SGI_RLE_MOST_EXPANSION)) {
+    return false;
+  }
   for (unsigned channel = 0; channel < header.channels; ++channel) {
     for (std::uint64_t y = 0; y < header.height; ++y) {
       std::uint32_t at = 0, length = 0;

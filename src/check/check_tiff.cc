@@ -2,29 +2,27 @@
 #include <cstdint>
 
 #include "check/image_check.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
 
 namespace {
 
 // The most bytes one byte of each compression can decode to: none, 1;
-// PackBits, 64 (a 2-byte run of 128); LZW, 4096 (a code of at least 9 bits
-// stands for at most 4096 bytes); Deflate and JPEG, 1032 (deflate's limit,
-// and more than JPEG's bit for each 8x8 block of a component); CCITT fax,
-// 16384 (Group 4 codes a row like the one above in one bit, and a row is
-// at most 2048 bytes). Other compressions (old-style JPEG, LZMA, ZSTD, WebP
-// and more) are not accepted.
+// PackBits, 64 (a 2-byte run of 128); JPEG, deflate's 1032 (more than its
+// bit for each 8x8 block of a component). Other compressions (old-style
+// JPEG, LZMA, ZSTD, WebP and more) are not accepted.
 std::uint64_t mostExpansion(std::uint32_t compression) {
   switch (compression) {
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
-    case COMPRESSION_CCITTFAX4: return 16384;
+    case COMPRESSION_CCITTFAX4: return FAX_MOST_EXPANSION;
     case COMPRESSION_NONE: return 1;
     case COMPRESSION_PACKBITS: return 64;
-    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_LZW: return LZW_MOST_EXPANSION;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE:
-    case COMPRESSION_JPEG: return 1032;
+    case COMPRESSION_JPEG: return DEFLATE_MOST_EXPANSION;
     default: return 0;
   }
 }
@@ -71,5 +69,5 @@ bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page) {
   std::uint64_t stored = 0;
   if (!storedBytes(page.tiff.get(), size, page.tiled, stored)) return false;
   const std::uint64_t decoded = decodedBytes(page);
-  return decoded > 0 && decoded <= stored * expansion;
+  return decoded > 0 && declaredFits(decoded, stored, expansion);
 }

@@ -3,6 +3,7 @@
 #include <webp/demux.h>
 
 #include "check/image_check.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
 
 bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout) {
@@ -14,6 +15,11 @@ bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout)
   layout.width = static_cast<unsigned>(features.width);
   layout.height = static_cast<unsigned>(features.height);
   layout.animated = features.has_animation != 0;
+  // The image, or an animation's canvas, which its first frame may cover
+  // only a corner of.
+  if (!declaredFits(std::uint64_t(layout.width) * layout.height * 4, size, WEBP_MOST_EXPANSION)) {
+    return false;
+  }
   if (!layout.animated) return true;
   // An animation's chunks, every frame's among them, all within the file.
   const WebPData data{bytes, size};

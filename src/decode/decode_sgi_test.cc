@@ -1,6 +1,7 @@
 // Tests of the SGI check and decode: verbatim and run-length files written here, each texel worked out by hand.
 #include "decode/decode_sgi.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,24 @@ TEST(DecodeSgiTest, DamagedFilesAreRefused) {
     std::string file;
   } cases[] = {
       {"verbatim cut short", sgiHeader(false, 1, 2, 2, 1) + bytesOf({1, 2, 3})},
+      {"verbatim of two bytes a sample with one", sgiHeader(false, 2, 2, 2, 1) + bytesOf({1, 2, 3, 4})},
+      // 129 KiB whose rows all point at one run of 16384 samples: each row
+      // is sound, but the texels are far more than the bytes could make.
+      {"16384 rows sharing one run", [] {
+         std::string row;
+         for (unsigned left = 16384; left > 0; left -= std::min(left, 127u)) {
+           row += bytesOf({std::min(left, 127u), 5});
+         }
+         row += bytesOf({0});
+         std::string b = sgiHeader(true, 1, 16384, 16384, 1);
+         const std::size_t tables = b.size(), runAt = tables + 8 * 16384;
+         b += std::string(8 * 16384, '\0') + row;
+         for (std::size_t y = 0; y < 16384; ++y) {
+           putBigEndian(b, tables + 4 * y, runAt, 4);
+           putBigEndian(b, tables + 4 * (16384 + y), row.size(), 4);
+         }
+         return b;
+       }()},
       {"header cut short", sound.substr(0, 100)},
       {"run past its row", rleFile(2, 1, 1, {bytesOf({0x03, 1, 0})})},
       {"row ending short of its width", rleFile(2, 1, 1, {bytesOf({0x01, 1, 0})})},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include "byte_writer.h"
 #include "check/image_check.h"
@@ -40,6 +41,72 @@ TEST(DecodeWebpTest, StillsAndAnAnimationsFirstFrameGiveTheirTexels) {
   const std::vector<unsigned char> canvas = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 255, 4, 5, 6, 255,
                                              0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 255, 10, 11, 12, 200};
   EXPECT_EQ(std::vector<unsigned char>(image.texels.begin(), image.texels.end()), canvas);
+}
+
+TEST(DecodeWebpTest, AnAnimationsFirstFrameIsTheCanvasLibwebpsAnimationDecoderGives) {
+  // Transparent texels with a colour, blended or not, at an offset and
+  // covering the canvas, and frames after the first that change it.
+  const std::vector<unsigned char> clear = {9, 8, 7, 0, 200, 100, 50, 0, 1, 2, 3, 255, 4, 5, 6, 90};
+  const struct {
+    const char* name;
+    unsigned width, height;
+    std::vector<WebpFrame> frames;
+  } cases[] = {
+      {"blended, in a corner", 6, 4, {{2, 2, 2, 2, clear, true}}},
+      {"not blended, in a corner", 6, 4, {{4, 0, 2, 2, clear, false}}},
+      {"covering the canvas, then another", 2, 2,
+       {{0, 0, 2, 2, clear, true}, {0, 0, 2, 2, std::vector<unsigned char>(16, 77), true}}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = animatedWebp(c.width, c.height, c.frames);
+    RgbaImage image;
+    ASSERT_TRUE(decode(file, image)) << c.name;
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr) << c.name;
+    std::uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) << c.name;
+    EXPECT_EQ(std::vector<unsigned char>(image.texels.begin(), image.texels.end()),
+              std::vector<unsigned char>(canvas, canvas + std::size_t(c.width) * c.height * 4))
+        << c.name;
+    WebPAnimDecoderDelete(decoder);
+  }
+}
+
+TEST(DecodeWebpTest, NoFileDeclaresMoreTexelsThanItsBytesCanMake) {
+  // Lossless WebP codes a flat image in a few bytes whatever its sides: a
+  // flat 2x2 file with other sides in its header is a flat image of those.
+  const std::string flat = losslessWebp(2, 2, std::vector<unsigned char>(16, 120));
+  const auto withSides = [&](unsigned width, unsigned height) {
+    std::string b = flat;
+    const std::uint32_t sides = (width - 1) | (height - 1) << 14 |
+                                std::uint32_t(static_cast<unsigned char>(b[24]) >> 4) << 28;
+    for (int i = 0; i < 4; ++i) b[21 + i] = static_cast<char>(sides >> (8 * i));
+    return b;
+  };
+  WebpFrame corner{0, 0, 2, 2, std::vector<unsigned char>(16, 50)};
+  const struct {
+    const char* name;
+    std::string file;
+    bool accepted;
+  } cases[] = {
+      {"a flat still of 1000x1000", withSides(1000, 1000), true},
+      {"a flat still of 16383x16383", withSides(16383, 16383), false},
+      {"a canvas of 1000x1000 round a 2x2 frame", animatedWebp(1000, 1000, {corner}), true},
+      {"a canvas of 16384x16384 round a 2x2 frame", animatedWebp(16384, 16384, {corner}), false},
+  };
+  for (const auto& c : cases) {
+    RgbaImage image;
+    EXPECT_EQ(decode(c.file, image), c.accepted) << c.name << ", " << c.file.size() << " bytes";
+    if (!c.accepted) continue;
+    EXPECT_EQ(image.width, 1000u) << c.name;
+    // The flat texels' alpha, or the canvas's transparent black past the frame.
+    EXPECT_EQ(image.texels[image.texels.size() - 1], c.name[2] == 'f' ? 120 : 0) << c.name;
+  }
 }
 
 TEST(DecodeWebpTest, DamagedFilesAreRefused) {
