@@ -114,10 +114,18 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& la
   image.height = layout.height;
   image.texels.resize(std::size_t(image.width) * image.height * 4);
   unsigned char* texels = image.texels.data();
+  // Each chunk names its own rows, and the line order only says how the
+  // chunks follow one another in the file, but tinyexr turns the rows of
+  // every other order upside down: the whole image's, or each tile's within
+  // the tile's full height. Here they are read back from where it put them.
+  const bool turned = header.line_order != 0;
   if (!header.tiled) {
     if (exr.images == nullptr) return false;
-    for (std::size_t i = 0; i < std::size_t(image.width) * image.height; ++i) {
-      showTexel(header, places, exr.images, i, texels + i * 4);
+    for (std::size_t y = 0; y < image.height; ++y) {
+      const std::size_t from = (turned ? image.height - 1 - y : y) * image.width;
+      for (std::size_t x = 0; x < image.width; ++x) {
+        showTexel(header, places, exr.images, from + x, texels + (y * image.width + x) * 4);
+      }
     }
     return true;
   }
@@ -144,8 +152,9 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& la
     if (filled[place] || tile.width != int(width) || tile.height != int(height)) return false;
     filled[place] = true;
     for (std::size_t y = 0; y < height; ++y) {
+      const std::size_t from = (turned ? tileHeight - 1 - y : y) * tileWidth;
       for (std::size_t x = 0; x < width; ++x) {
-        showTexel(header, places, tile.images, y * tileWidth + x,
+        showTexel(header, places, tile.images, from + x,
                   texels + ((top + y) * image.width + left + x) * 4);
       }
     }

@@ -66,22 +66,46 @@ TEST(DecodeExrTest, EveryCompressionGivesItsLightAsSrgb) {
             (std::vector<unsigned>{188, 188, 188, 255, 0, 0, 0, 255}));
 }
 
-TEST(DecodeExrTest, TilesGiveTheTexelsOfScanlines) {
-  // 5x3 in tiles of 2: the right column and the bottom row of tiles are cut.
+// `file` with its lineOrder attribute `order`: 1 decreasing Y, 2 random
+// (tiles only). The chunks' order in the file is free; each names its place.
+std::string withLineOrder(std::string file, char order) {
+  const std::string name("lineOrder\0lineOrder\0", 20);
+  const std::size_t at = file.find(name);
+  if (at == std::string::npos) return "";
+  file[at + name.size() + 4] = order;
+  return file;
+}
+
+TEST(DecodeExrTest, TilesAndEveryLineOrderGiveTheTexelsOfScanlines) {
+  // 5x19 in tiles of 2: the right column and the bottom row of tiles are
+  // cut; ZIP's chunks of 16 lines leave a short last one.
+  const unsigned width = 5, height = 19;
   std::vector<float> samples;
-  for (int i = 0; i < 15; ++i) {
+  for (unsigned i = 0; i < width * height; ++i) {
     const float alpha = (i % 4 + 1) / 4.0f;
-    for (float light : {i / 14.0f, 1 - i / 14.0f, i % 3 / 2.0f}) samples.push_back(light * alpha);
+    for (float light : {i / 94.0f, 1 - i / 94.0f, i % 3 / 2.0f}) samples.push_back(light * alpha);
     samples.push_back(alpha);
   }
   for (int compression : {TINYEXR_COMPRESSIONTYPE_NONE, TINYEXR_COMPRESSIONTYPE_ZIP,
                           TINYEXR_COMPRESSIONTYPE_PIZ}) {
-    RgbaImage scanlines, tiles;
-    ASSERT_TRUE(decode(exrBytes(5, 3, "RGBA", samples, true, compression), scanlines))
-        << "compression " << compression;
-    ASSERT_TRUE(decode(exrBytes(5, 3, "RGBA", samples, true, compression, 2), tiles))
-        << "compression " << compression;
-    EXPECT_EQ(tiles.texels, scanlines.texels) << "compression " << compression;
+    const std::string lines = exrBytes(width, height, "RGBA", samples, true, compression);
+    const std::string tiles = exrBytes(width, height, "RGBA", samples, true, compression, 2);
+    RgbaImage expected;
+    ASSERT_TRUE(decode(lines, expected)) << "compression " << compression;
+    const struct {
+      const char* name;
+      std::string file;
+    } cases[] = {
+        {"scanlines, decreasing Y", withLineOrder(lines, 1)},
+        {"tiles", tiles},
+        {"tiles, decreasing Y", withLineOrder(tiles, 1)},
+        {"tiles, random Y", withLineOrder(tiles, 2)},
+    };
+    for (const auto& c : cases) {
+      RgbaImage image;
+      ASSERT_TRUE(decode(c.file, image)) << c.name << ", compression " << compression;
+      EXPECT_EQ(image.texels, expected.texels) << c.name << ", compression " << compression;
+    }
   }
 }
 
