@@ -847,6 +847,12 @@ std::vector<Layout> layouts() {
                                   {0xFFFF, 0, 0, 0xFFFF}, {0, 0xFFFF, 0, 0xFFFF},
                                   {0, 0, 0xFFFF, 0xFFFF}, {0x8000, 0x8000, 0x8000, 0x8000}}, 2)),
        rgbExpected({128, 128, 128, 128})},
+      // 25764 of 65535 is 100.25 of 255: rounded to nearest, not up.
+      {"DdsDx10R16G16B16A16Rounded", "t.dds",
+       dx10Dds(11, channelTexels({{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0, 0xFFFF},
+                                  {0xFFFF, 0, 0, 0xFFFF}, {0, 0xFFFF, 0, 0xFFFF},
+                                  {0, 0, 0xFFFF, 0xFFFF}, {25764, 25764, 25764, 25764}}, 2)),
+       rgbExpected({100, 100, 100, 100})},
       {"DdsDx10R16G16B16A16Float", "t.dds",
        dx10Dds(10, channelTexels({{HALF_ONE, HALF_ONE, HALF_ONE, HALF_ONE}, {0, 0, 0, HALF_ONE},
                                   {HALF_ONE, 0, 0, HALF_ONE}, {0, HALF_ONE, 0, HALF_ONE},
@@ -1032,6 +1038,10 @@ std::vector<Layout> layouts() {
       {"PsdMergedTransparencyJustUnblended", "t.psd",
        psdFile(3, 8, planesOf(rgbExpected({255, 110, 110, 128}), "rgba"), false, -1),
        rgbExpected({255, 110, 110, 128})},
+      // Darker than a blend with white by 3, past the rounding of 2: unblended.
+      {"PsdMergedTransparencyUnblendedByThree", "t.psd",
+       psdFile(3, 8, planesOf(rgbExpected({255, 124, 124, 128}), "rgba"), false, -1),
+       rgbExpected({255, 124, 124, 128})},
       {"PsdGrey", "t.psd", psdFile(1, 8, planesOf(greyExpected(GREY), "r"), false), greyExpected(GREY)},
       {"PsdCmyk", "t.psd", psdFile(4, 8, PSD_INKS, true), rgbExpected(GREY)},
       {"PsdCmykAlpha16", "t.psd",

@@ -338,6 +338,14 @@ const BadImage CASES[] = {
      [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::PIXEL_FORMAT_FLAGS_AT, 0x3); return b; }},
     {"DdsOverlappingMasks", "bad.dds",
      [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::BLUE_MASK_AT, 0xFFFF); return b; }},
+    // Red in two runs of bits, 0x00FF000F, none shared with the others.
+    {"DdsMaskOfTwoRuns", "bad.dds",
+     [](const std::string& f) {
+       std::string b = chainDds(f);
+       putLittleEndian(b, dds::RED_MASK_AT, 0x00FF000F);
+       putLittleEndian(b, dds::BLUE_MASK_AT, 0xF0);
+       return b;
+     }},
     {"DdsNoColourMasks", "bad.dds",
      [](const std::string& f) { std::string b = chainDds(f); putLittleEndian(b, dds::RED_MASK_AT, 0); return b; }},
     // A DX10 header after the legacy one: cut, of an array, a volume, or a

@@ -205,4 +205,39 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
   for (const char* type : {"deepscanline", "tiledimage", "other"}) {
     EXPECT_FALSE(checks(withType(sound, type))) << type;
   }
+  // Refused by the check itself, which tinyexr might otherwise misread.
+  const auto tileOffsetAt = [&](std::uint64_t offset) {
+    std::string b = tiled;
+    const ByteView view{reinterpret_cast<const unsigned char*>(b.data()), b.size()};
+    for (std::size_t at = 8; at + 8 <= b.size(); ++at) {
+      std::uint64_t stored = 0;
+      if (view.le64(at, stored) && stored == at + 8) {
+        for (int i = 0; i < 8; ++i) b[at + i] = static_cast<char>(offset >> (8 * i));
+        break;
+      }
+    }
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string file;
+  } checked[] = {
+      {"a tile's offset at the file's end", tileOffsetAt(tiled.size())},
+      {"a channel sampled every second row", [&] {
+         std::string b = sound;
+         // After the list's size: "A\0", the type, linearity and reserved
+         // bytes, the x sampling, then the y sampling.
+         b[b.find(std::string("chlist\0", 7)) + 7 + 4 + 2 + 4 + 4 + 4] = 2;
+         return b;
+       }()},
+      {"2048x2048 texels in a few hundred bytes", [&] {
+         std::string b = sound;
+         const std::size_t at = b.find(std::string("dataWindow\0box2i\0", 17)) + 17 + 4;
+         b[at + 8] = b[at + 12] = static_cast<char>(0xFF);  // the last column and row: 2047
+         b[at + 9] = b[at + 13] = 7;
+         return b;
+       }()},
+  };
+  for (const auto& c : checked) EXPECT_FALSE(checks(c.file)) << c.name;
+  EXPECT_TRUE(checks(tileOffsetAt(tiled.size() - 1))) << "an offset of the last byte is within the file";
 }

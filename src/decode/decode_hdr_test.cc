@@ -55,6 +55,24 @@ TEST(DecodeHdrTest, EveryScanlineCodingGivesItsTexels) {
        hdrFile("-Y 1 +X 8", bytesOf({2, 2, 0, 8, 133, 64, 3, 32, 32, 255, 133, 64, 3, 32, 32, 255,
                                    133, 64, 3, 32, 32, 255, 133, 128, 3, 128, 128, 130})),
        8, 1, grey({137, 137, 137, 137, 137, 99, 99, 255})},
+      // Width 128: each component one literal of 128 (a count of 128 is
+      // not a run), the texels a dark ramp.
+      {"new run-length, a literal of 128", [] {
+         std::string line = bytesOf({2, 2, 0, 128});
+         for (unsigned component = 0; component < 4; ++component) {
+           line += static_cast<char>(128);
+           for (unsigned x = 0; x < 128; ++x) line += static_cast<char>(component == 3 ? 128 : x % 2 * 64);
+         }
+         return hdrFile("-Y 1 +X 128", line);
+       }(),
+       128, 1, [] {
+         std::vector<unsigned> texels;
+         for (unsigned x = 0; x < 128; ++x) {
+           const std::vector<unsigned> texel = grey({x % 2 * 137u});
+           texels.insert(texels.end(), texel.begin(), texel.end());
+         }
+         return texels;
+       }()},
   };
   for (const auto& c : cases) {
     RgbaImage image;

@@ -35,6 +35,9 @@ TEST(DecodePnmTest, EveryKindGivesItsTexels) {
       {"P1", "P1\n# a comment\n3 2\n1 0 1\n011", 3, 2,
        {0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
         255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255}},
+      // Its raster exactly a byte a sample, as the check's bound allows.
+      {"P1 of exactly its bytes", "P1 2 2\n0110", 2, 2,
+       {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
       {"P2 maxval 4, rounded", "P2 2 1 4\n1 3\n", 2, 1, {64, 64, 64, 255, 191, 191, 191, 255}},
       {"P3", "P3\n1 1\n255\n10 20 30\n", 1, 1, {10, 20, 30, 255}},
       // Rows of 9 texels: two bytes each, the last seven bits unused.
@@ -100,6 +103,7 @@ TEST(DecodePnmTest, DamagedFilesAreRefused) {
       {"PAM unknown tuple type",
        "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE HEIGHTMAP\nENDHDR\n" + bytesOf({1})},
       {"PAM without ENDHDR", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n"},
+      {"PAM raster on ENDHDR's line", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR " + bytesOf({1, 2})},
       {"PAM field twice", "P7\nWIDTH 1\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n\x01"},
       {"PAM depth 5", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 5\nMAXVAL 255\nENDHDR\n" + bytesOf({1, 2, 3, 4, 5})},
       {"PAM bitmap of maxval 255",

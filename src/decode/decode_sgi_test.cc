@@ -145,4 +145,21 @@ TEST(DecodeSgiTest, DamagedFilesAreRefused) {
     RgbaImage image;
     EXPECT_FALSE(decode(c.file, image)) << c.name;
   }
+  // The decode reads what the check proved there: it must refuse these itself.
+  const std::string shortSamples = sgiHeader(false, 2, 2, 2, 1) + bytesOf({1, 2, 3, 4});
+  CheckedImage checked;
+  EXPECT_FALSE(checkImage(ImageType::Sgi, reinterpret_cast<const unsigned char*>(shortSamples.data()),
+                          shortSamples.size(), checked));
+}
+
+TEST(DecodeSgiTest, ARunPastItsRowIsRefusedBeforeItWritesASample) {
+  // Rows of two samples: a run or a copy of three ends the row refused,
+  // the sample past it untouched.
+  for (const std::string& row : {bytesOf({0x03, 7, 0}), bytesOf({0x83, 7, 7, 7, 0}),
+                                 bytesOf({0x01, 7, 0x02, 7, 0})}) {
+    const ByteView view{reinterpret_cast<const unsigned char*>(row.data()), row.size()};
+    std::uint16_t samples[3] = {1, 1, 1};
+    EXPECT_FALSE(decodeSgiRow(view, 0, row.size(), 1, 2, samples)) << row.size() << " bytes";
+    EXPECT_EQ(samples[2], 1) << row.size() << " bytes";
+  }
 }

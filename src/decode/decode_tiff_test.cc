@@ -214,6 +214,40 @@ TEST(DecodeTiffTest, SamplesOfEveryDepthTo16BitsAreRoundedToEight) {
   }
 }
 
+TEST(DecodeTiffTest, FloatColourStoredTimesAlphaIsDividedByIt) {
+  // 0.25 of light at alpha one half is 0.5, sRGB 188; undivided it would be 137.
+  const float texel[4] = {0.25f, 0.25f, 0.25f, 0.5f};
+  TiffLayout layout;
+  layout.bits = 32;
+  layout.samples = 4;
+  layout.extra = 1;  // associated
+  layout.sampleFormat = 3;
+  RgbaImage image;
+  ASSERT_TRUE(decodeTiffFile(tiffBytes(layout, 1, 1, std::string(reinterpret_cast<const char*>(texel), 16)),
+                             image));
+  EXPECT_EQ(std::vector<unsigned>(image.texels.begin(), image.texels.end()),
+            (std::vector<unsigned>{188, 188, 188, 128}));
+}
+
+TEST(DecodeTiffTest, NoStripDeclaresMoreThanItsCompressionMakesOfItsBytes) {
+  // A Group 4 page of 2048x2048 bits decodes to 512 KiB: at most 16384
+  // bytes a stored byte, it needs 32 (the check decodes nothing).
+  for (const std::size_t stored : {16, 32}) {
+    TiffLayout layout;
+    layout.photometric = 0;  // white is zero, as fax pages are
+    layout.bits = 1;
+    layout.samples = 1;
+    layout.compression = 4;
+    layout.strip = std::string(stored, '\x55');
+    const std::string file = tiffBytes(layout, 2048, 2048, "");
+    ASSERT_FALSE(file.empty());
+    TiffPage page;
+    EXPECT_EQ(checkTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), page),
+              stored == 32)
+        << stored << " bytes";
+  }
+}
+
 TEST(DecodeTiffTest, SubsampledYCbCrIsDecodedUncompressed) {
   // Raw YCbCr as libtiff stores it: each block of h x v luma samples, then
   // its Cb and Cr. Neutral chroma leaves each texel its luma.
