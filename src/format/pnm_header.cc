@@ -85,7 +85,7 @@ bool readPamHeader(const ByteView& view, PnmHeader& header) {
     }
     if (keyword == "ENDHDR") {
       // The raster starts after the line's end.
-      if (at >= view.size) return false;
+      if (at >= view.size || view.bytes[at] != '\n') return false;
       header.rasterAt = at + 1;
       break;
     }
