@@ -70,6 +70,11 @@ TEST_F(FaultTest, AKilledRewriteLeavesTheEarlierOutputWhole) {
     killed = killed || fileSize(output + ".0.tmp") > (1 << 20);
     return killed;
   };
+  // On one processor where the runner can hold it to one, the rewrite
+  // lasts seconds, however many cores and however busy the machine.
+  ToolOptions oneCore = options;
+  oneCore.oneCore = true;
+  options.oneCore = unsupportedOptions(oneCore).empty();
   const ToolRun run = runTool(folder_, {"hall.vsc.gz"}, "", options);
   ASSERT_TRUE(killed) << "the rewrite ended before it could be killed: " << run.out;
   EXPECT_EQ(run.status, KILLED_STATUS);
@@ -234,34 +239,45 @@ TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
   }
   texture += blocks;
   writeFileBytes(path("wall.tex"), texture);
-  const struct {
-    const char* input;
-    const char* output;
-    const char* answers;
-  } writes[] = {{"hall.vsc.gz", "hall.vsc.gz.dds.vsc.gz", ""}, {"wall.tex", "wall.dds", "n\nc\n"}};
+  // The file the texture's run writes when nothing stops it.
+  ASSERT_EQ(runTool(folder_, {"wall.tex"}, "n\nc\n").status, 0);
+  const std::string written = readFileBytes(path("wall.dds"));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    for (const auto& write : writes) {
-      ToolOptions options;
-      options.killSignal = signal;
-      bool interrupted = false;
-      options.killWhen = [&] {
-        interrupted = interrupted || temporaryFileIn(folder_);
-        return interrupted;
-      };
-      // The texture's file is written from memory in a few tens of
-      // milliseconds, which a loaded machine can let pass between two looks
-      // at the folder: a run that ended first is tried again.
-      ToolRun run;
-      for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
-        writeFileBytes(path(write.output), "earlier output");
-        run = runTool(folder_, {write.input}, write.answers, options);
-      }
-      const std::string what = std::string(write.input) + ", signal " + std::to_string(signal);
-      ASSERT_TRUE(interrupted) << what << " ended before its temporary file showed: " << run.out;
-      EXPECT_EQ(run.status, 128 + signal) << what;
-      EXPECT_EQ(readFileBytes(path(write.output)), "earlier output") << what;
-      EXPECT_FALSE(temporaryFileIn(folder_)) << what << " left its temporary file";
+    const std::string what = "signal " + std::to_string(signal);
+    bool interrupted = false;
+    ToolOptions options;
+    options.killSignal = signal;
+    options.killWhen = [&] {
+      interrupted = interrupted || temporaryFileIn(folder_);
+      return interrupted;
+    };
+    // The scene is written as it is read for seconds on one processor:
+    // the signal comes while its temporary file is there.
+    options.oneCore = true;
+    writeFileBytes(path("hall.vsc.gz.dds.vsc.gz"), "earlier output");
+    ToolRun run = runTool(folder_, {"hall.vsc.gz"}, "", options);
+    ASSERT_TRUE(interrupted) << "hall.vsc.gz, " << what << " ended before its temporary file showed";
+    EXPECT_EQ(run.status, 128 + signal) << "hall.vsc.gz, " << what;
+    EXPECT_EQ(readFileBytes(path("hall.vsc.gz.dds.vsc.gz")), "earlier output") << "hall.vsc.gz, " << what;
+    EXPECT_FALSE(temporaryFileIn(folder_)) << "hall.vsc.gz, " << what << " left its temporary file";
+
+    // The texture's file is written from memory in a few tens of
+    // milliseconds, which a loaded machine can let pass before the signal
+    // comes: then the run ends as it would have, its file whole. Either
+    // way there is never a part of a file, nor a temporary one.
+    interrupted = false;
+    options.oneCore = false;
+    writeFileBytes(path("wall.dds"), "earlier output");
+    run = runTool(folder_, {"wall.tex"}, "n\nc\n", options);
+    const std::string output = readFileBytes(path("wall.dds"));
+    if (output == "earlier output") {
+      EXPECT_TRUE(interrupted) << "wall.tex, " << what;
+      EXPECT_EQ(run.status, 128 + signal) << "wall.tex, " << what;
+    } else {
+      EXPECT_TRUE(output == written) << "wall.tex, " << what << ": " << output.size() << " bytes";
+      EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << "wall.tex, " << what << ": " << run.status;
     }
+    EXPECT_FALSE(temporaryFileIn(folder_)) << "wall.tex, " << what << " left its temporary file";
   }
 #endif
 }
