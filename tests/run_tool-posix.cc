@@ -81,6 +81,10 @@ ToolRun runTool(const std::string& folder,
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
+    // As from a terminal: a suite run as a shell's background job, or under
+    // nohup, has these ignored, and the tool keeps a signal it starts with
+    // ignored so.
+    for (const int interrupt : {SIGINT, SIGTERM, SIGHUP}) signal(interrupt, SIG_DFL);
     dup2(options.inputOnTerminal && options.onTerminal ? terminalSide : fileno(in), 0);
     dup2(options.onTerminal ? terminalSide : fileno(out), 1);
     dup2(options.onTerminal ? terminalSide : fileno(err), 2);
@@ -99,11 +103,16 @@ ToolRun runTool(const std::string& folder,
     if (options.unprivileged && !dropPrivileges()) _exit(124);
 #if defined(__linux__)
     if (options.oneCore) {
+      // One of the processors allowed, picked by the process's number, so
+      // that tests and copies of the suite run at once are spread over them.
       cpu_set_t all, one;
       if (sched_getaffinity(0, sizeof all, &all) != 0) _exit(123);
+      const int allowed = CPU_COUNT(&all);
+      if (allowed < 1) _exit(123);
+      int pick = static_cast<int>(getpid() % allowed);
       CPU_ZERO(&one);
       for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &all)) {
+        if (CPU_ISSET(cpu, &all) && pick-- == 0) {
           CPU_SET(cpu, &one);
           break;
         }

@@ -5,6 +5,7 @@
 #include "check/image_check.h"
 #include "format/bmp_header.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/masks.h"
 #include "format/texture_side.h"
 
@@ -126,7 +127,7 @@ bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info) {
     return rleRunsFit(bytes, dataOffset, size, info, entries);
   }
   const std::uint64_t rowBytes = info.rowBytes();
-  if (rowBytes * info.height > size - dataOffset) return false;
+  if (!declaredFits(rowBytes * info.height, size - dataOffset, UNCODED)) return false;
   if (info.bitCount > 8) return true;
   // Every index must name a palette entry.
   for (std::uint64_t row = 0; row < info.height; ++row) {

@@ -1,13 +1,13 @@
 // The JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/jpeg_frame.h"
 #include "format/texture_side.h"
 
 namespace {
 
 const std::uint64_t BLOCK_SIDE = 8;
-const std::uint64_t BITS_PER_BYTE = 8;
 
 bool isFrameMarker(std::uint32_t marker) {
   // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
@@ -134,7 +134,7 @@ bool checkJpeg(const unsigned char* bytes, std::size_t size, JpegFrame& frame) {
       // A scan that ends before every block has its code would leave the
       // decoder to fill the rest, after allocating the whole frame for it:
       // comment segments or other data never count towards the texels.
-      if (blocks > (at - dataAt) * BITS_PER_BYTE) return false;
+      if (!declaredFits(blocks, at - dataAt, JPEG_MOST_BLOCKS_A_BYTE)) return false;
       scanned = true;
       continue;
     }

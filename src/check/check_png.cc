@@ -3,8 +3,8 @@
 
 #include <zlib.h>
 
-#include "format/byte_view.h"
 #include "check/image_check.h"
+#include "format/byte_view.h"
 #include "format/declared_bytes.h"
 #include "format/texture_side.h"
 

@@ -3,6 +3,7 @@
 
 #include "check/image_check.h"
 #include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/pnm_header.h"
 #include "format/texture_side.h"
 
@@ -12,6 +13,6 @@ bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header) {
   }
   const std::uint64_t left = size - header.rasterAt;
   // An ASCII sample takes a byte at least; the decode reads their values.
-  if (header.ascii()) return header.width * header.height * header.channels <= left;
-  return header.height * header.rawRowBytes() <= left;
+  if (header.ascii()) return declaredFits(header.width * header.height * header.channels, left, UNCODED);
+  return declaredFits(header.height * header.rawRowBytes(), left, UNCODED);
 }

@@ -12,7 +12,7 @@ bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header) {
   if (!readSgiHeader(view, header) || !sidesFit(header.width, header.height)) return false;
   const std::uint64_t rows = header.height * header.channels;
   if (!header.rle) {
-    return declaredFits(rows * header.width * header.bytesPerSample, size - SGI_HEADER_SIZE, 1);
+    return declaredFits(rows * header.width * header.bytesPerSample, size - SGI_HEADER_SIZE, UNCODED);
   }
   if (!view.has(header.startTableAt(), 8 * rows)) return false;
   // Rows may share their runs, so walking each row bounds nothing: the

@@ -3,8 +3,9 @@
 
 #include "check/image_check.h"
 #include "format/byte_view.h"
-#include "format/tga_header.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
+#include "format/tga_header.h"
 
 namespace {
 
@@ -65,6 +66,6 @@ bool checkTga(const unsigned char* bytes, std::size_t size, TgaHeader& header) {
   if (dataAt > size) return false;
   if (header.rle()) return packetsFit(bytes, size, dataAt, header);
   const std::uint64_t texels = std::uint64_t(header.width) * header.height;
-  if (texels * header.texelBytes() > size - dataAt) return false;
+  if (!declaredFits(texels * header.texelBytes(), size - dataAt, UNCODED)) return false;
   return header.kind() != TGA_MAPPED || indicesInMap(bytes + dataAt, texels, header);
 }

@@ -6,6 +6,7 @@
 #include "format/block_format.h"
 #include "format/byte_view.h"
 #include "format/dds_format.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
 
 namespace {
@@ -246,5 +247,5 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   layout.texels = storage.texels;
   layout.masks = storage.masks;
   layout.normalXY = storage.normalXY;
-  return layout.faces * layout.chainBytes <= size - layout.dataAt;
+  return declaredFits(layout.faces * layout.chainBytes, size - layout.dataAt, UNCODED);
 }
