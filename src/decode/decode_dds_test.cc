@@ -307,20 +307,20 @@ TEST(DecodeDdsTest, ADx10HeaderDecodesAsTheLegacyHeaderOfTheSameStorage) {
     unsigned format;
     unsigned dimension;
   } cases[] = {
-      {"BC1", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM},
-      {"BC1 sRGB", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM_SRGB},
-      {"BC2", blockDds("DXT3", 8, 8, {{whole}}), dds::DXGI_BC2_UNORM},
-      {"BC3 sRGB", blockDds("DXT5", 8, 8, {{whole}}), dds::DXGI_BC3_UNORM_SRGB},
-      {"BC4", blockDds("ATI1", 8, 8, {{half}}), dds::DXGI_BC4_UNORM},
-      {"BC5", blockDds("ATI2", 8, 8, {{whole}}), dds::DXGI_BC5_UNORM},
-      {"B8G8R8A8 with a chain", uncompressedDds({gradient}), dds::DXGI_B8G8R8A8_UNORM},
-      {"BC1 cube map", blockDds("DXT1", 4, 4, cubeBlocks), dds::DXGI_BC1_UNORM},
-      {"B8G8R8A8 cube map", uncompressedDds(cubeFaces), dds::DXGI_B8G8R8A8_UNORM_SRGB},
+      {"BC1", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM, 3},
+      {"BC1 sRGB", blockDds("DXT1", 8, 8, {{half}}), dds::DXGI_BC1_UNORM_SRGB, 3},
+      {"BC2", blockDds("DXT3", 8, 8, {{whole}}), dds::DXGI_BC2_UNORM, 3},
+      {"BC3 sRGB", blockDds("DXT5", 8, 8, {{whole}}), dds::DXGI_BC3_UNORM_SRGB, 3},
+      {"BC4", blockDds("ATI1", 8, 8, {{half}}), dds::DXGI_BC4_UNORM, 3},
+      {"BC5", blockDds("ATI2", 8, 8, {{whole}}), dds::DXGI_BC5_UNORM, 3},
+      {"B8G8R8A8 with a chain", uncompressedDds({gradient}), dds::DXGI_B8G8R8A8_UNORM, 3},
+      {"BC1 cube map", blockDds("DXT1", 4, 4, cubeBlocks), dds::DXGI_BC1_UNORM, 3},
+      {"B8G8R8A8 cube map", uncompressedDds(cubeFaces), dds::DXGI_B8G8R8A8_UNORM_SRGB, 3},
       {"B8G8R8A8 1D with a chain", uncompressedDds({ramp}), dds::DXGI_B8G8R8A8_UNORM, 2},
       {"BC1 1D", blockDds("DXT1", 8, 1, {{blocks[0]}}), dds::DXGI_BC1_UNORM, 2},
   };
   for (const auto& c : cases) {
-    const std::string dx10 = dx10Of(c.legacy, c.format, c.dimension == 0 ? 3 : c.dimension);
+    const std::string dx10 = dx10Of(c.legacy, c.format, c.dimension);
     std::vector<RgbaImage> legacyFaces, dx10Faces;
     StoredBlocks legacyStored, dx10Stored;
     ASSERT_TRUE(decodeFile(c.legacy, legacyFaces, &legacyStored)) << c.what;

@@ -111,7 +111,7 @@ TEST(DecodeSgiTest, DamagedFilesAreRefused) {
       {"16384 rows sharing one run", [] {
          std::string row;
          for (unsigned left = 16384; left > 0; left -= std::min(left, 127u)) {
-           row += bytesOf({std::min(left, 127u), 5});
+           row += bytesOf({static_cast<int>(std::min(left, 127u)), 5});
          }
          row += bytesOf({0});
          std::string b = sgiHeader(true, 1, 16384, 16384, 1);
