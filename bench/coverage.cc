@@ -10,13 +10,13 @@
 #include <squish.h>
 
 #include "common/replace_file.h"
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "reference_encoder.h"
 #include "decode/devil_faces.h"
 #include "bc/dxt_blocks.h"
 #include "decode/load_image.h"
 #include "format/dds_format.h"
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 #include "image/coverage.h"
 #include "image/mipmaps.h"
 

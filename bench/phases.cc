@@ -9,7 +9,7 @@
 
 #include "bc/dxt_blocks.h"
 #include "common/replace_file.h"
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 #include "decode/load_image.h"
 #include "format/dds_format.h"
 #include "common/thread_bands.h"

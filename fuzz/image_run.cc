@@ -9,8 +9,8 @@
 #include "format/dds_layout.h"
 #include "format/dds_format.h"
 #include "decode/load_image.h"
-#include "dds/early_halves.h"
-#include "dds/encode_texture.h"
+#include "encode/early_halves.h"
+#include "encode/encode_texture.h"
 
 namespace {
 

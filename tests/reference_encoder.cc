@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "dxt_levels.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "reference_encoder.h"
 #include "dds_writer.h"
 #include "png_writer.h"

@@ -8,14 +8,6 @@
 #include "format/block_format.h"
 #include "image/level_view.h"
 
-// The blocks a file stored for the top level of each face, in `format`:
-// where the format the texture is encoded in can hold their texels as they
-// are, the encoder keeps them.
-struct StoredBlocks {
-  BlockFormat format = BlockFormat::Dxt1;
-  std::vector<std::vector<unsigned char>> faces;
-};
-
 // A block's four-colour half made before its format was known.
 struct EarlyColourHalf {
   unsigned char bytes[8];

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "bc/dxt_blocks.h"
+#include "format/block_format.h"
 #include "format/dds_layout.h"
 #include "image/rgba_image.h"
 

@@ -9,7 +9,7 @@
 #include <squish.h>
 
 #include "bc/dxt_decode.h"
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 #include "decode/load_image.h"
 #include "dds_writer.h"
 #include "dxt_levels.h"

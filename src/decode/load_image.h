@@ -8,7 +8,7 @@
 
 #include <IL/il.h>
 
-#include "bc/dxt_blocks.h"
+#include "format/block_format.h"
 #include "image/decoded_rows.h"
 #include "image/level_view.h"
 #include "image/rgba_image.h"

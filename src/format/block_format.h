@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "format/dds_format.h"
 
@@ -15,6 +16,14 @@ enum class BlockFormat { Dxt1, Dxt3, Dxt5, Bc4, Bc5, Bc7, Bc6hUnsigned, Bc6hSign
 
 // The block formats the tool writes, as the compression question chooses them.
 enum class DxtFormat { Dxt1, Dxt3, Dxt5 };
+
+// The blocks a file stored for the top level of each face, in `format`:
+// where the format the texture is encoded in can hold their texels as they
+// are, the encoder keeps them.
+struct StoredBlocks {
+  BlockFormat format = BlockFormat::Dxt1;
+  std::vector<std::vector<unsigned char>> faces;
+};
 
 // Returns the block format that holds `format`'s blocks.
 BlockFormat blockFormatOf(DxtFormat format);

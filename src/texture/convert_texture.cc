@@ -14,8 +14,8 @@
 #include "common/progress_line.h"
 #include "common/memory.h"
 #include "common/replace_file.h"
-#include "dds/early_halves.h"
-#include "dds/encode_texture.h"
+#include "encode/early_halves.h"
+#include "encode/encode_texture.h"
 #include "decode/load_image.h"
 #include "texture/prompt.h"
 

@@ -1,5 +1,5 @@
 // The header of the DDS files the tool writes: the one DevIL writes for such a texture.
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Tests of encoding a texture from views of its top levels: the same file as the whole chains held in memory give.
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 
 #include <algorithm>
 #include <thread>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "reference_encoder.h"
 #include "image/coverage.h"
 

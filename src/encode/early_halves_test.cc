@@ -1,5 +1,5 @@
 // Tests of the top level's colour halves made while it decodes: the file is the one made without them, however many were made and whenever the decode ended.
-#include "dds/early_halves.h"
+#include "encode/early_halves.h"
 
 #include <chrono>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 #include "format/block_format.h"
 
 namespace {

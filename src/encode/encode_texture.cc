@@ -1,12 +1,12 @@
 // A texture's faces, seen where its decode left them, encoded as a DDS file level by level on every thread, one face's chain at a time.
-#include "dds/encode_texture.h"
+#include "encode/encode_texture.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
 
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"
 #include "image/mipmaps.h"

@@ -1,5 +1,5 @@
 // A top level's four-colour halves made on other threads while its file is still being decoded, before the questions, so that the blocks do not wait for the whole decode.
-#include "dds/early_halves.h"
+#include "encode/early_halves.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 // A texture's faces, seen where its decode left them, encoded as a DDS file level by level on every thread, one face's chain at a time.
-#ifndef VSC2DDS_DDS_ENCODE_TEXTURE_H_
-#define VSC2DDS_DDS_ENCODE_TEXTURE_H_
+#ifndef VSC2DDS_ENCODE_ENCODE_TEXTURE_H_
+#define VSC2DDS_ENCODE_ENCODE_TEXTURE_H_
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +8,7 @@
 
 #include "bc/dxt_blocks.h"
 #include "common/thread_bands.h"
-#include "dds/early_halves.h"
+#include "encode/early_halves.h"
 #include "image/level_view.h"
 #include "image/texture_role.h"
 
@@ -55,4 +55,4 @@ struct EncodeOptions {
 Encoded encodeTexture(const std::vector<LevelView>& faces, bool mipmaps, DxtFormat format,
                       FileBytes& dds, const EncodeOptions& options = {});
 
-#endif  // VSC2DDS_DDS_ENCODE_TEXTURE_H_
+#endif  // VSC2DDS_ENCODE_ENCODE_TEXTURE_H_

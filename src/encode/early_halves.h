@@ -1,6 +1,6 @@
 // A top level's four-colour halves made on other threads while its file is still being decoded, before the questions, so that the blocks do not wait for the whole decode.
-#ifndef VSC2DDS_DDS_EARLY_HALVES_H_
-#define VSC2DDS_DDS_EARLY_HALVES_H_
+#ifndef VSC2DDS_ENCODE_EARLY_HALVES_H_
+#define VSC2DDS_ENCODE_EARLY_HALVES_H_
 
 #include <condition_variable>
 #include <memory>
@@ -70,4 +70,4 @@ class EarlyHalves : public DecodedRows {
   bool ending_ = false;
 };
 
-#endif  // VSC2DDS_DDS_EARLY_HALVES_H_
+#endif  // VSC2DDS_ENCODE_EARLY_HALVES_H_

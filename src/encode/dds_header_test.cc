@@ -1,5 +1,5 @@
 // Tests of the DDS writer: DevIL's own header, the exact size, and files DevIL loads back as written.
-#include "dds/dds_header.h"
+#include "encode/dds_header.h"
 #include "reference_encoder.h"
 
 #include <string>
