@@ -10,7 +10,7 @@
 #include "bmp_writer.h"
 #include "exr_writer.h"
 #include "byte_writer.h"
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "pcx_writer.h"
 #include "scratch.h"
 #include "decode/load_image.h"

@@ -6,7 +6,7 @@
 #include "bmp_writer.h"
 #include "exr_writer.h"
 #include "byte_writer.h"
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "dds_writer.h"
 #include "gif_writer.h"
 #include "ico_writer.h"

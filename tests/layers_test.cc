@@ -10,8 +10,8 @@
 namespace {
 
 // From the bottom up; the scene and the image side share only common/.
-const std::vector<std::string> LAYERS = {"common", "scene",  "format", "check",   "image",
-                                         "bc",     "decode", "encode", "texture", "app"};
+const std::vector<std::string> LAYERS = {"common", "scene",  "format",  "image", "bc",
+                                         "decode", "encode", "texture", "app"};
 
 int rankOf(const std::string& folder) {
   for (std::size_t i = 0; i < LAYERS.size(); ++i) {

@@ -1,7 +1,7 @@
 // Tests of the CMYK and YCCK JPEG decode: inks turned into RGB as the file marks them, and damage only decoding shows refused.
 #include "decode/decode_cmyk_jpeg.h"
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 
 #include <cstdio>
 #include <cstdlib>

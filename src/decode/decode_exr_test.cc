@@ -11,7 +11,7 @@
 
 #include <tinyexr.h>
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "format/byte_view.h"
 #include "exr_writer.h"
 

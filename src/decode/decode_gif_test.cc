@@ -1,7 +1,7 @@
 // Tests of the GIF decode on frames taller than the layout table's: interlaced rows put back in their place.
 #include "decode/decode_gif.h"
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "check/image_check.h"
+#include "format/image_check.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "byte_writer.h"
 #include "ico_writer.h"
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "decode/load_image.h"
 #include "scratch.h"
 #include "test_images.h"

@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "jpeg_writer.h"
 #include "told_rows.h"
 

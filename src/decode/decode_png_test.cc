@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "png_writer.h"
 #include "told_rows.h"
 

@@ -1,7 +1,7 @@
 // Tests of the TIFF decode where texels cannot be written by hand: JPEG-compressed files, RGB and YCbCr.
 #include "decode/decode_tiff.h"
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <webp/demux.h>
 
 #include "byte_writer.h"
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "webp_writer.h"
 
 namespace {

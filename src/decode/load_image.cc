@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "check/image_check.h"
+#include "format/image_check.h"
 #include "common/files.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_cmyk_jpeg.h"

@@ -1,4 +1,4 @@
-// The BMP file and info headers: the fields that decide the layout, and the bit masks.
+// The BMP file and info headers: the fields that decide the layout, and the bit masks; the BMP check: file and info headers, palette and bit masks, and rows or RLE runs within the file and the image.
 #ifndef VSC2DDS_FORMAT_BMP_HEADER_H_
 #define VSC2DDS_FORMAT_BMP_HEADER_H_
 
@@ -63,5 +63,9 @@ bool readBmpMasks(const ByteView& view, const BmpInfo& info, TexelMasks& masks);
 const TexelMasks BMP_X1R5G5B5 = {0x7C00, 0x03E0, 0x001F, 0};
 // The masks of 24-bit texels: blue, green, red, a byte each.
 const TexelMasks BMP_B8G8R8 = {0xFF0000, 0xFF00, 0xFF, 0};
+
+// Returns true for a well-formed BMP file, with what its check read
+// (checkImage applies it).
+bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info);
 
 #endif  // VSC2DDS_FORMAT_BMP_HEADER_H_

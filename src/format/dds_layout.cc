@@ -1,7 +1,7 @@
-// The DDS layout: header and pixel-format sizes, dimensions, levels, pitch or linear size, FourCC or masks and faces, against the file's length.
-#include <algorithm>
-
+// The DDS layout: header and pixel-format sizes, dimensions, levels, pitch or linear size, FourCC or masks and faces, against the file's length; the DDS check: a file whose layout reads whole (readDdsLayout).
 #include "format/dds_layout.h"
+
+#include <algorithm>
 
 #include "format/block_format.h"
 #include "format/byte_view.h"
@@ -248,4 +248,8 @@ bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layo
   layout.masks = storage.masks;
   layout.normalXY = storage.normalXY;
   return declaredFits(layout.faces * layout.chainBytes, size - layout.dataAt, UNCODED);
+}
+
+bool checkDds(const unsigned char* bytes, std::size_t size, DdsLayout& layout) {
+  return readDdsLayout(bytes, size, layout);
 }

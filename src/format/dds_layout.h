@@ -1,4 +1,4 @@
-// The layout of a well-formed DDS file: its faces, levels and the bytes they take.
+// The layout of a well-formed DDS file: its faces, levels and the bytes they take; the DDS check: a file whose layout reads whole (readDdsLayout).
 #ifndef VSC2DDS_FORMAT_DDS_LAYOUT_H_
 #define VSC2DDS_FORMAT_DDS_LAYOUT_H_
 
@@ -49,5 +49,9 @@ struct DdsLayout {
 // without a decode, a DX10 header of anything but one 2D texture or cube
 // map, or faces that the bytes do not hold.
 bool readDdsLayout(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
+
+// Returns true for a well-formed DDS file, with what its check read
+// (checkImage applies it).
+bool checkDds(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_DDS_LAYOUT_H_

@@ -1,9 +1,12 @@
-// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame.
+// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame; the GIF check: the blocks up to the first image (readGifLayout), and an LZW stream that codes every texel of its frame with an index of its colour table.
 #include "format/gif_layout.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "format/byte_view.h"
+#include "format/declared_bytes.h"
 #include "format/texture_side.h"
 
 namespace {
@@ -190,4 +193,17 @@ bool decodeGifLzw(const ByteView& view, std::size_t at, std::uint64_t texels,
   if (!reader.ended && !skipGifSubBlocks(view, after)) return false;
   lzwBytes = after - at;
   return true;
+}
+
+bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout) {
+  const ByteView view{bytes, size};
+  if (!readGifLayout(view, layout)) return false;
+  std::uint64_t lzwBytes = 0;
+  if (!decodeGifLzw(view, layout.lzwAt, std::uint64_t(layout.width) * layout.height,
+                    layout.tableEntries, nullptr, lzwBytes)) {
+    return false;
+  }
+  // The whole screen is decoded: no more of it than the stream could code.
+  return declaredFits(std::uint64_t(layout.screenWidth) * layout.screenHeight, lzwBytes,
+                      LZW_MOST_EXPANSION);
 }

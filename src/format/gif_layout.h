@@ -1,4 +1,4 @@
-// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame.
+// The layout of a GIF file up to its first image (the logical screen, colour tables, extensions and the first frame's place), and the LZW decode of that frame; the GIF check: the blocks up to the first image (readGifLayout), and an LZW stream that codes every texel of its frame with an index of its colour table.
 #ifndef VSC2DDS_FORMAT_GIF_LAYOUT_H_
 #define VSC2DDS_FORMAT_GIF_LAYOUT_H_
 
@@ -52,5 +52,9 @@ bool skipGifSubBlocks(const ByteView& view, std::size_t& at);
 // `texels` are not handed on.
 bool decodeGifLzw(const ByteView& view, std::size_t at, std::uint64_t texels,
                   std::uint32_t entries, GifIndexSink* sink, std::uint64_t& lzwBytes);
+
+// Returns true for a well-formed GIF file, with what its check read
+// (checkImage applies it).
+bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_GIF_LAYOUT_H_

@@ -1,8 +1,11 @@
-// The Radiance HDR (RGBE) header, its resolution line, and the scanlines that follow: flat and run-length.
+// The Radiance HDR (RGBE) header, its resolution line, and the scanlines that follow: flat and run-length; the Radiance HDR check: the header, the resolution line, both sides, and every scanline within the file, its runs filling it exactly.
 #include "format/hdr_header.h"
 
 #include <cstring>
 #include <string>
+
+#include "format/byte_view.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -105,4 +108,14 @@ bool decodeHdrScanline(const ByteView& view, std::size_t& at, std::uint64_t widt
     return decodeNewRle(view, at, width, rgbe);
   }
   return decodeFlat(view, at, width, rgbe);
+}
+
+bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header) {
+  const ByteView view{bytes, size};
+  if (!readHdrHeader(view, header) || !sidesFit(header.width, header.height)) return false;
+  std::size_t at = header.scanlinesAt;
+  for (std::uint64_t y = 0; y < header.height; ++y) {
+    if (!decodeHdrScanline(view, at, header.width, nullptr)) return false;
+  }
+  return true;
 }

@@ -1,4 +1,4 @@
-// The Radiance HDR (RGBE) header, its resolution line, and the scanlines that follow: flat and run-length.
+// The Radiance HDR (RGBE) header, its resolution line, and the scanlines that follow: flat and run-length; the Radiance HDR check: the header, the resolution line, both sides, and every scanline within the file, its runs filling it exactly.
 #ifndef VSC2DDS_FORMAT_HDR_HEADER_H_
 #define VSC2DDS_FORMAT_HDR_HEADER_H_
 
@@ -31,5 +31,9 @@ bool readHdrHeader(const ByteView& view, HdrHeader& header);
 // scanline runs past the file or its runs past its width.
 bool decodeHdrScanline(const ByteView& view, std::size_t& at, std::uint64_t width,
                        unsigned char* rgbe);
+
+// Returns true for a well-formed Radiance HDR file, with what its check read
+// (checkImage applies it).
+bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header);
 
 #endif  // VSC2DDS_FORMAT_HDR_HEADER_H_

@@ -1,7 +1,11 @@
-// The layout of an ICO or CUR file: its directory, and the entry the tool reads with the fields of its image, a DIB with its AND mask or a PNG file.
+// The layout of an ICO or CUR file: its directory, and the entry the tool reads with the fields of its image, a DIB with its AND mask or a PNG file; the ICO and CUR check: the directory, every entry's image header within the file, and the chosen image: a DIB whose rows and mask fit it, or a PNG file that passes the PNG check.
 #include "format/ico_layout.h"
 
 #include <cstring>
+
+#include "format/byte_view.h"
+#include "format/png_chunks.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -89,4 +93,11 @@ bool readIcoLayout(const ByteView& view, IcoLayout& layout) {
     }
   }
   return true;
+}
+
+bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout) {
+  if (!readIcoLayout(ByteView{bytes, size}, layout) || !sidesFit(layout.width, layout.height)) {
+    return false;
+  }
+  return !layout.png || checkPng(bytes + layout.at, layout.size);
 }

@@ -1,4 +1,4 @@
-// The layout of an ICO or CUR file: its directory, and the entry the tool reads with the fields of its image, a DIB with its AND mask or a PNG file.
+// The layout of an ICO or CUR file: its directory, and the entry the tool reads with the fields of its image, a DIB with its AND mask or a PNG file; the ICO and CUR check: the directory, every entry's image header within the file, and the chosen image: a DIB whose rows and mask fit it, or a PNG file that passes the PNG check.
 #ifndef VSC2DDS_FORMAT_ICO_LAYOUT_H_
 #define VSC2DDS_FORMAT_ICO_LAYOUT_H_
 
@@ -37,5 +37,9 @@ struct IcoLayout {
 // 32 bits and no compression, or a DIB's palette, rows or mask do not fit
 // its bytes.
 bool readIcoLayout(const ByteView& view, IcoLayout& layout);
+
+// Returns true for a well-formed ICO or CUR file, with what its check read
+// (checkImage applies it).
+bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_ICO_LAYOUT_H_

@@ -1,7 +1,8 @@
-// The frame header of a JPEG file: its size and the sampling of each component.
+// The frame header of a JPEG file: its size and the sampling of each component; the JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
 #ifndef VSC2DDS_FORMAT_JPEG_FRAME_H_
 #define VSC2DDS_FORMAT_JPEG_FRAME_H_
 
+#include <cstddef>
 #include <cstdint>
 
 const std::uint32_t JPEG_MOST_COMPONENTS = 4;  // grey, YCbCr, CMYK or YCCK
@@ -16,5 +17,9 @@ struct JpegFrame {
   // are, which DevIL would take for RGBA.
   bool inks() const { return components == 4; }
 };
+
+// Returns true for a well-formed JPEG file, with what its check read
+// (checkImage applies it).
+bool checkJpeg(const unsigned char* bytes, std::size_t size, JpegFrame& frame);
 
 #endif  // VSC2DDS_FORMAT_JPEG_FRAME_H_

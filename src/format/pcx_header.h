@@ -1,4 +1,4 @@
-// The PCX header: the fields that decide the layout, and the run-length code of its data.
+// The PCX header: the fields that decide the layout, and the run-length code of its data; the PCX check: header fields and window, the RLE data for every plane of every row, and the palette at the end.
 #ifndef VSC2DDS_FORMAT_PCX_HEADER_H_
 #define VSC2DDS_FORMAT_PCX_HEADER_H_
 
@@ -30,5 +30,9 @@ struct PcxHeader {
 // 5, run-length encoding, and a window whose corners are in order. False
 // where the header is cut off or a field is another.
 bool readPcxHeader(const ByteView& view, PcxHeader& header);
+
+// Returns true for a well-formed PCX file, with what its check read
+// (checkImage applies it).
+bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header);
 
 #endif  // VSC2DDS_FORMAT_PCX_HEADER_H_

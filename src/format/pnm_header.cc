@@ -1,7 +1,12 @@
-// The Netpbm headers (PBM, PGM, PPM in ASCII and raw, and PAM): the fields that decide the raster's layout.
+// The Netpbm headers (PBM, PGM, PPM in ASCII and raw, and PAM): the fields that decide the raster's layout; the Netpbm check: the header, both sides, and a raster the file's bytes can hold.
 #include "format/pnm_header.h"
 
+#include <cstdint>
 #include <string>
+
+#include "format/byte_view.h"
+#include "format/declared_bytes.h"
+#include "format/texture_side.h"
 
 namespace {
 
@@ -141,4 +146,14 @@ bool readPnmHeader(const ByteView& view, PnmHeader& header) {
   }
   header.kind = view.bytes[1] - '0';
   return header.kind == 7 ? readPamHeader(view, header) : readNetpbmHeader(view, header);
+}
+
+bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header) {
+  if (!readPnmHeader(ByteView{bytes, size}, header) || !sidesFit(header.width, header.height)) {
+    return false;
+  }
+  const std::uint64_t left = size - header.rasterAt;
+  // An ASCII sample takes a byte at least; the decode reads their values.
+  if (header.ascii()) return declaredFits(header.width * header.height * header.channels, left, UNCODED);
+  return declaredFits(header.height * header.rawRowBytes(), left, UNCODED);
 }

@@ -1,4 +1,4 @@
-// The Netpbm headers (PBM, PGM, PPM in ASCII and raw, and PAM): the fields that decide the raster's layout.
+// The Netpbm headers (PBM, PGM, PPM in ASCII and raw, and PAM): the fields that decide the raster's layout; the Netpbm check: the header, both sides, and a raster the file's bytes can hold.
 #ifndef VSC2DDS_FORMAT_PNM_HEADER_H_
 #define VSC2DDS_FORMAT_PNM_HEADER_H_
 
@@ -35,5 +35,9 @@ struct PnmHeader {
 // DEPTH) up to ENDHDR. False where the header is cut off, a token is not a
 // number, maxval is not 1 to 65535 or a field is another.
 bool readPnmHeader(const ByteView& view, PnmHeader& header);
+
+// Returns true for a well-formed Netpbm file, with what its check read
+// (checkImage applies it).
+bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header);
 
 #endif  // VSC2DDS_FORMAT_PNM_HEADER_H_

@@ -1,4 +1,4 @@
-// The layout of a PSD file's merged image: header fields, the sections before the image data, and its raw or PackBits rows.
+// The layout of a PSD file's merged image: header fields, the sections before the image data, and its raw or PackBits rows; the PSD check: header and sections, and a merged image whose raw or PackBits rows of every channel lie within the file.
 #ifndef VSC2DDS_FORMAT_PSD_LAYOUT_H_
 #define VSC2DDS_FORMAT_PSD_LAYOUT_H_
 
@@ -63,5 +63,9 @@ bool readPsdLayout(const ByteView& view, PsdLayout& layout);
 // the row.
 bool unpackPsdRow(const unsigned char* packed, std::size_t packedBytes, std::size_t rowBytes,
                   unsigned char* out);
+
+// Returns true for a well-formed PSD file, with what its check read
+// (checkImage applies it).
+bool checkPsd(const unsigned char* bytes, std::size_t size, PsdLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_PSD_LAYOUT_H_

@@ -1,4 +1,4 @@
-// The SGI image header (.rgb, .rgba, .bw, .sgi), its run-length tables, and the run-length code of its rows.
+// The SGI image header (.rgb, .rgba, .bw, .sgi), its run-length tables, and the run-length code of its rows; the SGI check: the header, both sides, and every row's samples within the file: verbatim planes, or each run-length row inside the file and filling its row exactly.
 #ifndef VSC2DDS_FORMAT_SGI_HEADER_H_
 #define VSC2DDS_FORMAT_SGI_HEADER_H_
 
@@ -40,5 +40,9 @@ bool readSgiHeader(const ByteView& view, SgiHeader& header);
 // `width` samples.
 bool decodeSgiRow(const ByteView& view, std::size_t at, std::size_t length,
                   unsigned bytesPerSample, std::uint64_t width, std::uint16_t* samples);
+
+// Returns true for a well-formed SGI file, with what its check read
+// (checkImage applies it).
+bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
 
 #endif  // VSC2DDS_FORMAT_SGI_HEADER_H_

@@ -1,4 +1,4 @@
-// The TGA header: its fields, the colour map's size and where the texels start.
+// The TGA header: its fields, the colour map's size and where the texels start; the TGA check: header fields, the colour map, and texels or RLE packets within the file and the image.
 #ifndef VSC2DDS_FORMAT_TGA_HEADER_H_
 #define VSC2DDS_FORMAT_TGA_HEADER_H_
 
@@ -39,5 +39,9 @@ struct TgaHeader {
 
 // Reads the header at the start of `view`; false when the file is shorter.
 bool readTgaHeader(const ByteView& view, TgaHeader& header);
+
+// Returns true for a well-formed TGA file, with what its check read
+// (checkImage applies it).
+bool checkTga(const unsigned char* bytes, std::size_t size, TgaHeader& header);
 
 #endif  // VSC2DDS_FORMAT_TGA_HEADER_H_

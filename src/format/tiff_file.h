@@ -1,4 +1,4 @@
-// TIFF files held in memory: opened with libtiff at their first page, its messages kept off the console, and the fields that decide how its texels are read.
+// TIFF files held in memory: opened with libtiff at their first page, its messages kept off the console, and the fields that decide how its texels are read; the TIFF check: the first page's size, compression and sample layout, and its strips or tiles within the file and enough for the texels they claim.
 #ifndef VSC2DDS_FORMAT_TIFF_FILE_H_
 #define VSC2DDS_FORMAT_TIFF_FILE_H_
 
@@ -75,5 +75,9 @@ struct TiffPage {
 // `page`, and reads its first page's fields into `page`. Returns false
 // where libtiff cannot open it or a field it needs is missing.
 bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page);
+
+// Returns true for a well-formed TIFF file, with what its check read
+// (checkImage applies it).
+bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page);
 
 #endif  // VSC2DDS_FORMAT_TIFF_FILE_H_

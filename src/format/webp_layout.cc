@@ -1,8 +1,9 @@
-// The WebP check, through libwebp: a RIFF container whose features libwebp reads, both sides, and an animation whose frames libwebp's demuxer finds whole.
+// The layout of a WebP file as its check reads it through libwebp: its canvas and whether it is an animation; the WebP check, through libwebp: a RIFF container whose features libwebp reads, both sides, and an animation whose frames libwebp's demuxer finds whole.
+#include "format/webp_layout.h"
+
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "check/image_check.h"
 #include "format/declared_bytes.h"
 #include "format/texture_side.h"
 

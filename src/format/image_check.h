@@ -1,6 +1,6 @@
 // Image files checked before anything parses them: their type from their content, and each format's check, which hands on the layout it read.
-#ifndef VSC2DDS_CHECK_IMAGE_CHECK_H_
-#define VSC2DDS_CHECK_IMAGE_CHECK_H_
+#ifndef VSC2DDS_FORMAT_IMAGE_CHECK_H_
+#define VSC2DDS_FORMAT_IMAGE_CHECK_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "format/ico_layout.h"
 #include "format/jpeg_frame.h"
 #include "format/pcx_header.h"
+#include "format/png_chunks.h"
 #include "format/pnm_header.h"
 #include "format/psd_layout.h"
 #include "format/sgi_header.h"
@@ -60,22 +61,4 @@ struct CheckedImage {
 bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
                 CheckedImage& checked);
 
-// The checks of each format, as checkImage applies them: each returns true
-// for a well-formed file, with the layout it read.
-bool checkPng(const unsigned char* bytes, std::size_t size);
-bool checkJpeg(const unsigned char* bytes, std::size_t size, JpegFrame& frame);
-bool checkDds(const unsigned char* bytes, std::size_t size, DdsLayout& layout);
-bool checkBmp(const unsigned char* bytes, std::size_t size, BmpInfo& info);
-bool checkTga(const unsigned char* bytes, std::size_t size, TgaHeader& header);
-bool checkPcx(const unsigned char* bytes, std::size_t size, PcxHeader& header);
-bool checkTiff(const unsigned char* bytes, std::size_t size, TiffPage& page);
-bool checkPsd(const unsigned char* bytes, std::size_t size, PsdLayout& layout);
-bool checkGif(const unsigned char* bytes, std::size_t size, GifLayout& layout);
-bool checkPnm(const unsigned char* bytes, std::size_t size, PnmHeader& header);
-bool checkSgi(const unsigned char* bytes, std::size_t size, SgiHeader& header);
-bool checkHdr(const unsigned char* bytes, std::size_t size, HdrHeader& header);
-bool checkIco(const unsigned char* bytes, std::size_t size, IcoLayout& layout);
-bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout);
-bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout);
-
-#endif  // VSC2DDS_CHECK_IMAGE_CHECK_H_
+#endif  // VSC2DDS_FORMAT_IMAGE_CHECK_H_

@@ -1,8 +1,8 @@
-// The JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
-#include "check/image_check.h"
+// The frame header of a JPEG file: its size and the sampling of each component; the JPEG check: every marker segment within the file, one sound frame header, scans that hold a code for every block, and the end-of-image marker.
+#include "format/jpeg_frame.h"
+
 #include "format/byte_view.h"
 #include "format/declared_bytes.h"
-#include "format/jpeg_frame.h"
 #include "format/texture_side.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Image files checked before anything parses them: the type of a file, and the check that goes with it.
-#include "check/image_check.h"
+#include "format/image_check.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The PNG check: every chunk within the file with its CRC-32, IHDR first and sound, IDAT present, IEND at the end.
-#include <cstring>
+#include "format/png_chunks.h"
 
+#include <cstring>
 #include <zlib.h>
 
-#include "check/image_check.h"
 #include "format/byte_view.h"
 #include "format/declared_bytes.h"
 #include "format/texture_side.h"
