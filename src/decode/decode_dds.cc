@@ -3,7 +3,7 @@
 
 #include "bc/dxt_decode.h"
 #include "common/memory.h"
-#include "decode/wide_texels.h"
+#include "decode/narrow_texels.h"
 #include "decode/widen_texels.h"
 #include "format/dds_format.h"
 #include "format/dds_layout.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "decode/wide_texels.h"
+#include "decode/narrow_texels.h"
 #include "format/exr_header.h"
 #include "format/half_float.h"
 #include "image/linear_light.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "decode/wide_texels.h"
+#include "decode/narrow_texels.h"
 #include "format/half_float.h"
 #include "image/linear_light.h"
 

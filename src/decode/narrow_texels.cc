@@ -1,5 +1,5 @@
 // Uncompressed texels wider than channel masks hold, 16-bit channels and the float forms, narrowed to 8-bit RGBA.
-#include "decode/wide_texels.h"
+#include "decode/narrow_texels.h"
 
 #include <cmath>
 #include <cstring>

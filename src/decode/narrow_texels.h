@@ -1,6 +1,6 @@
 // Uncompressed texels wider than channel masks hold, 16-bit channels and the float forms, narrowed to 8-bit RGBA.
-#ifndef VSC2DDS_DECODE_WIDE_TEXELS_H_
-#define VSC2DDS_DECODE_WIDE_TEXELS_H_
+#ifndef VSC2DDS_DECODE_NARROW_TEXELS_H_
+#define VSC2DDS_DECODE_NARROW_TEXELS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -19,4 +19,4 @@ unsigned char eightBitAlpha(double alpha);
 void narrowTexels(const unsigned char* stored, std::size_t count, DdsTexels texels,
                   unsigned char* rgba);
 
-#endif  // VSC2DDS_DECODE_WIDE_TEXELS_H_
+#endif  // VSC2DDS_DECODE_NARROW_TEXELS_H_
