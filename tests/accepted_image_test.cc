@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
-#include "exr_writer.h"
 #include "byte_writer.h"
-#include "format/image_check.h"
-#include "pcx_writer.h"
-#include "scratch.h"
 #include "decode/load_image.h"
+#include "exr_writer.h"
+#include "format/image_check.h"
 #include "gif_writer.h"
 #include "ico_writer.h"
+#include "pcx_writer.h"
+#include "scratch.h"
 #include "tiff_writer.h"
 #include "webp_writer.h"
 

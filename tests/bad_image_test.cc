@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "exr_writer.h"
 #include "byte_writer.h"
-#include "format/image_check.h"
 #include "dds_writer.h"
+#include "decode/load_image.h"
+#include "exr_writer.h"
+#include "format/image_check.h"
 #include "gif_writer.h"
 #include "ico_writer.h"
 #include "pcx_writer.h"
-#include "decode/load_image.h"
 #include "run_tool.h"
 #include "scratch.h"
 #include "test_images.h"

@@ -198,6 +198,7 @@ TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {
             (std::vector<std::string>{"bomb.vsc.gz", "bomb.vsc.gz.dds.vsc.gz"}));
 }
 
+#ifndef _WIN32
 namespace {
 
 // True once a temporary file of a write in progress stands in `folder`.
@@ -210,6 +211,7 @@ bool temporaryFileIn(const std::string& folder) {
 }
 
 }  // namespace
+#endif
 
 TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
   ToolOptions probe;

@@ -11,9 +11,9 @@
 
 #include <tinyexr.h>
 
-#include "format/image_check.h"
-#include "format/byte_view.h"
 #include "exr_writer.h"
+#include "format/byte_view.h"
+#include "format/image_check.h"
 
 namespace {
 

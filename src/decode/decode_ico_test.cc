@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "ico_writer.h"
-#include "format/image_check.h"
 #include "decode/load_image.h"
+#include "format/image_check.h"
+#include "ico_writer.h"
 #include "scratch.h"
 #include "test_images.h"
 

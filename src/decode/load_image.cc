@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "format/image_check.h"
 #include "common/files.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_cmyk_jpeg.h"
@@ -15,8 +14,8 @@
 #include "decode/decode_gif.h"
 #include "decode/decode_hdr.h"
 #include "decode/decode_ico.h"
-#include "decode/decode_pcx.h"
 #include "decode/decode_jpeg.h"
+#include "decode/decode_pcx.h"
 #include "decode/decode_png.h"
 #include "decode/decode_pnm.h"
 #include "decode/decode_psd.h"
@@ -26,6 +25,7 @@
 #include "decode/decode_webp.h"
 #include "decode/devil_faces.h"
 #include "decode/rewrite_for_devil.h"
+#include "format/image_check.h"
 
 namespace {
 
