@@ -11,7 +11,7 @@
 #include "byte_writer.h"
 #include "decode/load_image.h"
 #include "exr_writer.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 #include "gif_writer.h"
 #include "ico_writer.h"
 #include "pcx_writer.h"

@@ -13,7 +13,7 @@
 
 #include "exr_writer.h"
 #include "format/byte_view.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool decode(const std::string& file, RgbaImage& image) {
   CheckedImage checked;
   return imageTypeOf("x.exr", data, file.size()) == ImageType::Exr &&
          checkImage(ImageType::Exr, data, file.size(), checked) &&
-         decodeExr(data, file.size(), checked.exr, image);
+         decodeExr(data, file.size(), checked.as<ExrLayout>(), image);
 }
 
 // Light 1.0, 0.5 and 4.0, and half white at half alpha, premultiplied.

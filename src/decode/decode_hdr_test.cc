@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool decode(const std::string& file, RgbaImage& image) {
   CheckedImage checked;
   return imageTypeOf("x.hdr", data, file.size()) == ImageType::Hdr &&
          checkImage(ImageType::Hdr, data, file.size(), checked) &&
-         decodeHdr(data, file.size(), checked.hdr, image);
+         decodeHdr(data, file.size(), checked.as<HdrHeader>(), image);
 }
 
 // Texels of 8-bit grey: (m, m, m, e) is m * 2^(e - 136) of light. (64,

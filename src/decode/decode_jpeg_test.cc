@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 #include "jpeg_writer.h"
 #include "told_rows.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool decode(const std::string& file, RgbaImage& image) {
   CheckedImage checked;
   return imageTypeOf("x", data, file.size()) == ImageType::Pnm &&
          checkImage(ImageType::Pnm, data, file.size(), checked) &&
-         decodePnm(data, file.size(), checked.pnm, image);
+         decodePnm(data, file.size(), checked.as<PnmHeader>(), image);
 }
 
 }  // namespace

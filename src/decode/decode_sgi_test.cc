@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool decode(const std::string& file, RgbaImage& image) {
   CheckedImage checked;
   return imageTypeOf("x.rgb", data, file.size()) == ImageType::Sgi &&
          checkImage(ImageType::Sgi, data, file.size(), checked) &&
-         decodeSgi(data, file.size(), checked.sgi, image);
+         decodeSgi(data, file.size(), checked.as<SgiHeader>(), image);
 }
 
 }  // namespace

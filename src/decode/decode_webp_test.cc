@@ -8,7 +8,7 @@
 #include <webp/demux.h>
 
 #include "byte_writer.h"
-#include "format/image_check.h"
+#include "decode/image_formats.h"
 #include "webp_writer.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool decode(const std::string& file, RgbaImage& image) {
   CheckedImage checked;
   return imageTypeOf("x.webp", data, file.size()) == ImageType::Webp &&
          checkImage(ImageType::Webp, data, file.size(), checked) &&
-         decodeWebp(data, file.size(), checked.webp, image);
+         decodeWebp(data, file.size(), checked.as<WebpLayout>(), image);
 }
 
 const std::vector<unsigned char> TEXELS = {255, 255, 255, 255, 0, 0, 0, 255, 255, 0, 0, 255,

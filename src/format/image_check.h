@@ -1,10 +1,8 @@
-// Image files checked before anything parses them: their type from their content, and each format's check, which hands on the layout it read.
+// The image formats the tool accepts, and what the check of a file read: its type and its format's layout.
 #ifndef VSC2DDS_FORMAT_IMAGE_CHECK_H_
 #define VSC2DDS_FORMAT_IMAGE_CHECK_H_
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include <variant>
 
 #include "format/bmp_header.h"
 #include "format/dds_layout.h"
@@ -25,40 +23,20 @@
 // The image formats the tool accepts.
 enum class ImageType { Unknown, Png, Jpeg, Dds, Bmp, Tga, Pcx, Tiff, Psd, Gif, Pnm, Sgi, Hdr, Ico, Webp, Exr };
 
-// Returns the type of a file of `size` bytes at `bytes` named `path`: from
-// the signature where the format has one (PNG, JPEG, DDS, BMP, TIFF, PSD, GIF,
-// Netpbm's "P1" to "P7" and a whitespace byte, SGI's magic 474, Radiance's
-// "#?", WebP's "RIFF" and "WEBP", OpenEXR's 76 2F 31 01), else from the
-// extension (".tga", ".pcx", ".ico" and ".cur", in any case); a file with neither is taken for
-// a TGA file when it passes checkTga. Unknown for everything else.
-ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);
-
-// What the check of a file read: its type and the layout of that format,
-// for the decode. The layouts of other formats stay as they were made.
+// What the check of a file read: its type and the layout of its format, for
+// the decode (none for PNG, whose check hands on nothing).
 struct CheckedImage {
   ImageType type = ImageType::Unknown;
-  JpegFrame jpeg;
-  DdsLayout dds;
-  BmpInfo bmp;
-  TgaHeader tga;
-  PcxHeader pcx;
-  TiffPage tiff;  // open on the file's bytes, which must outlive it
-  PsdLayout psd;
-  GifLayout gif;
-  PnmHeader pnm;
-  SgiHeader sgi;
-  HdrHeader hdr;
-  IcoLayout ico;
-  WebpLayout webp;
-  ExrLayout exr;
-};
+  std::variant<std::monostate, JpegFrame, DdsLayout, BmpInfo, TgaHeader, PcxHeader, TiffPage,
+               PsdLayout, GifLayout, PnmHeader, SgiHeader, HdrHeader, IcoLayout, WebpLayout,
+               ExrLayout>
+      layout;
 
-// Returns true when the `size` bytes at `bytes` are a well-formed file of
-// `type`: every structure its decoder walks lies within the bytes, every
-// count and dimension is one the format allows, both sides pass sidesFit,
-// and the texels claimed fit what the bytes can hold. `checked` gets the
-// type and what the check read; false for ImageType::Unknown.
-bool checkImage(ImageType type, const unsigned char* bytes, std::size_t size,
-                CheckedImage& checked);
+  // The layout of `Layout`'s format, which the check must have read.
+  template <typename Layout>
+  const Layout& as() const {
+    return std::get<Layout>(layout);
+  }
+};
 
 #endif  // VSC2DDS_FORMAT_IMAGE_CHECK_H_
