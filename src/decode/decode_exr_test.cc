@@ -11,18 +11,14 @@
 
 #include <tinyexr.h>
 
+#include "check_and_decode.h"
 #include "exr_writer.h"
 #include "format/byte_view.h"
-#include "decode/image_formats.h"
 
 namespace {
 
 bool decode(const std::string& file, RgbaImage& image) {
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  CheckedImage checked;
-  return imageTypeOf("x.exr", data, file.size()) == ImageType::Exr &&
-         checkImage(ImageType::Exr, data, file.size(), checked) &&
-         decodeExr(data, file.size(), checked.as<ExrLayout>(), image);
+  return checkAndDecode("x.exr", file, ImageType::Exr, image);
 }
 
 // Light 1.0, 0.5 and 4.0, and half white at half alpha, premultiplied.

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "decode/image_formats.h"
+#include "check_and_decode.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ std::string hdrFile(const std::string& resolution, const std::string& scanlines)
 }
 
 bool decode(const std::string& file, RgbaImage& image) {
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  CheckedImage checked;
-  return imageTypeOf("x.hdr", data, file.size()) == ImageType::Hdr &&
-         checkImage(ImageType::Hdr, data, file.size(), checked) &&
-         decodeHdr(data, file.size(), checked.as<HdrHeader>(), image);
+  return checkAndDecode("x.hdr", file, ImageType::Hdr, image);
 }
 
 // Texels of 8-bit grey: (m, m, m, e) is m * 2^(e - 136) of light. (64,

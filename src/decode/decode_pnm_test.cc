@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "decode/image_formats.h"
+#include "check_and_decode.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ struct PnmCase {
 
 // Checks and decodes `file`; false where either refuses it.
 bool decode(const std::string& file, RgbaImage& image) {
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  CheckedImage checked;
-  return imageTypeOf("x", data, file.size()) == ImageType::Pnm &&
-         checkImage(ImageType::Pnm, data, file.size(), checked) &&
-         decodePnm(data, file.size(), checked.as<PnmHeader>(), image);
+  return checkAndDecode("x", file, ImageType::Pnm, image);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
-#include "decode/image_formats.h"
+#include "check_and_decode.h"
 
 namespace {
 
@@ -41,11 +41,7 @@ std::string rleFile(unsigned width, unsigned height, unsigned channels,
 }
 
 bool decode(const std::string& file, RgbaImage& image) {
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  CheckedImage checked;
-  return imageTypeOf("x.rgb", data, file.size()) == ImageType::Sgi &&
-         checkImage(ImageType::Sgi, data, file.size(), checked) &&
-         decodeSgi(data, file.size(), checked.as<SgiHeader>(), image);
+  return checkAndDecode("x.rgb", file, ImageType::Sgi, image);
 }
 
 }  // namespace

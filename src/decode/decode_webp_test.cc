@@ -8,17 +8,13 @@
 #include <webp/demux.h>
 
 #include "byte_writer.h"
-#include "decode/image_formats.h"
+#include "check_and_decode.h"
 #include "webp_writer.h"
 
 namespace {
 
 bool decode(const std::string& file, RgbaImage& image) {
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  CheckedImage checked;
-  return imageTypeOf("x.webp", data, file.size()) == ImageType::Webp &&
-         checkImage(ImageType::Webp, data, file.size(), checked) &&
-         decodeWebp(data, file.size(), checked.as<WebpLayout>(), image);
+  return checkAndDecode("x.webp", file, ImageType::Webp, image);
 }
 
 const std::vector<unsigned char> TEXELS = {255, 255, 255, 255, 0, 0, 0, 255, 255, 0, 0, 255,
