@@ -1,4 +1,5 @@
 // A table of every layout the image checks accept, each a small file of known texels that must load as exactly those texels.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,9 +10,10 @@
 
 #include "bmp_writer.h"
 #include "byte_writer.h"
+#include "dds_writer.h"
+#include "decode/image_formats.h"
 #include "decode/load_image.h"
 #include "exr_writer.h"
-#include "decode/image_formats.h"
 #include "gif_writer.h"
 #include "ico_writer.h"
 #include "pcx_writer.h"
@@ -59,23 +61,16 @@ struct Masks {
   std::uint32_t r, g, b, a;
 };
 std::string ddsHeader(std::uint32_t formatFlags, unsigned bits, const Masks& m) {
-  std::string h;
-  putLittleEndian(h, 0, 0x20534444, 4);  // "DDS "
-  putLittleEndian(h, 4, 124, 4);
-  putLittleEndian(h, 8, 0x100F, 4);  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT
-  putLittleEndian(h, 12, HEIGHT, 4);
-  putLittleEndian(h, 16, WIDTH, 4);
-  putLittleEndian(h, 20, WIDTH * bits / 8, 4);
-  putLittleEndian(h, 76, 32, 4);
-  putLittleEndian(h, 80, formatFlags, 4);
-  putLittleEndian(h, 88, bits, 4);
-  putLittleEndian(h, 92, m.r, 4);
-  putLittleEndian(h, 96, m.g, 4);
-  putLittleEndian(h, 100, m.b, 4);
-  putLittleEndian(h, 104, m.a, 4);
-  putLittleEndian(h, 108, 0x1000, 4);
-  putLittleEndian(h, 127, 0, 1);
-  return h;
+  DdsFields fields;
+  fields.flags = 0x100F;  // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT
+  fields.width = WIDTH;
+  fields.height = HEIGHT;
+  fields.pitch = WIDTH * bits / 8;
+  fields.formatFlags = formatFlags;
+  fields.bits = bits;
+  const std::uint32_t masks[4] = {m.r, m.g, m.b, m.a};
+  std::copy(masks, masks + 4, fields.masks);
+  return ddsHeaderOf(fields);
 }
 // Each texel of the fixture as fractions of full range: 1 full, 0 none,
 // 2 half (the range's maximum divided by 2, rounded up).
@@ -126,16 +121,12 @@ std::string luminanceDds(unsigned bits, std::uint32_t l, std::uint32_t a) {
 // ---- DDS with a DX10 header: `data` is the 3x2 texels, or their block, in
 // DXGI format `format`.
 std::string dx10Dds(unsigned format, const std::string& data) {
-  std::string h;
-  putLittleEndian(h, 0, 0x20534444, 4);  // "DDS "
-  putLittleEndian(h, 4, 124, 4);
-  putLittleEndian(h, 8, 0x1007, 4);  // CAPS, HEIGHT, WIDTH, PIXELFORMAT
-  putLittleEndian(h, 12, HEIGHT, 4);
-  putLittleEndian(h, 16, WIDTH, 4);
-  putLittleEndian(h, 76, 32, 4);
-  putLittleEndian(h, 80, 4, 4);  // a FourCC
-  h.replace(84, 4, "DX10");
-  putLittleEndian(h, 108, 0x1000, 4);
+  DdsFields fields;
+  fields.width = WIDTH;
+  fields.height = HEIGHT;
+  fields.formatFlags = 0x4;  // a FourCC
+  fields.fourCC = "DX10";
+  std::string h = ddsHeaderOf(fields);
   putLittleEndian(h, 128, format, 4);
   putLittleEndian(h, 132, 3, 4);  // a 2D texture
   putLittleEndian(h, 136, 0, 4);

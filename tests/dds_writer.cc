@@ -1,35 +1,48 @@
 // Test helper: DDS files of every shape (mip chains, cube maps, volumes) and storage, written byte by byte.
 #include "dds_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "byte_writer.h"
 
+std::string ddsHeaderOf(const DdsFields& fields) {
+  std::string bytes = "DDS ";
+  for (const std::uint32_t value : {124u, fields.flags, fields.height, fields.width, fields.pitch,
+                                    fields.depth, fields.mipmaps}) {
+    appendLittleEndian(bytes, value);
+  }
+  for (int i = 0; i < 11; ++i) appendLittleEndian(bytes, 0);
+  appendLittleEndian(bytes, 32);  // the pixel format's size
+  appendLittleEndian(bytes, fields.formatFlags);
+  bytes += (fields.fourCC + std::string(4, '\0')).substr(0, 4);
+  appendLittleEndian(bytes, fields.bits);
+  for (const std::uint32_t mask : fields.masks) appendLittleEndian(bytes, mask);
+  appendLittleEndian(bytes, fields.caps);
+  appendLittleEndian(bytes, fields.caps2);
+  for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, 0);
+  return bytes;
+}
+
 std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces, unsigned depth) {
   const ImageLevel& top = faces.at(0).at(0);
-  const std::size_t levels = faces[0].size();
+  const std::uint32_t levels = static_cast<std::uint32_t>(faces[0].size());
   const bool cube = faces.size() == 6;
-  std::string bytes = "DDS ";
-  appendLittleEndian(bytes, 124);
+  DdsFields fields;
   // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT, and MIPMAPCOUNT or DEPTH
-  appendLittleEndian(bytes, 0x100F | (levels > 1 ? 0x20000 : 0) | (depth > 1 ? 0x800000 : 0));
-  appendLittleEndian(bytes, top.height);
-  appendLittleEndian(bytes, top.width);
-  appendLittleEndian(bytes, top.width * 4);
-  appendLittleEndian(bytes, depth > 1 ? depth : 0);
-  appendLittleEndian(bytes, static_cast<std::uint32_t>(levels));
-  for (int i = 0; i < 11; ++i) appendLittleEndian(bytes, 0);
-  appendLittleEndian(bytes, 32);    // pixel format size
-  appendLittleEndian(bytes, 0x41);  // RGB with alpha
-  appendLittleEndian(bytes, 0);
-  appendLittleEndian(bytes, 32);
-  appendLittleEndian(bytes, 0x00FF0000);
-  appendLittleEndian(bytes, 0x0000FF00);
-  appendLittleEndian(bytes, 0x000000FF);
-  appendLittleEndian(bytes, 0xFF000000);
-  appendLittleEndian(bytes, 0x1000 | (levels > 1 || cube || depth > 1 ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0));
-  appendLittleEndian(bytes, (cube ? 0xFE00 : 0) | (depth > 1 ? 0x200000 : 0));
-  for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, 0);
+  fields.flags = 0x100F | (levels > 1 ? 0x20000 : 0) | (depth > 1 ? 0x800000 : 0);
+  fields.width = top.width;
+  fields.height = top.height;
+  fields.pitch = top.width * 4;
+  fields.depth = depth > 1 ? depth : 0;
+  fields.mipmaps = levels;
+  fields.formatFlags = 0x41;  // RGB with alpha
+  fields.bits = 32;
+  const std::uint32_t bgra[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  std::copy(bgra, bgra + 4, fields.masks);
+  fields.caps = 0x1000 | (levels > 1 || cube || depth > 1 ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0);
+  fields.caps2 = (cube ? 0xFE00 : 0) | (depth > 1 ? 0x200000 : 0);
+  std::string bytes = ddsHeaderOf(fields);
   for (const std::vector<ImageLevel>& face : faces) {
     for (const ImageLevel& level : face) {
       for (std::size_t i = 0; i < level.rgba.size(); i += 4) {
@@ -43,24 +56,19 @@ std::string uncompressedDds(const std::vector<std::vector<ImageLevel>>& faces, u
 
 std::string blockDds(const char* fourCC, unsigned width, unsigned height,
                      const std::vector<std::vector<std::string>>& faces) {
-  const std::size_t levels = faces.at(0).size();
+  const std::uint32_t levels = static_cast<std::uint32_t>(faces.at(0).size());
   const bool cube = faces.size() == 6;
-  std::string bytes = "DDS ";
-  appendLittleEndian(bytes, 124);
-  appendLittleEndian(bytes, 0x81007 | (levels > 1 ? 0x20000 : 0));  // CAPS, HEIGHT, WIDTH, PIXELFORMAT, LINEARSIZE
-  appendLittleEndian(bytes, height);
-  appendLittleEndian(bytes, width);
-  appendLittleEndian(bytes, static_cast<std::uint32_t>(faces[0][0].size()));
-  appendLittleEndian(bytes, 0);
-  appendLittleEndian(bytes, static_cast<std::uint32_t>(levels));
-  for (int i = 0; i < 11; ++i) appendLittleEndian(bytes, 0);
-  appendLittleEndian(bytes, 32);
-  appendLittleEndian(bytes, 0x4);  // a FourCC
-  bytes += std::string(fourCC, 4);
-  for (int i = 0; i < 5; ++i) appendLittleEndian(bytes, 0);
-  appendLittleEndian(bytes, 0x1000 | (levels > 1 || cube ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0));
-  appendLittleEndian(bytes, cube ? 0xFE00 : 0);
-  for (int i = 0; i < 3; ++i) appendLittleEndian(bytes, 0);
+  DdsFields fields;
+  fields.flags = 0x81007 | (levels > 1 ? 0x20000 : 0);  // CAPS, HEIGHT, WIDTH, PIXELFORMAT, LINEARSIZE
+  fields.width = width;
+  fields.height = height;
+  fields.pitch = static_cast<std::uint32_t>(faces[0][0].size());
+  fields.mipmaps = levels;
+  fields.formatFlags = 0x4;  // a FourCC
+  fields.fourCC = fourCC;
+  fields.caps = 0x1000 | (levels > 1 || cube ? 0x8 : 0) | (levels > 1 ? 0x400000 : 0);
+  fields.caps2 = cube ? 0xFE00 : 0;
+  std::string bytes = ddsHeaderOf(fields);
   for (const std::vector<std::string>& face : faces) {
     for (const std::string& level : face) bytes += level;
   }

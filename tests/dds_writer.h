@@ -2,10 +2,28 @@
 #ifndef VSC2DDS_TESTS_DDS_WRITER_H_
 #define VSC2DDS_TESTS_DDS_WRITER_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "test_images.h"
+
+// The fields of a DDS file's 128-byte header that files vary; every other
+// byte is zero.
+struct DdsFields {
+  std::uint32_t flags = 0x1007;  // CAPS, HEIGHT, WIDTH, PIXELFORMAT
+  std::uint32_t width = 0, height = 0;
+  std::uint32_t pitch = 0;  // or linear size
+  std::uint32_t depth = 0, mipmaps = 0;
+  std::uint32_t formatFlags = 0;  // 0x4 a FourCC, 0x40 RGB, 0x20000 luminance, 0x1 alpha, 0x2 alpha alone
+  std::string fourCC;             // its four characters, where formatFlags has 0x4
+  std::uint32_t bits = 0;
+  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+  std::uint32_t caps = 0x1000, caps2 = 0;
+};
+
+// Returns the 128 header bytes of `fields`, "DDS " first.
+std::string ddsHeaderOf(const DdsFields& fields);
 
 // Returns the bytes of a 32-bit BGRA DDS file. `faces` holds one face, or the
 // six of a cube map, each a chain of levels from the top; a chain of more

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "dds_writer.h"
 #include "run_tool.h"
 #include "scene_writer.h"
 #include "scratch.h"
@@ -223,16 +224,14 @@ TEST_F(FaultTest, AnInterruptLeavesTheEarlierOutputAndNoTemporaryFile) {
   // written at the end.
   writeGzipFile(path("hall.vsc.gz"),
                 sceneContent(1, {{"M", {"t.tga"}}}, meshLikeBytes(24 << 20, 8)));
-  std::string texture = "DDS ";
-  const std::uint32_t header[31] = {124, 0x81007, 8192, 8192, 8192 * 8192, 0, 1, 0, 0, 0, 0,
-                                    0,   0,       0,    0,    0,           0, 0, 32, 4};
-  for (const std::uint32_t field : header) {
-    for (int i = 0; i < 4; ++i) texture += static_cast<char>(field >> (8 * i));
-  }
-  texture.replace(84, 4, "DXT5");
-  texture[108] = 0;
-  texture[109] = 0x10;  // DDSCAPS_TEXTURE
-  texture.resize(128, '\0');
+  DdsFields fields;
+  fields.flags = 0x81007;  // CAPS, HEIGHT, WIDTH, PIXELFORMAT, LINEARSIZE
+  fields.width = fields.height = 8192;
+  fields.pitch = 8192 * 8192;
+  fields.mipmaps = 1;
+  fields.formatFlags = 0x4;  // a FourCC
+  fields.fourCC = "DXT5";
+  std::string texture = ddsHeaderOf(fields);
   std::string blocks(std::size_t(8192) * 8192, '\0');
   unsigned state = 5;
   for (char& byte : blocks) {
