@@ -25,8 +25,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void blocksOf(const LevelView& level, DxtFormat format, unsigned threads, unsigned char* out) {
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, format);
   runInBands(blocksAcross(level.height), threads, 8, [&](std::size_t first, std::size_t end) {
-    compressDxtBlockRows(level, static_cast<unsigned>(first), static_cast<unsigned>(end), format,
-                         out + first * rowBytes);
+    BlockRowOptions options;
+    options.format = format;
+    compressDxtBlockRows(level, static_cast<unsigned>(first), static_cast<unsigned>(end),
+                         out + first * rowBytes, options);
   });
 }
 

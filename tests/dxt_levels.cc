@@ -10,7 +10,10 @@
 
 void compressDxtLevel(const RgbaImage& level, DxtFormat format, unsigned char* blocks,
                       bool alphaTest) {
-  compressDxtBlockRows(viewOf(level), 0, blocksAcross(level.height), format, blocks, alphaTest);
+  BlockRowOptions options;
+  options.format = format;
+  options.alphaTest = alphaTest;
+  compressDxtBlockRows(viewOf(level), 0, blocksAcross(level.height), blocks, options);
 }
 
 void decompressDxtLevel(const unsigned char* blocks, unsigned width, unsigned height,

@@ -300,9 +300,11 @@ void keepColourHalf(const Block& block, DxtFormat format, const unsigned char* s
 const EarlyColourHalf NO_EARLY_HALF = {{0, 0, 0xFF, 0xFF, 0, 0, 0, 0}};
 
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
-                          DxtFormat format, unsigned char* blocks, bool alphaTest,
-                          const unsigned char* stored, BlockFormat storedFormat,
-                          const EarlyColourHalf* early) {
+                          unsigned char* blocks, const BlockRowOptions& options) {
+  const DxtFormat format = options.format;
+  const unsigned char* stored = options.stored;
+  const BlockFormat storedFormat = options.storedFormat;
+  const EarlyColourHalf* early = options.early;
   const std::size_t blockBytes = blockBytesOf(blockFormatOf(format));
   const std::size_t storedBytes = stored == nullptr ? 0 : blockBytesOf(storedFormat);
   Block block;
@@ -318,7 +320,7 @@ void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned en
         continue;
       }
       gatherBlock(level, bx, by, block);
-      compressBlock(block, format, alphaTest, half, blocks);
+      compressBlock(block, format, options.alphaTest, half, blocks);
       if (stored != nullptr) {
         keepColourHalf(block, format, stored, storedFormat, blocks);
         stored += storedBytes;

@@ -17,33 +17,40 @@ struct EarlyColourHalf {
 // which no four-colour half has.
 extern const EarlyColourHalf NO_EARLY_HALF;
 
+// How block rows are compressed: their format, and what they may keep or
+// start from.
+struct BlockRowOptions {
+  DxtFormat format = DxtFormat::Dxt1;
+  bool alphaTest = false;                 // a cut-out's
+  const unsigned char* stored = nullptr;  // the stored blocks of those rows
+  BlockFormat storedFormat = BlockFormat::Dxt1;
+  const EarlyColourHalf* early = nullptr;  // the early colour halves of those rows
+};
+
 // Compresses block rows `firstRow` to `endRow` - 1 of a level seen in
-// place, whatever its layout and row order, into the bytes of those rows at
+// place, in `options.format`, whatever its layout and row order, into the bytes of those rows at
 // `blocks` (dxtLevelSize bytes for the whole level), each row from the left:
 // rows compressed in bands come out as the whole level's would. At DXT1
 // every texel with alpha below 128 decodes fully transparent and every other
 // texel opaque; DXT3 and DXT5 colour blocks use the four-colour mode only.
 // Texels that a partial block covers outside the level do not count. With
-// `alphaTest`, for a cut-out, every texel also decodes on the side of alpha
+// `options.alphaTest`, for a cut-out, every texel also decodes on the side of alpha
 // 128 that it lies on (DXT1 and DXT3 keep it anyway; DXT5 blocks that would
 // not are made again).
 //
-// Where `stored` is given (the stored blocks of those rows, in
-// `storedFormat`), it keeps what they can give: a block of the same format
+// Where `options.stored` is given (the stored blocks of those rows, in
+// `options.storedFormat`), it keeps what they can give: a block of the same format
 // whole, and the colour half of a DXT3 or DXT5 block, or of a four-colour
 // DXT1 block, in DXT3 and DXT5 (and of a four-colour DXT3 or DXT5 colour
 // half in DXT1 where every texel is opaque). The texels of a kept block
 // decode exactly as the stored one did; every other block is compressed as
 // without them.
 //
-// Where `early` is given (the early colour halves of those rows, made by
+// Where `options.early` is given (the early colour halves of those rows, made by
 // makeEarlyColourHalves of the same level), a block that has one starts
 // from it: the bytes are those made without it.
 void compressDxtBlockRows(const LevelView& level, unsigned firstRow, unsigned endRow,
-                          DxtFormat format, unsigned char* blocks, bool alphaTest = false,
-                          const unsigned char* stored = nullptr,
-                          BlockFormat storedFormat = BlockFormat::Dxt1,
-                          const EarlyColourHalf* early = nullptr);
+                          unsigned char* blocks, const BlockRowOptions& options);
 
 // Writes at `early`, one for each block of block rows `firstRow` to
 // `endRow` - 1 of `level`, each row from the left, the four-colour half of

@@ -40,20 +40,29 @@ struct Encoding {
   const EncodeProgress* progress = nullptr;
 };
 
+// What a level is encoded from beyond its texels, where it has them.
+struct LevelSources {
+  const unsigned char* stored = nullptr;  // the file's own blocks of the level
+  BlockFormat storedFormat = BlockFormat::Dxt1;
+  RgbaImage* below = nullptr;             // the level under it, filtered as it goes
+  const EarlyHalves* early = nullptr;     // its early colour halves
+};
+
 // Compresses `level` into its blocks at `out`, block rows in bands,
-// keeping what the blocks at `stored` in `storedFormat` give where there
-// are any, and starting from the early halves of `early` where it has
-// them. Where `below` is given, the rows of the level under `level`
+// keeping what the blocks `sources.stored` give where there are any, and
+// starting from the early halves of `sources.early` where it has them.
+// Where `sources.below` is given, the rows of the level under `level`
 // whose boxes start in a block row are filtered into it right after that
 // row's blocks, while its texels are still in the cache: block row r
 // covers rows 4r to 4r + 3, whose boxes make rows 2r and 2r + 1 below.
 // Throws std::bad_alloc when memory runs out.
 void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
-                 const unsigned char* stored = nullptr,
-                 BlockFormat storedFormat = BlockFormat::Dxt1, RgbaImage* below = nullptr,
-                 const EarlyHalves* early = nullptr) {
+                 const LevelSources& sources = {}) {
+  const unsigned char* stored = sources.stored;
+  RgbaImage* below = sources.below;
+  const EarlyHalves* early = sources.early;
   const std::size_t rowBytes = dxtLevelSize(level.width, 1, encoding.format);
-  const std::size_t storedRowBytes = blockLevelBytes(level.width, 1, storedFormat);
+  const std::size_t storedRowBytes = blockLevelBytes(level.width, 1, sources.storedFormat);
   const unsigned rows = blocksAcross(level.height);
   // Small levels are over before a report could show.
   std::function<void()> report;
@@ -65,11 +74,14 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
       [&](std::size_t first, std::size_t end) {
         RgbaImage strip;
         for (std::size_t row = first; row < end; ++row) {
-          compressDxtBlockRows(
-              level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1), encoding.format,
-              out + row * rowBytes, encoding.alphaTest,
-              stored == nullptr ? nullptr : stored + row * storedRowBytes, storedFormat,
-              early == nullptr ? nullptr : early->halvesOfRow(unsigned(row)));
+          BlockRowOptions options;
+          options.format = encoding.format;
+          options.alphaTest = encoding.alphaTest;
+          options.stored = stored == nullptr ? nullptr : stored + row * storedRowBytes;
+          options.storedFormat = sources.storedFormat;
+          options.early = early == nullptr ? nullptr : early->halvesOfRow(unsigned(row));
+          compressDxtBlockRows(level, static_cast<unsigned>(row), static_cast<unsigned>(row + 1),
+                               out + row * rowBytes, options);
           const unsigned high = std::min<unsigned>(dds::BLOCK_SIDE,
                                                    level.height - unsigned(row) * dds::BLOCK_SIDE);
           encoding.encoded += std::uint64_t(level.width) * high;
@@ -157,11 +169,14 @@ Encoded encodeTexture(const std::vector<LevelView>& given, bool mipmaps, DxtForm
       RgbaImage* below = levels > 1 ? &second : nullptr;
       const EarlyHalves* early =
           face == 0 && options.early != nullptr && options.early->fits(top) ? options.early : nullptr;
+      LevelSources sources;
       if (stored != nullptr) {
-        encodeLevel(top, encoding, out, stored->faces[face].data(), stored->format, below, early);
-      } else {
-        encodeLevel(top, encoding, out, nullptr, BlockFormat::Dxt1, below, early);
+        sources.stored = stored->faces[face].data();
+        sources.storedFormat = stored->format;
       }
+      sources.below = below;
+      sources.early = early;
+      encodeLevel(top, encoding, out, sources);
       out += dxtLevelSize(top.width, top.height, format);
       if (early != nullptr) options.early->clear();  // before the chain's levels are made
       if (levels == 1) continue;
