@@ -1,4 +1,4 @@
-// DXT colour blocks fitted here: a search of cuts along the principal axis, endpoints rounded best for the chosen indices, and exact tables for one colour.
+// DXT colour blocks fitted here: texels ordered along their principal axis, a search of cuts of that order into the block's colours with endpoints rounded as stored, endpoints rounded best for the indices, and exact tables for one colour.
 #ifndef VSC2DDS_BC_COLOUR_BLOCK_H_
 #define VSC2DDS_BC_COLOUR_BLOCK_H_
 

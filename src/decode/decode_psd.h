@@ -1,4 +1,4 @@
-// PSD files decoded by the tool: the merged image stored after the layers, grey or RGB, with its alpha.
+// PSD files decoded by the tool: the merged image stored after the layers, grey, indexed, RGB or CMYK, with its alpha.
 #ifndef VSC2DDS_DECODE_DECODE_PSD_H_
 #define VSC2DDS_DECODE_DECODE_PSD_H_
 

@@ -1,4 +1,4 @@
-// The layout of a well-formed DDS file: its faces, levels and the bytes they take; the DDS check: a file whose layout reads whole (readDdsLayout).
+// The DDS layout: header and pixel-format sizes, dimensions, levels, pitch or linear size, FourCC or masks and faces, against the file's length; the DDS check: a file whose layout reads whole (readDdsLayout).
 #ifndef VSC2DDS_FORMAT_DDS_LAYOUT_H_
 #define VSC2DDS_FORMAT_DDS_LAYOUT_H_
 

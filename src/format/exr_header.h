@@ -1,4 +1,4 @@
-// An OpenEXR file's header as tinyexr parses it, held while it is read and freed with its holder.
+// An OpenEXR file's header as tinyexr parses it, held while it is read and freed with its holder; the OpenEXR check through tinyexr: one part of scanlines or of tiles of one level, a compression tinyexr reads, channels it makes RGBA of, and no more samples than the stored bytes can make.
 #ifndef VSC2DDS_FORMAT_EXR_HEADER_H_
 #define VSC2DDS_FORMAT_EXR_HEADER_H_
 

@@ -1,4 +1,4 @@
-// TIFF files held in memory, opened with libtiff at their first page, its messages kept off the console; the TIFF check: the first page's size, compression and sample layout, and its strips or tiles within the file and enough for the texels they claim.
+// TIFF files held in memory: opened with libtiff at their first page, its messages kept off the console, and the fields that decide how its texels are read; the TIFF check: the first page's size, compression and sample layout, and its strips or tiles within the file and enough for the texels they claim.
 #include "format/tiff_file.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Scene streams: zlib's gzip file interface, buffered for small fields, with the first error of each stream kept.
+// Scene streams: inputs through zlib's gzip file interface, outputs one gzip member compressed on every thread, both buffered for small fields, with the first error of each stream kept.
 #include "scene/scene_stream.h"
 
 #include <algorithm>
