@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +68,12 @@ void releaseInterrupts() {
   // waits for the end of the run, which is no worse.
   if (held) (void)sigprocmask(SIG_SETMASK, &heldFrom, nullptr);
   held = false;
+}
+
+void keepInterruptsOffThisThread() {
+  const sigset_t signals = interruptSignals();
+  // Where the system refuses, an interrupt may still come here, as before.
+  (void)pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 void setInterruptedFile(const std::string& path) {

@@ -35,6 +35,7 @@ bool holdInterrupts() {
   return true;
 }
 void releaseInterrupts() { ReleaseSRWLockExclusive(&guard); }
+void keepInterruptsOffThisThread() {}
 
 void setInterruptedFile(const std::string& path) {
   // Called with interrupts held (PendingFile holds them around each change).

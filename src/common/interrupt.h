@@ -28,4 +28,12 @@ void setInterruptedFile(const std::string& path);
 bool holdInterrupts();
 void releaseInterrupts();
 
+// Keeps interrupts off the calling thread, one that works beside the main
+// thread: an interrupt then always comes to the main thread, where
+// holdInterrupts holds it back (on POSIX each thread has a mask of its own,
+// and an interrupt taken on another thread could read half a name). Call
+// first thing in every such thread. Changes nothing on Windows, whose
+// handler waits for the hold itself.
+void keepInterruptsOffThisThread();
+
 #endif  // VSC2DDS_COMMON_INTERRUPT_H_

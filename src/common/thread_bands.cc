@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/interrupt.h"
+
 #if defined(__linux__)
 #include <sched.h>
 #elif defined(_WIN32)
@@ -54,6 +56,7 @@ bool takeBands(const std::function<void(std::size_t, std::size_t)>& work, Bands&
 }
 
 void runBand(const std::function<void(std::size_t, std::size_t)>& work, Bands& bands) {
+  keepInterruptsOffThisThread();
   const bool outOfMemory = !takeBands(work, bands);
   std::lock_guard<std::mutex> lock(bands.mutex);
   bands.outOfMemory = bands.outOfMemory || outOfMemory;

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+
+#include <csignal>
+#endif
+
 namespace {
 
 TEST(BandsTest, EveryItemIsWorkedOnceInContiguousBandsOfAtLeastTheMinimum) {
@@ -72,3 +78,26 @@ TEST(BandsTest, TheCallingThreadReportsWhileTheBandsRun) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+TEST(BandsTest, TheBandsThreadsKeepInterruptsOffThemselves) {
+  // An interrupt must come to the calling thread, which holds it back
+  // around a file's name; the bands' own threads never take one.
+  std::mutex mutex;
+  std::vector<bool> blocked;
+  const std::thread::id caller = std::this_thread::get_id();
+  runInBands(64, 4, 8, [&](std::size_t, std::size_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sigset_t mask;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &mask), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::this_thread::get_id() == caller) return;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) blocked.push_back(sigismember(&mask, signal) == 1);
+  });
+  ASSERT_FALSE(blocked.empty()) << "no band ran on a thread of its own";
+  for (const bool each : blocked) EXPECT_TRUE(each);
+  sigset_t mine;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &mine), 0);
+  EXPECT_EQ(sigismember(&mine, SIGINT), 0) << "the calling thread's own mask changed";
+}
+#endif

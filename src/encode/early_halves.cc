@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/interrupt.h"
 #include "common/memory.h"
 #include "format/block_format.h"
 
@@ -25,6 +26,7 @@ void EarlyHalves::started(const LevelView& level) {
     const unsigned workers = std::min(threads_ - 1, blockRows_);
     for (unsigned t = 1; t <= workers; ++t) {
       workers_.emplace_back([this, first = t == 1] {
+        keepInterruptsOffThisThread();
         if (first) populateAhead();
         makeRows();
       });

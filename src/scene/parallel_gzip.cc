@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/interrupt.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ struct GzipOutput {
 namespace {
 
 void runWorker(GzipOutput& output) {
+  keepInterruptsOffThisThread();
   Deflater deflater;
   for (;;) {
     Chunk* chunk = nullptr;
