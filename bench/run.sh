@@ -10,20 +10,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
 
-bash scripts/ensure-packages.sh python3 python3-pil python3-skimage neverball-data gzip time
+bash scripts/ensure-packages.sh --lists bench
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 
 if [ "${1:-}" = "--roles" ]; then
   # Real colour textures, normal maps and data textures, by their names.
-  bash scripts/ensure-packages.sh supertuxkart-data redeclipse-data
+  bash scripts/ensure-packages.sh --lists bench-roles
 fi
 if [ "${1:-}" = "--formats" ]; then
   # Real files of the formats beyond the first nine, another library's decode of them, and
   # ImageMagick for a CMYK PSD.
-  bash scripts/ensure-packages.sh gimp-data xblast-tnt-images crrcsim-data cube2-data \
-    nsis-common tilp2 gnome-backgrounds blender-data python3-openimageio imagemagick
+  bash scripts/ensure-packages.sh --lists bench-formats
 fi
 if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --smoke --out build-bench/RESULTS-smoke.md

@@ -13,8 +13,7 @@ if [ ! -f "$deps/DevIL-1.8.0.tar.xz" ]; then
   echo "!!!!!!!! SKIPPED: the image inputs against DevIL 1.8.0; $deps holds no DevIL-1.8.0.tar.xz" >&2
   exit 0
 fi
-bash scripts/ensure-packages.sh cmake make g++ patch xz-utils libpng-dev libjpeg-dev valgrind \
-  clang-14 libclang-rt-14-dev
+bash scripts/ensure-packages.sh --lists devil18
 
 prefix=$PWD/build-devil18/prefix
 bash scripts/devil-linux.sh "$deps" "$prefix"

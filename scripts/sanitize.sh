@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
 
-bash scripts/ensure-packages.sh clang-14 libclang-rt-14-dev valgrind
+bash scripts/ensure-packages.sh --lists sanitize
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVSC2DDS_FUZZ=ON >/dev/null

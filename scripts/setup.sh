@@ -5,16 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tool_packages=(cmake make g++ pkg-config zlib1g-dev libdevil-dev libtiff-dev libjpeg-dev libpng-dev
-               libstb-dev libsquish-dev libwebp-dev libtinyexr-dev)
 if [ "${1:-}" = --tool ]; then
-  bash scripts/ensure-packages.sh "${tool_packages[@]}"
+  bash scripts/ensure-packages.sh --lists tool
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
   cmake --build build -j"$(nproc)" --target vsc2dds |
     grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 else
   # The tests' real images and their quality measure come from Debian too.
-  bash scripts/ensure-packages.sh "${tool_packages[@]}" libgtest-dev python3-skimage neverball-data
+  bash scripts/ensure-packages.sh --lists tool tests
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
   cmake --build build -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 fi

@@ -12,12 +12,11 @@ build_only=false
 [ "${1:-}" = --build-only ] && build_only=true
 
 # What the exe is built with; the tests under Wine need the rest.
-packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libdevil-dev libstb-dev libsquish-dev
-          libtiff-dev libgtest-dev cmake make nasm patch xz-utils)
-$build_only || packages+=(wine64 xvfb xauth xdotool imagemagick python3 python3-pil zip unzip git)
-if ! bash scripts/ensure-packages.sh "${packages[@]}"; then
-  echo "!!!!!!!! SKIPPED: the Windows build and its tests; these packages could not be installed:" >&2
-  echo "!!!!!!!! ${packages[*]}" >&2
+lists=(windows)
+$build_only || lists+=(windows-tests)
+if ! bash scripts/ensure-packages.sh --lists "${lists[@]}"; then
+  echo "!!!!!!!! SKIPPED: the Windows build and its tests; the packages of these lists of" >&2
+  echo "!!!!!!!! scripts/packages.txt could not be installed: ${lists[*]}" >&2
   # CI must never pass without the Windows build.
   [ "${CI:-}" = true ] && exit 1
   exit 0
