@@ -38,6 +38,19 @@ RgbaImage& onlyLevel(LoadedImage& loaded) {
   return loaded.decoded[0];
 }
 
+// A format's check, which reads `Layout` into the checked image.
+template <typename Layout, bool (*check)(const unsigned char*, std::size_t, Layout&)>
+bool checkedAs(const unsigned char* bytes, std::size_t size, CheckedImage& checked) {
+  return check(bytes, size, checked.layout.emplace<Layout>());
+}
+
+// A decode of the whole image from the file's bytes and its layout.
+template <typename Layout,
+          bool (*decode)(const unsigned char*, std::size_t, const Layout&, RgbaImage&)>
+OwnDecode decodedWhole(const DecodeCall& call, LoadedImage& loaded) {
+  return decodedIf(decode(call.bytes, call.size, call.checked.as<Layout>(), onlyLevel(loaded)));
+}
+
 // A decode row by row into `loaded`'s texels, its one face viewing them.
 template <typename Decode>
 OwnDecode rowByRow(LoadedImage& loaded, const Decode& decode) {
@@ -57,7 +70,7 @@ OwnDecode rowByRow(LoadedImage& loaded, const Decode& decode) {
 const std::vector<ImageFormat> FORMATS = {
     {ImageType::Png, "PNG",
      [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x89PNG\r\n\x1a\n", 8); },
-     "", [](const unsigned char* b, std::size_t n, CheckedImage&) { return checkPng(b, n); },
+     {}, [](const unsigned char* b, std::size_t n, CheckedImage&) { return checkPng(b, n); },
      [](const DecodeCall& c, LoadedImage& loaded) {
        return rowByRow(loaded, [&](LevelView& face) {
          return decodePng(c.bytes, c.size, loaded.texels, face, c.rows, c.releaseAsRead);
@@ -65,10 +78,8 @@ const std::vector<ImageFormat> FORMATS = {
      },
      IL_PNG, nullptr},
     {ImageType::Jpeg, "JPEG",
-     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\xFF\xD8\xFF", 3); }, "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkJpeg(b, n, c.layout.emplace<JpegFrame>());
-     },
+     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\xFF\xD8\xFF", 3); }, {},
+     checkedAs<JpegFrame, checkJpeg>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        if (c.checked.as<JpegFrame>().inks()) {
          return decodedIf(decodeCmykJpeg(c.bytes, c.size, onlyLevel(loaded)));
@@ -79,20 +90,16 @@ const std::vector<ImageFormat> FORMATS = {
      },
      IL_JPG, nullptr},
     {ImageType::Dds, "DDS", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "DDS ", 4); },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkDds(b, n, c.layout.emplace<DdsLayout>());
-     },
+     {},
+     checkedAs<DdsLayout, checkDds>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        decodeDds(c.bytes, c.checked.as<DdsLayout>(), loaded.decoded, &loaded.stored, c.releaseAsRead);
        return OwnDecode::Decoded;
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Bmp, "BMP", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "BM", 2); },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkBmp(b, n, c.layout.emplace<BmpInfo>());
-     },
+     {},
+     checkedAs<BmpInfo, checkBmp>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        const BmpInfo& info = c.checked.as<BmpInfo>();
        if (!bmpNeedsOwnDecode(info)) return OwnDecode::NotHere;
@@ -112,19 +119,15 @@ const std::vector<ImageFormat> FORMATS = {
        return startsWith(b, n, "II*\0", 4) || startsWith(b, n, "MM\0*", 4) ||
               startsWith(b, n, "II+\0", 4) || startsWith(b, n, "MM\0+", 4);
      },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkTiff(b, n, c.layout.emplace<TiffPage>());
-     },
+     {},
+     checkedAs<TiffPage, checkTiff>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        return decodedIf(decodeTiff(c.checked.as<TiffPage>(), onlyLevel(loaded)));
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Psd, "PSD", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "8BPS", 4); },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkPsd(b, n, c.layout.emplace<PsdLayout>());
-     },
+     {},
+     checkedAs<PsdLayout, checkPsd>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        return decodedIf(decodePsd(c.bytes, c.checked.as<PsdLayout>(), onlyLevel(loaded), c.releaseAsRead));
      },
@@ -133,23 +136,17 @@ const std::vector<ImageFormat> FORMATS = {
      [](const unsigned char* b, std::size_t n) {
        return startsWith(b, n, "GIF87a", 6) || startsWith(b, n, "GIF89a", 6);
      },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkGif(b, n, c.layout.emplace<GifLayout>());
-     },
-     [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodeGif(c.bytes, c.size, c.checked.as<GifLayout>(), onlyLevel(loaded)));
-     },
+     {},
+     checkedAs<GifLayout, checkGif>,
+     decodedWhole<GifLayout, decodeGif>,
      IL_TYPE_UNKNOWN, nullptr},
     // "P1" to "P7" and a whitespace byte.
     {ImageType::Pnm, "Netpbm",
      [](const unsigned char* b, std::size_t n) {
        return n >= 3 && b[0] == 'P' && b[1] >= '1' && b[1] <= '7' && std::isspace(b[2]) != 0;
      },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkPnm(b, n, c.layout.emplace<PnmHeader>());
-     },
+     {},
+     checkedAs<PnmHeader, checkPnm>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        return decodedIf(
            decodePnm(c.bytes, c.size, c.checked.as<PnmHeader>(), onlyLevel(loaded), c.releaseAsRead));
@@ -157,59 +154,41 @@ const std::vector<ImageFormat> FORMATS = {
      IL_TYPE_UNKNOWN, nullptr},
     // The magic number 474.
     {ImageType::Sgi, "SGI", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x01\xDA", 2); },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkSgi(b, n, c.layout.emplace<SgiHeader>());
-     },
+     {},
+     checkedAs<SgiHeader, checkSgi>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        return decodedIf(
            decodeSgi(c.bytes, c.size, c.checked.as<SgiHeader>(), onlyLevel(loaded), c.releaseAsRead));
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Hdr, "Radiance HDR",
-     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "#?", 2); }, "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkHdr(b, n, c.layout.emplace<HdrHeader>());
-     },
-     [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodeHdr(c.bytes, c.size, c.checked.as<HdrHeader>(), onlyLevel(loaded)));
-     },
+     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "#?", 2); }, {},
+     checkedAs<HdrHeader, checkHdr>,
+     decodedWhole<HdrHeader, decodeHdr>,
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Exr, "OpenEXR",
-     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x76\x2F\x31\x01", 4); }, "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkExr(b, n, c.layout.emplace<ExrLayout>());
-     },
-     [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodeExr(c.bytes, c.size, c.checked.as<ExrLayout>(), onlyLevel(loaded)));
-     },
+     [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x76\x2F\x31\x01", 4); }, {},
+     checkedAs<ExrLayout, checkExr>,
+     decodedWhole<ExrLayout, decodeExr>,
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Webp, "WebP",
      [](const unsigned char* b, std::size_t n) {
        return n >= 12 && startsWith(b, n, "RIFF", 4) && std::memcmp(b + 8, "WEBP", 4) == 0;
      },
-     "",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkWebp(b, n, c.layout.emplace<WebpLayout>());
-     },
-     [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodeWebp(c.bytes, c.size, c.checked.as<WebpLayout>(), onlyLevel(loaded)));
-     },
+     {},
+     checkedAs<WebpLayout, checkWebp>,
+     decodedWhole<WebpLayout, decodeWebp>,
      IL_TYPE_UNKNOWN, nullptr},
     // DevIL's own names for TGA files.
-    {ImageType::Tga, "TGA", nullptr, ".tga .vda .icb .vst ",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkTga(b, n, c.layout.emplace<TgaHeader>());
-     },
+    {ImageType::Tga, "TGA", nullptr, {".tga", ".vda", ".icb", ".vst"},
+     checkedAs<TgaHeader, checkTga>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        decodeTga(c.bytes, c.size, c.checked.as<TgaHeader>(), onlyLevel(loaded));
        return OwnDecode::Decoded;
      },
      IL_TYPE_UNKNOWN, nullptr},
-    {ImageType::Pcx, "PCX", nullptr, ".pcx ",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkPcx(b, n, c.layout.emplace<PcxHeader>());
-     },
+    {ImageType::Pcx, "PCX", nullptr, {".pcx"},
+     checkedAs<PcxHeader, checkPcx>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        const PcxHeader& header = c.checked.as<PcxHeader>();
        if (!pcxNeedsOwnDecode(header)) return OwnDecode::NotHere;
@@ -218,10 +197,8 @@ const std::vector<ImageFormat> FORMATS = {
      IL_PCX, nullptr},
     // ICO and CUR open with bytes that TGA files open with too. A PNG entry,
     // which the check passed as a PNG file, goes to DevIL's PNG loader.
-    {ImageType::Ico, "ICO", nullptr, ".ico .cur ",
-     [](const unsigned char* b, std::size_t n, CheckedImage& c) {
-       return checkIco(b, n, c.layout.emplace<IcoLayout>());
-     },
+    {ImageType::Ico, "ICO", nullptr, {".ico", ".cur"},
+     checkedAs<IcoLayout, checkIco>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        const IcoLayout& layout = c.checked.as<IcoLayout>();
        if (layout.png) return OwnDecode::NotHere;
@@ -253,9 +230,10 @@ ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::
   }
   const std::string extension = lowerNameParts(path).extension;
   if (!extension.empty()) {
-    const std::string named = extension + " ";
     for (const ImageFormat& format : FORMATS) {
-      if (std::strstr(format.extensions, named.c_str()) != nullptr) return format.type;
+      for (const std::string& named : format.extensions) {
+        if (named == extension) return format.type;
+      }
     }
     return ImageType::Unknown;
   }

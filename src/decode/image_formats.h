@@ -29,8 +29,8 @@ struct ImageFormat {
   // the formats known by their extension alone.
   bool (*hasSignature)(const unsigned char* bytes, std::size_t size);
   // The extensions that name it where no signature does, lower case, each
-  // with its dot and a space after (".tga .vda "); "" for none.
-  const char* extensions;
+  // with its dot; none for the formats known by their signature.
+  std::vector<std::string> extensions;
   // The format's check, which puts the layout it read into `checked`.
   bool (*check)(const unsigned char* bytes, std::size_t size, CheckedImage& checked);
   // The tool's own decode into `loaded`'s `decoded` or, row by row, its

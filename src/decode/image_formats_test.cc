@@ -23,7 +23,7 @@ TEST(ImageFormatsTest, EveryTypeHasOneEntryAndTheReadmeListsItsName) {
     EXPECT_TRUE(seen.insert(format.type).second) << format.name << " is in the table twice";
     EXPECT_NE(list.find(format.name), std::string::npos) << format.name << " is not in the README's list";
     EXPECT_EQ(imageFormatOf(format.type), &format) << format.name;
-    EXPECT_TRUE(format.hasSignature != nullptr || format.extensions[0] == '.') << format.name;
+    EXPECT_TRUE(format.hasSignature != nullptr || !format.extensions.empty()) << format.name;
   }
   EXPECT_EQ(seen.size(), std::size_t(ImageType::Exr));  // every type but Unknown
   EXPECT_EQ(imageFormatOf(ImageType::Unknown), nullptr);
