@@ -14,7 +14,7 @@
 // - LZW of GIF and TIFF: 4096, a code of at least 9 bits stands for at
 //   most 4096 bytes;
 // - SGI's run-length code: 64, 127 samples from two bytes (or two samples
-//   of two);
+//   of two); PackBits (TIFF's): 64, a run of 128 bytes from two;
 // - CCITT fax: 16384, Group 4 codes a row like the one above in one bit,
 //   and a row is at most 2048 bytes;
 // - OpenEXR's codings: 4096, more than deflate's, the run-length coding's
@@ -29,6 +29,7 @@ const std::uint64_t JPEG_MOST_BLOCKS_A_BYTE = 8;
 const std::uint64_t DEFLATE_MOST_EXPANSION = 1032;
 const std::uint64_t LZW_MOST_EXPANSION = 4096;
 const std::uint64_t SGI_RLE_MOST_EXPANSION = 64;
+const std::uint64_t PACKBITS_MOST_EXPANSION = 64;
 const std::uint64_t FAX_MOST_EXPANSION = 16384;
 const std::uint64_t EXR_MOST_EXPANSION = 4096;
 const std::uint64_t WEBP_MOST_EXPANSION = std::uint64_t(1) << 18;

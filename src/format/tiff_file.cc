@@ -151,13 +151,13 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
   const unsigned extras = page.samples - page.colourSamples;
   if (extras > 0 && !directoryHolds(tiff, *page.source, TIFFTAG_EXTRASAMPLES)) {
     page.alphaAt = static_cast<int>(page.colourSamples);
-    extraCount = 0;
-  }
-  for (unsigned i = 0; i < extras && i < extraCount && extra != nullptr; ++i) {
-    if (extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) {
-      page.alphaAt = static_cast<int>(page.colourSamples + i);
-      page.alphaAssociated = extra[i] == EXTRASAMPLE_ASSOCALPHA;
-      break;
+  } else {
+    for (unsigned i = 0; i < extras && i < extraCount && extra != nullptr; ++i) {
+      if (extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) {
+        page.alphaAt = static_cast<int>(page.colourSamples + i);
+        page.alphaAssociated = extra[i] == EXTRASAMPLE_ASSOCALPHA;
+        break;
+      }
     }
   }
   // Samples of 1 to 16 bits; a palette's indices of 8 at most, L*a*b*'s of
@@ -179,18 +179,17 @@ bool readTiffPage(const unsigned char* bytes, std::size_t size, TiffPage& page) 
 
 namespace {
 
-// The most bytes one byte of each compression can decode to: none, 1;
-// PackBits, 64 (a 2-byte run of 128); JPEG, deflate's 1032 (more than its
-// bit for each 8x8 block of a component). Other compressions (old-style
-// JPEG, LZMA, ZSTD, WebP and more) are not accepted.
+// The most bytes one byte of each compression can decode to (JPEG's is
+// deflate's, more than its bit for each 8x8 block of a component); 0 for
+// the compressions not accepted (old-style JPEG, LZMA, ZSTD, WebP and more).
 std::uint64_t mostExpansion(std::uint32_t compression) {
   switch (compression) {
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: return FAX_MOST_EXPANSION;
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_NONE: return UNCODED;
+    case COMPRESSION_PACKBITS: return PACKBITS_MOST_EXPANSION;
     case COMPRESSION_LZW: return LZW_MOST_EXPANSION;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE:
