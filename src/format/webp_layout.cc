@@ -22,13 +22,25 @@ bool checkWebp(const unsigned char* bytes, std::size_t size, WebpLayout& layout)
     return false;
   }
   if (!layout.animated) return true;
-  // An animation's chunks, every frame's among them, all within the file.
+  // An animation's chunks, every frame's among them, all within the file,
+  // and its first frame within the canvas.
   const WebPData data{bytes, size};
   WebPDemuxer* demuxer = WebPDemux(&data);
   if (demuxer == nullptr) return false;
-  const bool sound = WebPDemuxGetI(demuxer, WEBP_FF_FRAME_COUNT) >= 1 &&
-                     WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH) == layout.width &&
-                     WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT) == layout.height;
+  WebPIterator frame{};
+  bool sound = WebPDemuxGetI(demuxer, WEBP_FF_FRAME_COUNT) >= 1 &&
+               WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH) == layout.width &&
+               WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT) == layout.height &&
+               WebPDemuxGetFrame(demuxer, 1, &frame) != 0;
+  if (sound) {
+    sound = frame.x_offset >= 0 && frame.y_offset >= 0 && frame.width > 0 && frame.height > 0 &&
+            unsigned(frame.x_offset) + unsigned(frame.width) <= layout.width &&
+            unsigned(frame.y_offset) + unsigned(frame.height) <= layout.height;
+    layout.first = {unsigned(frame.x_offset), unsigned(frame.y_offset), unsigned(frame.width),
+                    unsigned(frame.height), std::size_t(frame.fragment.bytes - bytes),
+                    frame.fragment.size};
+    WebPDemuxReleaseIterator(&frame);
+  }
   WebPDemuxDelete(demuxer);
   return sound;
 }
