@@ -93,9 +93,8 @@ std::string tiffBytes(const TiffLayout& layout, unsigned width, unsigned height,
         const unsigned from = layout.planar == 2 ? sample : s;
         const std::size_t at = (std::size_t(y) * width + x) * layout.samples + from;
         if (packed) {
-          std::uint16_t value = 0;
-          std::memcpy(&value, samples.data() + at * sampleBytes, sampleBytes);
-          if (sampleBytes == 1) value = static_cast<unsigned char>(samples[at]);
+          std::uint16_t value = static_cast<unsigned char>(samples[at]);
+          if (sampleBytes == 2) std::memcpy(&value, samples.data() + at * 2, 2);
           const std::size_t first = (std::size_t(x) * perTexel + s) * layout.bits;
           for (unsigned b = 0; b < layout.bits; ++b) {
             const std::size_t bit = first + b;
