@@ -1,91 +1,154 @@
-// Test helper: OpenEXR files of scanlines or tiles, written by tinyexr into memory.
+// Test helper: OpenEXR files of scanlines, tiles, levels and parts, written by the OpenEXR library into memory.
 #include "exr_writer.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 
-#include <tinyexr.h>
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfIO.h>
+#include <ImfMultiPartOutputFile.h>
+#include <ImfOutputPart.h>
+#include <ImfPartType.h>
+#include <ImfRgbaFile.h>
+#include <ImfTiledOutputPart.h>
+
+namespace {
+
+class StringStream : public Imf::OStream {
+ public:
+  StringStream() : Imf::OStream("memory") {}
+  void write(const char c[], int n) override {
+    if (bytes.size() < at_ + n) bytes.resize(at_ + n);
+    std::memcpy(&bytes[at_], c, std::size_t(n));
+    at_ += std::uint64_t(n);
+  }
+  std::uint64_t tellp() override { return at_; }
+  void seekp(std::uint64_t at) override { at_ = at; }
+  std::string bytes;
+
+ private:
+  std::uint64_t at_ = 0;
+};
+
+Imf::Header headerOf(unsigned width, unsigned height, const std::string& names,
+                     const ExrOptions& options, const char* partName) {
+  const Imath::Box2i window(Imath::V2i(options.left, options.top),
+                            Imath::V2i(options.left + int(width) - 1, options.top + int(height) - 1));
+  Imf::Header header(window, window, 1, Imath::V2f(0, 0), 1, options.order,
+                     Imf::Compression(options.compression));
+  for (char name : names) header.channels().insert(std::string(1, name), Imf::Channel(options.type));
+  if (options.tileSide != 0) {
+    header.setTileDescription(Imf::TileDescription(options.tileSide, options.tileSide, options.levels));
+  }
+  if (options.secondPart) {
+    header.setName(partName);
+    header.setType(options.tileSide != 0 ? Imf::TILEDIMAGE : Imf::SCANLINEIMAGE);
+  }
+  return header;
+}
+
+// A frame buffer of `samples` as `names`' channels of `options.type`.
+Imf::FrameBuffer frameOf(unsigned width, unsigned height, const std::string& names,
+                         const std::vector<float>& samples, const ExrOptions& options,
+                         std::vector<std::vector<std::uint32_t>>& planes) {
+  const std::size_t texels = std::size_t(width) * height;
+  planes.assign(names.size(), std::vector<std::uint32_t>(texels));
+  Imf::FrameBuffer frame;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    for (std::size_t i = 0; i < texels; ++i) {
+      const float light = samples[i * names.size() + c];
+      if (options.type == Imf::UINT) {
+        planes[c][i] = static_cast<std::uint32_t>(light);
+      } else {
+        std::memcpy(&planes[c][i], &light, 4);
+      }
+    }
+    const Imath::Box2i window(Imath::V2i(options.left, options.top),
+                              Imath::V2i(options.left + int(width) - 1, options.top + int(height) - 1));
+    frame.insert(std::string(1, names[c]),
+                 Imf::Slice::Make(options.type == Imf::UINT ? Imf::UINT : Imf::FLOAT,
+                                  planes[c].data(), window, 4));
+  }
+  return frame;
+}
+
+void writePart(Imf::MultiPartOutputFile& file, int part, unsigned width, unsigned height,
+               const std::string& names, const std::vector<float>& samples,
+               const ExrOptions& options) {
+  std::vector<std::vector<std::uint32_t>> planes;
+  const Imf::FrameBuffer frame = frameOf(width, height, names, samples, options, planes);
+  if (options.tileSide == 0) {
+    Imf::OutputPart out(file, part);
+    out.setFrameBuffer(frame);
+    out.writePixels(int(height));
+    return;
+  }
+  Imf::TiledOutputPart out(file, part);
+  // Every level below the first from samples of a quarter of the first's.
+  std::vector<float> other(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) other[i] = samples[i] / 4;
+  std::vector<std::vector<std::uint32_t>> otherPlanes;
+  const Imf::FrameBuffer otherFrame = frameOf(width, height, names, other, options, otherPlanes);
+  for (int x = 0; x < out.numXLevels(); ++x) {
+    for (int y = 0; y < out.numYLevels(); ++y) {
+      if (!out.isValidLevel(x, y)) continue;
+      out.setFrameBuffer(x == 0 && y == 0 ? frame : otherFrame);
+      out.writeTiles(0, out.numXTiles(x) - 1, 0, out.numYTiles(y) - 1, x, y);
+    }
+  }
+}
+
+}  // namespace
+
+std::string exrFile(unsigned width, unsigned height, const std::string& names,
+                    const std::vector<float>& samples, const ExrOptions& options) {
+  try {
+    StringStream stream;
+    std::vector<Imf::Header> headers = {headerOf(width, height, names, options, "first")};
+    if (options.secondPart) headers.push_back(headerOf(height, width, names, options, "second"));
+    {
+      Imf::MultiPartOutputFile file(stream, headers.data(), int(headers.size()), false, 0);
+      writePart(file, 0, width, height, names, samples, options);
+      if (options.secondPart) {
+        writePart(file, 1, height, width, names, std::vector<float>(samples.size(), 0.125f), options);
+      }
+    }
+    return stream.bytes;
+  } catch (const std::exception&) {
+    return "";
+  }
+}
 
 std::string exrBytes(unsigned width, unsigned height, const std::string& names,
                      const std::vector<float>& samples, bool half, int compression,
                      unsigned tileSide) {
-  std::string sorted = names;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t texels = std::size_t(width) * height, channels = names.size();
-  std::vector<std::vector<float>> planes(channels, std::vector<float>(texels));
-  for (std::size_t c = 0; c < channels; ++c) {
-    const std::size_t from = names.find(sorted[c]);
-    for (std::size_t i = 0; i < texels; ++i) planes[c][i] = samples[i * channels + from];
-  }
-  std::vector<unsigned char*> images;
-  for (auto& plane : planes) images.push_back(reinterpret_cast<unsigned char*>(plane.data()));
-  std::vector<EXRChannelInfo> infos(channels);
-  std::vector<int> given(channels, TINYEXR_PIXELTYPE_FLOAT),
-      stored(channels, half ? TINYEXR_PIXELTYPE_HALF : TINYEXR_PIXELTYPE_FLOAT);
-  for (std::size_t c = 0; c < channels; ++c) {
-    std::memset(&infos[c], 0, sizeof infos[c]);
-    infos[c].name[0] = sorted[c];
-  }
-  EXRImage image;
-  InitEXRImage(&image);
-  image.num_channels = static_cast<int>(channels);
-  // Each tile's samples in rows of the full tile side, as tinyexr reads them.
-  std::vector<EXRTile> tiles;
-  std::vector<std::vector<float>> tilePlanes;
-  std::vector<std::vector<unsigned char*>> tileImages;
-  if (tileSide == 0) {
-    image.images = images.data();
-  } else {
-    const unsigned across = (width + tileSide - 1) / tileSide, down = (height + tileSide - 1) / tileSide;
-    tiles.resize(std::size_t(across) * down);
-    tilePlanes.resize(tiles.size() * channels, std::vector<float>(std::size_t(tileSide) * tileSide));
-    tileImages.resize(tiles.size());
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-      EXRTile& tile = tiles[t];
-      std::memset(&tile, 0, sizeof tile);
-      tile.offset_x = static_cast<int>(t % across);
-      tile.offset_y = static_cast<int>(t / across);
-      tile.width = static_cast<int>(std::min(tileSide, width - tile.offset_x * tileSide));
-      tile.height = static_cast<int>(std::min(tileSide, height - tile.offset_y * tileSide));
-      for (std::size_t c = 0; c < channels; ++c) {
-        std::vector<float>& plane = tilePlanes[t * channels + c];
-        for (int y = 0; y < tile.height; ++y) {
-          for (int x = 0; x < tile.width; ++x) {
-            plane[std::size_t(y) * tileSide + x] =
-                planes[c][(std::size_t(tile.offset_y) * tileSide + y) * width + tile.offset_x * tileSide + x];
-          }
-        }
-        tileImages[t].push_back(reinterpret_cast<unsigned char*>(plane.data()));
-      }
-      tile.images = tileImages[t].data();
+  ExrOptions options;
+  options.type = half ? Imf::HALF : Imf::FLOAT;
+  options.compression = compression;
+  options.tileSide = tileSide;
+  return exrFile(width, height, names, samples, options);
+}
+
+std::string lumaChromaExrFile(unsigned width, unsigned height, const std::vector<float>& rgba,
+                              bool alpha) {
+  try {
+    std::vector<Imf::Rgba> texels(std::size_t(width) * height);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+      texels[i] = Imf::Rgba(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
     }
-    image.tiles = tiles.data();
-    image.num_tiles = static_cast<int>(tiles.size());
+    StringStream stream;
+    {
+      Imf::Header header(int(width), int(height));
+      header.compression() = Imf::ZIP_COMPRESSION;
+      Imf::RgbaOutputFile file(stream, header, alpha ? Imf::WRITE_YCA : Imf::WRITE_YC, 0);
+      file.setFrameBuffer(texels.data(), 1, width);
+      file.writePixels(int(height));
+    }
+    return stream.bytes;
+  } catch (const std::exception&) {
+    return "";
   }
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  EXRHeader header;
-  InitEXRHeader(&header);
-  header.num_channels = static_cast<int>(channels);
-  header.channels = infos.data();
-  header.pixel_types = given.data();
-  header.requested_pixel_types = stored.data();
-  header.compression_type = compression;
-  if (tileSide != 0) {
-    header.tiled = 1;
-    header.tile_size_x = header.tile_size_y = static_cast<int>(tileSide);
-    header.tile_level_mode = TINYEXR_TILE_ONE_LEVEL;
-    // tinyexr counts the tiles from the windows, not from the image.
-    header.data_window = {0, 0, static_cast<int>(width) - 1, static_cast<int>(height) - 1};
-    header.display_window = header.data_window;
-  }
-  unsigned char* memory = nullptr;
-  const char* error = nullptr;
-  const std::size_t size = SaveEXRImageToMemory(&image, &header, &memory, &error);
-  if (error != nullptr) FreeEXRErrorMessage(error);
-  std::string bytes;
-  if (size > 0 && memory != nullptr) bytes.assign(reinterpret_cast<const char*>(memory), size);
-  std::free(memory);
-  return bytes;
 }

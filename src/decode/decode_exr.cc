@@ -1,163 +1,217 @@
-// OpenEXR files decoded through tinyexr: linear light, premultiplied by alpha, shown as an image viewer shows it.
+// OpenEXR files decoded through the OpenEXR library a band of rows at a time: linear light, premultiplied by alpha, shown as an image viewer shows it.
 #include "decode/decode_exr.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfIO.h>
+#include <ImfInputFile.h>
+#include <ImfRgbaFile.h>
+#include <Iex.h>
+#include <OpenEXRConfig.h>
+
 #include "decode/narrow_texels.h"
-#include "format/exr_header.h"
 #include "format/half_float.h"
 #include "image/linear_light.h"
 
 namespace {
 
-// An image as tinyexr loads it, freed with its holder once it loaded:
-// a load that fails has freed what it allocated, and left the pointers.
-struct ExrImage {
-  EXRImage image;
-  bool loaded = false;
-  ExrImage() { InitEXRImage(&image); }
-  ~ExrImage() {
-    if (loaded) FreeEXRImage(&image);
-  }
-  ExrImage(const ExrImage&) = delete;
-  ExrImage& operator=(const ExrImage&) = delete;
-};
+// The file as the library reads it: from memory, each read within the
+// bytes (the library's own reads are bounded by nothing else).
+class MemoryStream : public Imf::IStream {
+ public:
+  MemoryStream(const unsigned char* bytes, std::size_t size)
+      : Imf::IStream("OpenEXR file"), bytes_(bytes), size_(size) {}
 
-// Where each of R, G, B and A is among a file's channels, -1 for none;
-// grey is its one channel, whatever its name.
-struct ChannelPlaces {
-  int of[4] = {-1, -1, -1, -1};
-};
-
-ChannelPlaces placesOf(const EXRHeader& header, const ExrLayout& layout) {
-  ChannelPlaces places;
-  if (layout.grey) {
-    for (int& place : places.of) place = 0;
-    places.of[3] = -1;
-    return places;
+  bool isMemoryMapped() const override { return true; }
+  bool read(char c[], int n) override {
+    std::memcpy(c, take(n), std::size_t(n));
+    return at_ < size_;
   }
-  static const char* const NAMES[4] = {"R", "G", "B", "A"};
-  for (int c = 0; c < header.num_channels; ++c) {
-    for (int k = 0; k < 4; ++k) {
-      if (std::strcmp(header.channels[c].name, NAMES[k]) == 0) places.of[k] = c;
+  char* readMemoryMapped(int n) override {
+    // The library reads what it is given and does not write there.
+    return const_cast<char*>(reinterpret_cast<const char*>(take(n)));
+  }
+  std::uint64_t tellg() override { return at_; }
+  void seekg(std::uint64_t at) override { at_ = at; }
+#if OPENEXR_VERSION_MAJOR > 3 || (OPENEXR_VERSION_MAJOR == 3 && OPENEXR_VERSION_MINOR >= 2)
+  // From 3.2 the library asks for the size, and reads without seeking.
+  std::int64_t size() override { return std::int64_t(size_); }
+  bool isStatelessRead() const override { return true; }
+  std::int64_t read(void* into, std::uint64_t count, std::uint64_t at) override {
+    if (at >= size_) return 0;
+    const std::uint64_t given = std::min<std::uint64_t>(count, size_ - at);
+    std::memcpy(into, bytes_ + at, given);
+    return std::int64_t(given);
+  }
+#endif
+
+ private:
+  const unsigned char* take(int n) {
+    if (n < 0 || at_ > size_ || std::uint64_t(n) > size_ - at_) {
+      throw Iex::InputExc("Read past the end of the file.");
     }
+    const unsigned char* from = bytes_ + at_;
+    at_ += std::uint64_t(n);
+    return from;
   }
-  return places;
+
+  const unsigned char* bytes_;
+  std::uint64_t size_;
+  std::uint64_t at_ = 0;
+};
+
+// Bands no taller than a chunk of DWAB's, the tallest of the compressions.
+const unsigned MOST_BAND_ROWS = 256;
+
+unsigned bandRowsOf(const ExrLayout& layout) {
+  return std::max(1u, std::min({layout.chunkRows, MOST_BAND_ROWS, layout.height}));
 }
 
-// The light of sample `index` of a plane of samples of tinyexr's type `type`.
-float sampleOf(const unsigned char* plane, int type, std::size_t index) {
-  if (type == TINYEXR_PIXELTYPE_HALF) {
-    std::uint16_t half;
-    std::memcpy(&half, plane + index * 2, 2);
-    return floatOfHalf(half);
-  }
-  if (type == TINYEXR_PIXELTYPE_UINT) {  // the whole range of 32 bits is 0 to 1, as TIFF's
-    std::uint32_t whole;
-    std::memcpy(&whole, plane + index * 4, 4);
-    return static_cast<float>(whole / 4294967295.0);
-  }
-  float value;
-  std::memcpy(&value, plane + index * 4, 4);
-  return value;
-}
-
-// Writes the texel shown for sample `index` of the planes `planes` (one
-// for each of the file's channels) at `out`.
-void showTexel(const EXRHeader& header, const ChannelPlaces& places, unsigned char* const* planes,
-               std::size_t index, unsigned char* out) {
-  float light[4] = {0, 0, 0, 1};
-  for (int k = 0; k < 4; ++k) {
-    const int c = places.of[k];
-    if (c >= 0) light[k] = sampleOf(planes[c], header.pixel_types[c], index);
-  }
+// Writes the texel shown for light `light` (R, G, B and alpha) at `out`.
+void showTexel(const float light[4], unsigned char* out) {
   const double alpha = light[3];
   for (int k = 0; k < 3; ++k) out[k] = alpha > 0 ? srgbOfLinear(light[k] / alpha) : 0;
   out[3] = eightBitAlpha(alpha);
 }
 
-}  // namespace
+// One channel's samples of a band, of the type the file stores them in.
+struct BandPlane {
+  Imf::PixelType type = Imf::HALF;
+  std::vector<unsigned char> samples;
 
-bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-               RgbaImage& image) {
-  ExrHeader parsed(bytes, size);
-  if (!parsed.parsed()) return false;
-  EXRHeader& header = parsed.get();
-  // Each sample stays of its stored type: tinyexr's float RGBA of the
-  // whole image would take 16 bytes a texel, four times the texels'.
-  for (int c = 0; c < header.num_channels; ++c) {
-    header.requested_pixel_types[c] = header.pixel_types[c];
+  std::size_t sampleBytes() const { return type == Imf::HALF ? 2 : 4; }
+  // The light of sample `index`; 32-bit unsigned samples span 0 to 1, as TIFF's do.
+  float light(std::size_t index) const {
+    const unsigned char* at = samples.data() + index * sampleBytes();
+    if (type == Imf::HALF) {
+      std::uint16_t half;
+      std::memcpy(&half, at, 2);
+      return floatOfHalf(half);
+    }
+    if (type == Imf::UINT) {
+      std::uint32_t whole;
+      std::memcpy(&whole, at, 4);
+      return static_cast<float>(whole / 4294967295.0);
+    }
+    float value;
+    std::memcpy(&value, at, 4);
+    return value;
   }
-  ExrImage loaded;
-  const char* error = nullptr;
-  int result = TINYEXR_ERROR_INVALID_DATA;
-  try {
-    result = LoadEXRImageFromMemory(&loaded.image, &header, bytes, size, &error);
-  } catch (const std::exception&) {
-    // tinyexr's checked vector reads throw where it misreads a file; what
-    // it allocated before stays.
+};
+
+// The channels shown as R, G, B and A, each read into a plane of the band
+// (grey into the first, which shows in all three colours).
+bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
+                  unsigned char* texels, DecodedRows* rows) {
+  MemoryStream stream(bytes, size);
+  Imf::InputFile file(stream, 0);  // on this thread
+  const Imath::Box2i window = file.header().dataWindow();
+  if (std::int64_t(window.max.x) - window.min.x + 1 != layout.width ||
+      std::int64_t(window.max.y) - window.min.y + 1 != layout.height) {
     return false;
   }
-  if (error != nullptr) FreeEXRErrorMessage(error);
-  loaded.loaded = result == TINYEXR_SUCCESS;
-  const EXRImage& exr = loaded.image;
-  if (result != TINYEXR_SUCCESS || exr.width != int(layout.width) ||
-      exr.height != int(layout.height) || exr.num_channels != header.num_channels) {
-    return false;
+  const char* names[4] = {"R", "G", "B", "A"};
+  if (layout.shown == ExrShown::Grey) names[0] = names[1] = names[2] = layout.grey.c_str();
+  if (!layout.alpha) names[3] = nullptr;
+  const unsigned band = bandRowsOf(layout);
+  const std::size_t width = layout.width;
+  BandPlane planes[4];
+  int planeOf[4] = {0, 1, 2, 3};  // grey's three colours share one plane
+  for (int k = 0; k < 4; ++k) {
+    if (names[k] == nullptr) continue;
+    if (k > 0 && names[k] == names[0]) {
+      planeOf[k] = 0;
+      continue;
+    }
+    const Imf::Channel* channel = file.header().channels().findChannel(names[k]);
+    if (channel == nullptr) return false;
+    planes[k].type = channel->type;
+    planes[k].samples.resize(std::size_t(band) * width * planes[k].sampleBytes());
   }
-  const ChannelPlaces places = placesOf(header, layout);
-  image.width = layout.width;
-  image.height = layout.height;
-  image.texels.resize(std::size_t(image.width) * image.height * 4);
-  unsigned char* texels = image.texels.data();
-  // Each chunk names its own rows, and the line order only says how the
-  // chunks follow one another in the file, but tinyexr turns the rows of
-  // every other order upside down: the whole image's, or each tile's within
-  // the tile's full height. Here they are read back from where it put them.
-  const bool turned = header.line_order != 0;
-  if (!header.tiled) {
-    if (exr.images == nullptr) return false;
-    for (std::size_t y = 0; y < image.height; ++y) {
-      const std::size_t from = (turned ? image.height - 1 - y : y) * image.width;
-      for (std::size_t x = 0; x < image.width; ++x) {
-        showTexel(header, places, exr.images, from + x, texels + (y * image.width + x) * 4);
+  for (unsigned top = 0; top < layout.height; top += band) {
+    const unsigned count = std::min(band, layout.height - top);
+    Imf::FrameBuffer frame;
+    for (int k = 0; k < 4; ++k) {
+      if (names[k] == nullptr || planeOf[k] != k) continue;
+      // A chunk the library skips leaves zeros, the same on every run.
+      std::fill(planes[k].samples.begin(), planes[k].samples.end(), 0);
+      frame.insert(names[k], Imf::Slice::Make(planes[k].type, planes[k].samples.data(),
+                                              Imath::V2i(window.min.x, window.min.y + int(top)),
+                                              std::int64_t(width), std::int64_t(count),
+                                              planes[k].sampleBytes()));
+    }
+    file.setFrameBuffer(frame);
+    file.readPixels(window.min.y + int(top), window.min.y + int(top + count - 1));
+    for (std::size_t i = 0; i < std::size_t(count) * width; ++i) {
+      float light[4] = {0, 0, 0, 1};
+      for (int k = 0; k < 4; ++k) {
+        if (names[k] != nullptr) light[k] = planes[planeOf[k]].light(i);
       }
+      showTexel(light, texels + (std::size_t(top) * width + i) * 4);
     }
-    return true;
-  }
-  // A tile's samples lie in rows of the full tile width, its own narrower
-  // at the right and bottom edges. Every texel must come from one tile.
-  if (exr.tiles == nullptr || header.tile_size_x < 1 || header.tile_size_y < 1) return false;
-  const std::size_t tileWidth = std::size_t(header.tile_size_x);
-  const std::size_t tileHeight = std::size_t(header.tile_size_y);
-  const std::size_t across = (image.width + tileWidth - 1) / tileWidth;
-  const std::size_t down = (image.height + tileHeight - 1) / tileHeight;
-  if (exr.num_tiles < 0 || std::size_t(exr.num_tiles) != across * down) return false;
-  std::vector<bool> filled(across * down, false);
-  for (int t = 0; t < exr.num_tiles; ++t) {
-    const EXRTile& tile = exr.tiles[t];
-    if (tile.images == nullptr || tile.offset_x < 0 || tile.offset_y < 0 ||
-        std::size_t(tile.offset_x) >= across || std::size_t(tile.offset_y) >= down) {
-      return false;
-    }
-    const std::size_t left = std::size_t(tile.offset_x) * tileWidth;
-    const std::size_t top = std::size_t(tile.offset_y) * tileHeight;
-    const std::size_t width = std::min(tileWidth, image.width - left);
-    const std::size_t height = std::min(tileHeight, image.height - top);
-    const std::size_t place = std::size_t(tile.offset_y) * across + std::size_t(tile.offset_x);
-    if (filled[place] || tile.width != int(width) || tile.height != int(height)) return false;
-    filled[place] = true;
-    for (std::size_t y = 0; y < height; ++y) {
-      const std::size_t from = (turned ? tileHeight - 1 - y : y) * tileWidth;
-      for (std::size_t x = 0; x < width; ++x) {
-        showTexel(header, places, tile.images, from + x,
-                  texels + ((top + y) * image.width + left + x) * 4);
-      }
-    }
+    if (rows != nullptr) rows->rowsDecoded(top + count);
   }
   return true;
+}
+
+// Luminance and chroma, made RGB by the library's RGBA interface.
+bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
+                    unsigned char* texels, DecodedRows* rows) {
+  MemoryStream stream(bytes, size);
+  Imf::RgbaInputFile file(stream, 0);
+  const Imath::Box2i window = file.dataWindow();
+  if (std::int64_t(window.max.x) - window.min.x + 1 != layout.width ||
+      std::int64_t(window.max.y) - window.min.y + 1 != layout.height) {
+    return false;
+  }
+  const unsigned band = bandRowsOf(layout);
+  const std::size_t width = layout.width;
+  std::vector<Imf::Rgba> samples(std::size_t(band) * width);
+  for (unsigned top = 0; top < layout.height; top += band) {
+    const unsigned count = std::min(band, layout.height - top);
+    std::fill(samples.begin(), samples.end(), Imf::Rgba(0, 0, 0, 0));
+    // The interface takes where texel (0, 0) would be: the band's origin
+    // moved back by the window's corner, without forming the pointer.
+    const std::intptr_t origin = reinterpret_cast<std::intptr_t>(samples.data()) -
+                                 (std::intptr_t(window.min.y + int(top)) * std::intptr_t(width) +
+                                  window.min.x) * std::intptr_t(sizeof(Imf::Rgba));
+    file.setFrameBuffer(reinterpret_cast<Imf::Rgba*>(origin), 1, width);
+    file.readPixels(window.min.y + int(top), window.min.y + int(top + count - 1));
+    for (std::size_t i = 0; i < std::size_t(count) * width; ++i) {
+      const Imf::Rgba& texel = samples[i];
+      const float light[4] = {floatOfHalf(texel.r.bits()), floatOfHalf(texel.g.bits()),
+                              floatOfHalf(texel.b.bits()),
+                              layout.alpha ? floatOfHalf(texel.a.bits()) : 1.0f};
+      showTexel(light, texels + (std::size_t(top) * width + i) * 4);
+    }
+    if (rows != nullptr) rows->rowsDecoded(top + count);
+  }
+  return true;
+}
+
+}  // namespace
+
+OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
+                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows) {
+  return decodeRowsInto(layout.width, layout.height, ByteLayout(), texels, view, rows,
+                        [&](unsigned char* into) {
+                          try {
+                            return layout.shown == ExrShown::LumaChroma
+                                       ? readLumaChroma(bytes, size, layout, into, rows)
+                                       : readChannels(bytes, size, layout, into, rows);
+                          } catch (const std::bad_alloc&) {
+                            throw;
+                          } catch (const std::exception&) {
+                            // The library throws on every file it cannot read.
+                            return false;
+                          }
+                        });
 }

@@ -169,7 +169,11 @@ const std::vector<ImageFormat> FORMATS = {
     {ImageType::Exr, "OpenEXR",
      [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x76\x2F\x31\x01", 4); }, {},
      checkedAs<ExrLayout, checkExr>,
-     decodedWhole<ExrLayout, decodeExr>,
+     [](const DecodeCall& c, LoadedImage& loaded) {
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeExr(c.bytes, c.size, c.checked.as<ExrLayout>(), loaded.texels, face, c.rows);
+       });
+     },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Webp, "WebP",
      [](const unsigned char* b, std::size_t n) {

@@ -1,17 +1,36 @@
-// The layout of an OpenEXR file as its check reads it through tinyexr: the size of its data window; the OpenEXR check.
+// The layout of an OpenEXR file as its check reads it: the first part's size and the channels it is shown from; the OpenEXR check, OpenEXR's guard.
 #ifndef VSC2DDS_FORMAT_EXR_LAYOUT_H_
 #define VSC2DDS_FORMAT_EXR_LAYOUT_H_
 
 #include <cstddef>
+#include <string>
 
-struct ExrLayout {
-  unsigned width = 0;  // of the data window
-  unsigned height = 0;
-  bool grey = false;  // one channel, whatever its name
+// How the texels come from the first part's channels.
+enum class ExrShown {
+  Rgb,          // R, G and B, and A where there is one
+  Grey,         // the channel `grey` in all three colours, and A where there is one
+  LumaChroma,   // Y, RY and BY (and A), made RGB by the library
 };
 
-// Returns true for a well-formed OpenEXR file, with what its check read
-// (checkImage applies it).
+struct ExrLayout {
+  unsigned width = 0;  // of the first part's data window
+  unsigned height = 0;
+  ExrShown shown = ExrShown::Rgb;
+  std::string grey;     // the channel of a grey image: Y, or the only one
+  bool alpha = false;   // there is an A channel
+  // The rows that one chunk of the first part holds: the scanlines of
+  // its compression, or the tiles' height.
+  unsigned chunkRows = 1;
+};
+
+// Returns true for an OpenEXR file the library can be given: the magic
+// number, version 2 and flags it knows; every header's attributes, each
+// within the file; in every part a data window, a compression the library
+// reads, tiles of sides whose samples the file's bytes can make, and a
+// table of chunk offsets that fits in the file; a first part of flat
+// (not deep) samples with channels it can show (ExrShown) sampled at every
+// texel (but RY and BY), sides that pass sidesFit, and no more sample bytes
+// than the file can code (declaredFits). `layout` gets what it read.
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_EXR_LAYOUT_H_
