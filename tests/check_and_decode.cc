@@ -13,6 +13,10 @@ bool checkAndDecode(const std::string& name, const std::string& file, ImageType 
   }
   LoadedImage loaded;
   const OwnDecode own = imageFormatOf(type)->decode({bytes, file.size(), checked, false, nullptr}, loaded);
+  // A whole level, or one decoded row by row into the loaded texels.
   if (!loaded.decoded.empty()) image = std::move(loaded.decoded[0]);
-  return own == OwnDecode::Decoded && loaded.decoded.size() == 1;
+  if (loaded.decoded.empty() && loaded.faces.size() == 1) {
+    readRows(loaded.faces[0], 0, loaded.faces[0].height, image);
+  }
+  return own == OwnDecode::Decoded && loaded.decoded.size() + loaded.faces.size() == 1;
 }

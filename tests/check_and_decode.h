@@ -8,8 +8,8 @@
 #include "image/rgba_image.h"
 
 // Returns true when `file`, named `name`, is taken for a file of `type`,
-// passes its check and decodes whole by the tool into `image`, which then
-// holds what the decode left there either way.
+// passes its check and is decoded by the tool, whole or row by row, into
+// `image`, which then holds what the decode left there either way.
 bool checkAndDecode(const std::string& name, const std::string& file, ImageType type,
                     RgbaImage& image);
 

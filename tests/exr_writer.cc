@@ -5,14 +5,17 @@
 #include <cstring>
 #include <exception>
 
+#include <half.h>
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfIO.h>
 #include <ImfMultiPartOutputFile.h>
+#include <ImfOutputFile.h>
 #include <ImfOutputPart.h>
 #include <ImfPartType.h>
 #include <ImfRgbaFile.h>
+#include <ImfTiledOutputFile.h>
 #include <ImfTiledOutputPart.h>
 
 namespace {
@@ -50,7 +53,9 @@ Imf::Header headerOf(unsigned width, unsigned height, const std::string& names,
   return header;
 }
 
-// A frame buffer of `samples` as `names`' channels of `options.type`.
+// A frame buffer of `samples` as `names`' channels of `options.type`, in
+// `planes` of 4 bytes a sample (a half in the first two), as the library
+// converts none.
 Imf::FrameBuffer frameOf(unsigned width, unsigned height, const std::string& names,
                          const std::vector<float>& samples, const ExrOptions& options,
                          std::vector<std::vector<std::uint32_t>>& planes) {
@@ -62,6 +67,9 @@ Imf::FrameBuffer frameOf(unsigned width, unsigned height, const std::string& nam
       const float light = samples[i * names.size() + c];
       if (options.type == Imf::UINT) {
         planes[c][i] = static_cast<std::uint32_t>(light);
+      } else if (options.type == Imf::HALF) {
+        const std::uint16_t bits = half(light).bits();
+        std::memcpy(&planes[c][i], &bits, 2);
       } else {
         std::memcpy(&planes[c][i], &light, 4);
       }
@@ -69,35 +77,55 @@ Imf::FrameBuffer frameOf(unsigned width, unsigned height, const std::string& nam
     const Imath::Box2i window(Imath::V2i(options.left, options.top),
                               Imath::V2i(options.left + int(width) - 1, options.top + int(height) - 1));
     frame.insert(std::string(1, names[c]),
-                 Imf::Slice::Make(options.type == Imf::UINT ? Imf::UINT : Imf::FLOAT,
-                                  planes[c].data(), window, 4));
+                 Imf::Slice::Make(options.type, planes[c].data(), window, 4));
   }
   return frame;
 }
 
-void writePart(Imf::MultiPartOutputFile& file, int part, unsigned width, unsigned height,
-               const std::string& names, const std::vector<float>& samples,
-               const ExrOptions& options) {
-  std::vector<std::vector<std::uint32_t>> planes;
-  const Imf::FrameBuffer frame = frameOf(width, height, names, samples, options, planes);
-  if (options.tileSide == 0) {
-    Imf::OutputPart out(file, part);
-    out.setFrameBuffer(frame);
-    out.writePixels(int(height));
-    return;
-  }
-  Imf::TiledOutputPart out(file, part);
-  // Every level below the first from samples of a quarter of the first's.
-  std::vector<float> other(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) other[i] = samples[i] / 4;
-  std::vector<std::vector<std::uint32_t>> otherPlanes;
-  const Imf::FrameBuffer otherFrame = frameOf(width, height, names, other, options, otherPlanes);
+template <typename Scanlines>
+void writeScanlines(Scanlines& out, const Imf::FrameBuffer& frame, unsigned height) {
+  out.setFrameBuffer(frame);
+  out.writePixels(int(height));
+}
+
+// Every level below the first from samples of a quarter of the first's.
+template <typename Tiles>
+void writeTiles(Tiles& out, const Imf::FrameBuffer& frame, const Imf::FrameBuffer& others) {
   for (int x = 0; x < out.numXLevels(); ++x) {
     for (int y = 0; y < out.numYLevels(); ++y) {
       if (!out.isValidLevel(x, y)) continue;
-      out.setFrameBuffer(x == 0 && y == 0 ? frame : otherFrame);
+      out.setFrameBuffer(x == 0 && y == 0 ? frame : others);
       out.writeTiles(0, out.numXTiles(x) - 1, 0, out.numYTiles(y) - 1, x, y);
     }
+  }
+}
+
+// Writes part `part` of `file`, or where it is null the one part of the
+// file `header` describes into `stream`.
+void writePart(Imf::OStream& stream, const Imf::Header& header, Imf::MultiPartOutputFile* file,
+               int part, unsigned width, unsigned height, const std::string& names,
+               const std::vector<float>& samples, const ExrOptions& options) {
+  std::vector<std::vector<std::uint32_t>> planes, otherPlanes;
+  const Imf::FrameBuffer frame = frameOf(width, height, names, samples, options, planes);
+  if (options.tileSide == 0) {
+    if (file != nullptr) {
+      Imf::OutputPart out(*file, part);
+      writeScanlines(out, frame, height);
+    } else {
+      Imf::OutputFile out(stream, header, 0);
+      writeScanlines(out, frame, height);
+    }
+    return;
+  }
+  std::vector<float> quarter(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) quarter[i] = samples[i] / 4;
+  const Imf::FrameBuffer others = frameOf(width, height, names, quarter, options, otherPlanes);
+  if (file != nullptr) {
+    Imf::TiledOutputPart out(*file, part);
+    writeTiles(out, frame, others);
+  } else {
+    Imf::TiledOutputFile out(stream, header, 0);
+    writeTiles(out, frame, others);
   }
 }
 
@@ -107,14 +135,17 @@ std::string exrFile(unsigned width, unsigned height, const std::string& names,
                     const std::vector<float>& samples, const ExrOptions& options) {
   try {
     StringStream stream;
-    std::vector<Imf::Header> headers = {headerOf(width, height, names, options, "first")};
-    if (options.secondPart) headers.push_back(headerOf(height, width, names, options, "second"));
+    const Imf::Header first = headerOf(width, height, names, options, "first");
+    if (!options.secondPart) {
+      writePart(stream, first, nullptr, 0, width, height, names, samples, options);
+      return stream.bytes;
+    }
+    const Imf::Header headers[] = {first, headerOf(width, height, names, options, "second")};
     {
-      Imf::MultiPartOutputFile file(stream, headers.data(), int(headers.size()), false, 0);
-      writePart(file, 0, width, height, names, samples, options);
-      if (options.secondPart) {
-        writePart(file, 1, height, width, names, std::vector<float>(samples.size(), 0.125f), options);
-      }
+      Imf::MultiPartOutputFile file(stream, headers, 2, false, 0);
+      writePart(stream, headers[0], &file, 0, width, height, names, samples, options);
+      writePart(stream, headers[1], &file, 1, width, height, names,
+                std::vector<float>(samples.size(), 0.125f), options);
     }
     return stream.bytes;
   } catch (const std::exception&) {
@@ -141,7 +172,7 @@ std::string lumaChromaExrFile(unsigned width, unsigned height, const std::vector
     }
     StringStream stream;
     {
-      Imf::Header header(int(width), int(height));
+      Imf::Header header{int(width), int(height)};
       header.compression() = Imf::ZIP_COMPRESSION;
       Imf::RgbaOutputFile file(stream, header, alpha ? Imf::WRITE_YCA : Imf::WRITE_YC, 0);
       file.setFrameBuffer(texels.data(), 1, width);

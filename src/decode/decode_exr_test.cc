@@ -1,19 +1,17 @@
-// Tests of the OpenEXR check and decode through tinyexr: files written here of every compression, premultiplied colour, grey, and damaged files refused.
+// Tests of the OpenEXR check and decode: files written here by the library in every compression, tiles, levels, parts and line orders, premultiplied colour, grey, luminance and chroma, and damaged files refused.
 #include "decode/decode_exr.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <tinyexr.h>
-
 #include "check_and_decode.h"
 #include "exr_writer.h"
 #include "format/byte_view.h"
+#include "byte_writer.h"
 
 namespace {
 
@@ -21,16 +19,29 @@ bool decode(const std::string& file, RgbaImage& image) {
   return checkAndDecode("x.exr", file, ImageType::Exr, image);
 }
 
-// Light 1.0, 0.5 and 4.0, and half white at half alpha, premultiplied.
-const std::vector<float> RGBA = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 4, 0, 0, 1, 0.25f, 0.25f, 0.25f, 0.5f};
-const std::vector<unsigned> SHOWN = {255, 255, 255, 255, 188, 188, 188, 255,
-                                     255, 0, 0, 255, 188, 188, 188, 128};
-
 bool checks(const std::string& file) {
   CheckedImage checked;
   return checkImage(ImageType::Exr, reinterpret_cast<const unsigned char*>(file.data()), file.size(),
                     checked);
 }
+
+// Light 1.0, 0.5 and 4.0, and half white at half alpha, premultiplied.
+const std::vector<float> RGBA = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 4, 0, 0, 1, 0.25f, 0.25f, 0.25f, 0.5f};
+const std::vector<unsigned> SHOWN = {255, 255, 255, 255, 188, 188, 188, 255,
+                                     255, 0, 0, 255, 188, 188, 188, 128};
+
+std::vector<unsigned> texelsOf(const RgbaImage& image) {
+  return std::vector<unsigned>(image.texels.begin(), image.texels.end());
+}
+
+// OpenEXR's numbers of its compressions, and whether each keeps halves.
+const struct {
+  int number;
+  const char* name;
+  bool lossless;
+} COMPRESSIONS[] = {{0, "none", true},  {1, "RLE", true},   {2, "ZIPS", true}, {3, "ZIP", true},
+                    {4, "PIZ", true},   {5, "PXR24", true}, {6, "B44", false}, {7, "B44A", false},
+                    {8, "DWAA", false}, {9, "DWAB", false}};
 
 // `file` with a "type" attribute of `type` first among its attributes: the
 // header grows, so its chunks' offsets no longer hold, but the header is
@@ -41,38 +52,82 @@ std::string withType(const std::string& file, const std::string& type) {
   return file.substr(0, 8) + attribute + type + file.substr(8);
 }
 
+// Where the value of attribute `name` of type `type` begins in `file`.
+std::size_t valueAt(const std::string& file, const std::string& name, const std::string& type) {
+  const std::string key = name + '\0' + type + '\0';
+  const std::size_t at = file.find(key);
+  return at == std::string::npos ? std::string::npos : at + key.size() + 4;
+}
+
 }  // namespace
 
 TEST(DecodeExrTest, EveryCompressionGivesItsLightAsSrgb) {
-  for (int compression : {TINYEXR_COMPRESSIONTYPE_NONE, TINYEXR_COMPRESSIONTYPE_RLE,
-                          TINYEXR_COMPRESSIONTYPE_ZIPS, TINYEXR_COMPRESSIONTYPE_ZIP,
-                          TINYEXR_COMPRESSIONTYPE_PIZ}) {
+  for (const auto& compression : COMPRESSIONS) {
     for (bool half : {true, false}) {
+      const std::string name = std::string(compression.name) + (half ? ", half" : ", float");
       RgbaImage image;
-      ASSERT_TRUE(decode(exrBytes(2, 2, "RGBA", RGBA, half, compression), image))
-          << "compression " << compression << (half ? ", half" : ", float");
-      EXPECT_EQ(std::vector<unsigned>(image.texels.begin(), image.texels.end()), SHOWN)
-          << "compression " << compression << (half ? ", half" : ", float");
+      ASSERT_TRUE(decode(exrBytes(2, 2, "RGBA", RGBA, half, compression.number), image)) << name;
+      // PXR24 keeps halves but rounds floats to 24 bits; the lossy ones
+      // keep these lights within a step of 8 bits.
+      const std::vector<unsigned> texels = texelsOf(image);
+      for (std::size_t i = 0; i < texels.size(); ++i) {
+        const int off = int(texels[i]) - int(SHOWN[i]);
+        if (compression.lossless && (half || compression.number != 5)) {
+          EXPECT_EQ(off, 0) << name << ", sample " << i;
+        } else {
+          EXPECT_LE(std::abs(off), 2) << name << ", sample " << i;
+        }
+      }
     }
   }
-  // One channel is grey, opaque.
-  RgbaImage grey;
-  ASSERT_TRUE(decode(exrBytes(2, 1, "Y", {0.5f, 0}, true, TINYEXR_COMPRESSIONTYPE_ZIP), grey));
-  EXPECT_EQ(std::vector<unsigned>(grey.texels.begin(), grey.texels.end()),
-            (std::vector<unsigned>{188, 188, 188, 255, 0, 0, 0, 255}));
+}
+
+TEST(DecodeExrTest, GreyAndLuminanceChromaShowAsRgb) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<unsigned> shown;
+  } cases[] = {
+      {"one channel, opaque", exrBytes(2, 1, "Z", {0.5f, 0}, true, 3), {188, 188, 188, 255, 0, 0, 0, 255}},
+      {"Y and A", exrBytes(2, 1, "YA", {0.5f, 1, 0.125f, 0.25f}, true, 3),
+       {188, 188, 188, 255, 188, 188, 188, 64}},
+      {"Y beside other channels", exrBytes(2, 1, "YZ", {0.5f, 9, 0, 9}, true, 3),
+       {188, 188, 188, 255, 0, 0, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    RgbaImage image;
+    ASSERT_TRUE(decode(c.file, image)) << c.name;
+    EXPECT_EQ(texelsOf(image), c.shown) << c.name;
+  }
+  // Chroma is stored at a quarter of the texels, so a flat colour keeps
+  // its light within a step; alpha is stored whole.
+  for (bool alpha : {false, true}) {
+    std::vector<float> rgba;
+    for (int i = 0; i < 6 * 4; ++i) rgba.insert(rgba.end(), {0.5f * 0.5f, 0.2f * 0.5f, 0.05f * 0.5f, 0.5f});
+    if (!alpha) {
+      for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 1 : rgba[i] * 2;
+    }
+    RgbaImage image;
+    ASSERT_TRUE(decode(lumaChromaExrFile(6, 4, rgba, alpha), image)) << alpha;
+    for (std::size_t i = 0; i < image.texels.size(); i += 4) {
+      EXPECT_NEAR(image.texels[i], 188, 2) << alpha << ", texel " << i / 4;
+      EXPECT_NEAR(image.texels[i + 1], 124, 2) << alpha << ", texel " << i / 4;
+      EXPECT_NEAR(image.texels[i + 2], 63, 3) << alpha << ", texel " << i / 4;
+      EXPECT_EQ(image.texels[i + 3], alpha ? 128 : 255) << alpha << ", texel " << i / 4;
+    }
+  }
 }
 
 // `file` with its lineOrder attribute `order`: 1 decreasing Y, 2 random
 // (tiles only). The chunks' order in the file is free; each names its place.
 std::string withLineOrder(std::string file, char order) {
-  const std::string name("lineOrder\0lineOrder\0", 20);
-  const std::size_t at = file.find(name);
+  const std::size_t at = valueAt(file, "lineOrder", "lineOrder");
   if (at == std::string::npos) return "";
-  file[at + name.size() + 4] = order;
+  file[at] = order;
   return file;
 }
 
-TEST(DecodeExrTest, TilesAndEveryLineOrderGiveTheTexelsOfScanlines) {
+TEST(DecodeExrTest, TilesLevelsPartsAndLineOrdersGiveTheTexelsOfScanlines) {
   // 5x19 in tiles of 2: the right column and the bottom row of tiles are
   // cut; ZIP's chunks of 16 lines leave a short last one.
   const unsigned width = 5, height = 19;
@@ -82,20 +137,32 @@ TEST(DecodeExrTest, TilesAndEveryLineOrderGiveTheTexelsOfScanlines) {
     for (float light : {i / 94.0f, 1 - i / 94.0f, i % 3 / 2.0f}) samples.push_back(light * alpha);
     samples.push_back(alpha);
   }
-  for (int compression : {TINYEXR_COMPRESSIONTYPE_NONE, TINYEXR_COMPRESSIONTYPE_ZIP,
-                          TINYEXR_COMPRESSIONTYPE_PIZ}) {
-    const std::string lines = exrBytes(width, height, "RGBA", samples, true, compression);
-    const std::string tiles = exrBytes(width, height, "RGBA", samples, true, compression, 2);
+  for (int compression : {0, 3, 4, 9}) {
+    ExrOptions options;
+    options.compression = compression;
+    const std::string lines = exrFile(width, height, "RGBA", samples, options);
     RgbaImage expected;
     ASSERT_TRUE(decode(lines, expected)) << "compression " << compression;
+    const auto with = [&](void (*change)(ExrOptions&)) {
+      ExrOptions changed = options;
+      change(changed);
+      return exrFile(width, height, "RGBA", samples, changed);
+    };
     const struct {
       const char* name;
       std::string file;
     } cases[] = {
         {"scanlines, decreasing Y", withLineOrder(lines, 1)},
-        {"tiles", tiles},
-        {"tiles, decreasing Y", withLineOrder(tiles, 1)},
-        {"tiles, random Y", withLineOrder(tiles, 2)},
+        {"scanlines written in decreasing Y", with([](ExrOptions& o) { o.order = Imf::DECREASING_Y; })},
+        {"a window away from 0", with([](ExrOptions& o) { o.left = -3, o.top = 1000; })},
+        {"tiles", with([](ExrOptions& o) { o.tileSide = 2; })},
+        {"tiles larger than the image", with([](ExrOptions& o) { o.tileSide = 64; })},
+        {"tiles, decreasing Y", withLineOrder(with([](ExrOptions& o) { o.tileSide = 2; }), 1)},
+        {"tiles, random Y", with([](ExrOptions& o) { o.tileSide = 2, o.order = Imf::RANDOM_Y; })},
+        {"mip-mapped", with([](ExrOptions& o) { o.tileSide = 4, o.levels = Imf::MIPMAP_LEVELS; })},
+        {"rip-mapped", with([](ExrOptions& o) { o.tileSide = 4, o.levels = Imf::RIPMAP_LEVELS; })},
+        {"the first of two parts", with([](ExrOptions& o) { o.secondPart = true; })},
+        {"the first of two tiled parts", with([](ExrOptions& o) { o.secondPart = true, o.tileSide = 3; })},
     };
     for (const auto& c : cases) {
       RgbaImage image;
@@ -106,134 +173,107 @@ TEST(DecodeExrTest, TilesAndEveryLineOrderGiveTheTexelsOfScanlines) {
 }
 
 // Unsigned 32-bit samples span 0 to 1, as TIFF's do: grey of 0, a quarter
-// and all ones, each written as tinyexr stores it.
+// and the largest float below 2^32.
 TEST(DecodeExrTest, UnsignedSamplesSpanTheirRange) {
-  std::vector<std::uint32_t> samples = {0, 0x40000000u, 0xFFFFFFFFu};
-  unsigned char* planes[1] = {reinterpret_cast<unsigned char*>(samples.data())};
-  EXRChannelInfo channel;
-  std::memset(&channel, 0, sizeof channel);
-  channel.name[0] = 'Y';
-  int type = TINYEXR_PIXELTYPE_UINT;
-  EXRImage source;
-  InitEXRImage(&source);
-  source.num_channels = 1;
-  source.images = planes;
-  source.width = 3;
-  source.height = 1;
-  EXRHeader header;
-  InitEXRHeader(&header);
-  header.num_channels = 1;
-  header.channels = &channel;
-  header.pixel_types = &type;
-  header.requested_pixel_types = &type;
-  header.compression_type = TINYEXR_COMPRESSIONTYPE_ZIP;
-  unsigned char* memory = nullptr;
-  const char* error = nullptr;
-  const std::size_t size = SaveEXRImageToMemory(&source, &header, &memory, &error);
-  if (error != nullptr) FreeEXRErrorMessage(error);
-  ASSERT_GT(size, 0u);
-  const std::string file(reinterpret_cast<const char*>(memory), size);
-  std::free(memory);
+  ExrOptions options;
+  options.type = Imf::UINT;
   RgbaImage image;
-  ASSERT_TRUE(decode(file, image));
-  EXPECT_EQ(std::vector<unsigned>(image.texels.begin(), image.texels.end()),
-            (std::vector<unsigned>{0, 0, 0, 255, 137, 137, 137, 255, 255, 255, 255, 255}));
+  ASSERT_TRUE(decode(exrFile(3, 1, "Y", {0, 1073741824.0f, 4294967040.0f}, options), image));
+  EXPECT_EQ(texelsOf(image), (std::vector<unsigned>{0, 0, 0, 255, 137, 137, 137, 255, 255, 255, 255, 255}));
 }
 
 TEST(DecodeExrTest, DamagedFilesAreRefused) {
-  const std::string sound = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP);
-  const std::string tiled = exrBytes(2, 2, "RGBA", RGBA, true, TINYEXR_COMPRESSIONTYPE_ZIP, 2);
+  const std::string sound = exrBytes(2, 2, "RGBA", RGBA, true, 3);
+  const std::string tiled = exrBytes(2, 2, "RGBA", RGBA, true, 3, 2);
+  const std::string raw = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 0);
   RgbaImage decoded;
   ASSERT_TRUE(decode(sound, decoded));  // so that each case fails by its damage
   ASSERT_TRUE(decode(tiled, decoded));
+  ASSERT_TRUE(decode(raw, decoded));
   // A type that agrees passes the check (the chunks' offsets then fail).
   EXPECT_TRUE(checks(withType(sound, "scanlineimage")));
   EXPECT_TRUE(checks(withType(tiled, "tiledimage")));
+  const auto patched = [](std::string b, std::size_t at, std::uint64_t value, int bytes) {
+    putLittleEndian(b, at, value, bytes);
+    return b;
+  };
+  const std::size_t window = valueAt(sound, "dataWindow", "box2i");
+  const std::size_t rawWindow = valueAt(raw, "dataWindow", "box2i");
+  const std::size_t tiles = valueAt(tiled, "tiles", "tiledesc");
   const struct {
     const char* name;
     std::string file;
   } cases[] = {
       {"cut in its header", sound.substr(0, 40)},
       {"cut in its scanlines", sound.substr(0, sound.size() - 8)},
-      {"two channels, neither RGB", exrBytes(2, 2, "XY", std::vector<float>(8, 0.5f), true, 0)},
+      {"two channels, neither RGB nor Y", exrBytes(2, 2, "XZ", std::vector<float>(8, 0.5f), true, 0)},
+      {"R and G without B", exrBytes(2, 2, "RG", std::vector<float>(8, 0.5f), true, 0)},
       {"wider than any texture", exrBytes(16385, 1, "Y", std::vector<float>(16385, 0.5f), true, 0)},
-      {"a version of 3", [&] { std::string b = sound; b[4] = 3; return b; }()},
-      // Headers tinyexr asserts on: given to it, they would end the process.
-      {"a tiles attribute of 8 bytes", [&] {
-         std::string b = tiled;
-         const std::size_t at = b.find(std::string("tiles\0tiledesc\0", 15)) + 15;
-         b[at] = 8;
-         b.erase(at + 4, 1);
-         return b;
-       }()},
-      {"tiles of side 0", [&] {
-         std::string b = tiled;
-         const std::size_t at = b.find(std::string("tiles\0tiledesc\0", 15)) + 15 + 4;
-         b.replace(at, 8, std::string(8, '\0'));
-         return b;
-       }()},
-      {"a tile's offset of 0", [&] {
-         // The one tile's chunk follows its offset's 8 bytes.
-         std::string b = tiled;
-         const ByteView view{reinterpret_cast<const unsigned char*>(b.data()), b.size()};
-         for (std::size_t at = 8; at + 8 <= b.size(); ++at) {
-           std::uint64_t offset = 0;
-           if (view.le64(at, offset) && offset == at + 8) {
-             b.replace(at, 8, std::string(8, '\0'));
-             break;
-           }
-         }
-         return b;
-       }()},
+      {"a version of 3", patched(sound, 4, 3, 1)},
+      {"a flag the format lacks", patched(sound, 6, 0x20, 1)},
+      {"an attribute longer than the file", patched(sound, window - 4, 1u << 31, 4)},
+      {"a data window of other than 16 bytes", patched(sound, window - 4, 12, 4)},
+      {"a data window ending before it begins", patched(sound, window + 8, 0xFFFFFFFEu, 4)},
+      {"a compression past DWAB", patched(sound, valueAt(sound, "compression", "compression"), 10, 1)},
+      {"a tiles attribute of 8 bytes", patched(tiled, tiles - 4, 8, 4)},
+      {"tiles of side 0", patched(tiled, tiles, 0, 8)},
+      {"a level mode past rip-maps", patched(tiled, tiles + 8, 3, 1)},
       {"a type of deep scanlines", withType(sound, "deepscanline")},
       {"a type of tiles without them", withType(sound, "tiledimage")},
       {"a type of scanlines with tiles", withType(tiled, "scanlineimage")},
+      {"a type given twice, the last empty", withType(withType(sound, ""), "scanlineimage")},
       {"a channel of sample type 3", [&] {
          std::string b = sound;
-         b[b.find(std::string("chlist\0", 7)) + 7 + 4 + 2] = 3;  // its size, then "A\0"
+         b[valueAt(b, "channels", "chlist") + 2] = 3;  // after "A\0"
          return b;
        }()},
+      {"a channel sampled every second row", [&] {
+         std::string b = sound;
+         // "A\0", the type, linearity and reserved bytes, the x sampling,
+         // then the y sampling.
+         b[valueAt(b, "channels", "chlist") + 2 + 4 + 4 + 4] = 2;
+         return b;
+       }()},
+      {"2048x2048 texels in a few hundred bytes", patched(patched(sound, window + 8, 2047, 4), window + 12, 2047, 4)},
+      // Uncompressed lines one texel wider than stored: the library would
+      // read the next line's samples, or past the file at the last.
+      {"uncompressed lines wider than stored", patched(raw, rawWindow + 8, 4, 4)},
+      {"uncompressed halves declared float", [&] {
+         std::string b = raw;
+         b[valueAt(b, "channels", "chlist") + 2] = 2;  // B's type, after "B\0"
+         return b;
+       }()},
+      {"tiles of 65536 a side", patched(patched(tiled, tiles, 65536, 4), tiles + 4, 65536, 4)},
+      {"tiles 2^24 high", patched(tiled, tiles + 4, 1u << 24, 4)},
   };
   for (const auto& c : cases) {
     RgbaImage image;
     EXPECT_FALSE(decode(c.file, image)) << c.name;
   }
-  for (const char* type : {"deepscanline", "tiledimage", "other"}) {
+  for (const char* type : {"deepscanline", "tiledimage", "other", ""}) {
     EXPECT_FALSE(checks(withType(sound, type))) << type;
   }
-  // Refused by the check itself, which tinyexr might otherwise misread.
-  const auto tileOffsetAt = [&](std::uint64_t offset) {
-    std::string b = tiled;
-    const ByteView view{reinterpret_cast<const unsigned char*>(b.data()), b.size()};
-    for (std::size_t at = 8; at + 8 <= b.size(); ++at) {
-      std::uint64_t stored = 0;
-      if (view.le64(at, stored) && stored == at + 8) {
-        for (int i = 0; i < 8; ++i) b[at + i] = static_cast<char>(offset >> (8 * i));
-        break;
-      }
-    }
-    return b;
-  };
-  const struct {
-    const char* name;
-    std::string file;
-  } checked[] = {
-      {"a tile's offset at the file's end", tileOffsetAt(tiled.size())},
-      {"a channel sampled every second row", [&] {
-         std::string b = sound;
-         // After the list's size: "A\0", the type, linearity and reserved
-         // bytes, the x sampling, then the y sampling.
-         b[b.find(std::string("chlist\0", 7)) + 7 + 4 + 2 + 4 + 4 + 4] = 2;
-         return b;
-       }()},
-      {"2048x2048 texels in a few hundred bytes", [&] {
-         std::string b = sound;
-         const std::size_t at = b.find(std::string("dataWindow\0box2i\0", 17)) + 17 + 4;
-         b[at + 8] = b[at + 12] = static_cast<char>(0xFF);  // the last column and row: 2047
-         b[at + 9] = b[at + 13] = 7;
-         return b;
-       }()},
-  };
-  for (const auto& c : checked) EXPECT_FALSE(checks(c.file)) << c.name;
-  EXPECT_TRUE(checks(tileOffsetAt(tiled.size() - 1))) << "an offset of the last byte is within the file";
+}
+
+// A chunk of ZIP scanlines names the row it begins at; one that names
+// another row than its offset's place leaves rows unread, which must give
+// the load line rather than texels that differ from run to run.
+TEST(DecodeExrTest, AChunkOfAnotherRowIsRefused) {
+  std::vector<float> samples(4 * 40 * 3, 0.5f);
+  const std::string file = exrBytes(4, 40, "RGB", samples, true, 3);
+  RgbaImage image;
+  ASSERT_TRUE(decode(file, image));
+  // The table of three offsets follows the header's last attribute and
+  // its zero byte: the second chunk's row 16 made row 0.
+  const std::size_t table = valueAt(file, "screenWindowWidth", "float") + 4 + 1;
+  ASSERT_EQ(file[table - 1], '\0');
+  const ByteView view{reinterpret_cast<const unsigned char*>(file.data()), file.size()};
+  std::uint64_t second = 0;
+  ASSERT_TRUE(view.le64(table + 8, second));
+  std::uint32_t row = 0;
+  ASSERT_TRUE(view.le32(second, row));
+  ASSERT_EQ(row, 16u);
+  std::string damaged = file;
+  putLittleEndian(damaged, second, 0, 4);
+  EXPECT_FALSE(decode(damaged, image));
 }

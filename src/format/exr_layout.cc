@@ -1,6 +1,7 @@
 // The layout of an OpenEXR file as its check reads it: the first part's size and the channels it is shown from; the OpenEXR check, OpenEXR's guard.
 #include "format/exr_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -297,6 +298,83 @@ std::uint64_t sampleBytes(const ExrPart& part, std::uint64_t width, std::uint64_
   return bytes;
 }
 
+// The mathematical floor of `a` / `b`, for `b` > 0.
+std::int64_t floorDivided(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The multiples of `step` from `low` to `high`: the samples of a channel
+// of that sampling in a run of texels or lines.
+std::int64_t multiplesIn(std::int64_t low, std::int64_t high, std::int64_t step) {
+  return floorDivided(high, step) - floorDivided(low - 1, step);
+}
+
+// The bytes of the uncompressed chunk of scanlines that begins at row `y`.
+std::uint64_t rawLinesBytes(const ExrPart& part, std::int64_t y) {
+  const std::int64_t last = std::min<std::int64_t>(y + LINES_A_CHUNK[part.compression] - 1, part.maxY);
+  std::uint64_t bytes = 0;
+  for (const ExrChannel& channel : part.channels) {
+    bytes += std::uint64_t(multiplesIn(y, last, channel.ySampling)) *
+             std::uint64_t(multiplesIn(part.minX, part.maxX, channel.xSampling)) *
+             (channel.type == HALF ? 2 : 4);
+  }
+  return bytes;
+}
+
+// The bytes of uncompressed tile (`x`, `y`) of level (`levelX`, `levelY`),
+// or 0 where there is no such tile.
+std::uint64_t rawTileBytes(const ExrPart& part, std::uint32_t x, std::uint32_t y, std::uint32_t levelX,
+                           std::uint32_t levelY) {
+  const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
+  const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
+  const unsigned across = levelsOf(width, part.rounding), down = levelsOf(height, part.rounding);
+  const bool level = part.levelMode == ONE_LEVEL       ? levelX == 0 && levelY == 0
+                     : part.levelMode == MIPMAP_LEVELS ? levelX == levelY && levelX < std::max(across, down)
+                                                       : levelX < across && levelY < down;
+  if (!level) return 0;
+  const std::uint64_t levelWidth = levelSide(width, levelX, part.rounding);
+  const std::uint64_t levelHeight = levelSide(height, levelY, part.rounding);
+  if (x >= tilesAcross(levelWidth, part.tileWidth) || y >= tilesAcross(levelHeight, part.tileHeight)) {
+    return 0;
+  }
+  const std::uint64_t tileWidth = std::min<std::uint64_t>(part.tileWidth, levelWidth - std::uint64_t(x) * part.tileWidth);
+  const std::uint64_t tileHeight = std::min<std::uint64_t>(part.tileHeight, levelHeight - std::uint64_t(y) * part.tileHeight);
+  return tileWidth * tileHeight * texelBytes(part);
+}
+
+// The library reads an uncompressed chunk for as many samples as the
+// header makes of its lines or tile, whatever length the chunk states, so
+// a header wider than the stored lines would read on into the next chunk
+// and past the file's end. Each chunk of the first part's table (at
+// `tableAt`, `chunks` long) must lie in the file and state those bytes.
+bool rawChunksHold(const ByteView& view, std::size_t tableAt, std::uint64_t chunks,
+                   const ExrPart& part, bool tiled, bool multiPart) {
+  for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+    std::uint64_t offset = 0;
+    if (!view.le64(tableAt + chunk * 8, offset) || offset >= view.size) return false;
+    std::size_t at = std::size_t(offset) + (multiPart ? 4 : 0);  // after the part's number
+    std::uint64_t expected = 0;
+    std::uint32_t length = 0;
+    if (tiled) {
+      std::uint32_t place[4];
+      for (int i = 0; i < 4; ++i) {
+        if (!view.le32(at, place[i])) return false;
+        at += 4;
+      }
+      expected = rawTileBytes(part, place[0], place[1], place[2], place[3]);
+    } else {
+      std::uint32_t y = 0;
+      if (!view.le32(at, y)) return false;
+      at += 4;
+      const std::int64_t row = signed32(y);
+      if (row < part.minY || row > part.maxY) return false;
+      expected = rawLinesBytes(part, row);
+    }
+    if (!view.le32(at, length) || expected == 0 || length != expected || !view.has(at + 4, length)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
@@ -322,7 +400,7 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
       break;
     }
   }
-  std::uint64_t chunks = 0;
+  std::uint64_t chunks = 0, firstChunks = 0;
   for (const ExrPart& part : parts) {
     // A part of several is what its type says; a single part what the
     // version's flags say, and a type given must agree with them.
@@ -340,6 +418,7 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
     std::uint64_t partChunks = 0;
     if (!partHolds(part, tiled, size, partChunks)) return false;
     chunks = plus(chunks, partChunks);
+    if (&part == &parts[0]) firstChunks = chunksOf(part, tiled);
   }
   // The offset tables follow the headers, each offset 8 bytes.
   if (at > size || (size - at) / 8 < chunks) return false;
@@ -354,6 +433,9 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
   layout.width = static_cast<unsigned>(width);
   layout.height = static_cast<unsigned>(height);
   const bool tiled = multiPart ? isTiledType(first.type) : (version & TILED) != 0;
+  if (first.compression == 0 && !rawChunksHold(view, at, firstChunks, first, tiled, multiPart)) {
+    return false;
+  }
   layout.chunkRows = tiled ? first.tileHeight : LINES_A_CHUNK[first.compression];
   return declaredFits(sampleBytes(first, width, height), size, EXR_MOST_EXPANSION);
 }
