@@ -1,11 +1,12 @@
 // Replays image fuzz inputs outside libFuzzer, so that valgrind can watch DevIL, whose reads no sanitizer sees.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "image_run.h"
 
@@ -24,15 +25,18 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(argv[argument], error)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream file(entry.path(), std::ios::binary);
-      const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                             std::istreambuf_iterator<char>());
+      const std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       // An input that cannot be read would pass as an empty one.
       if (!file.is_open() || file.bad()) {
         std::fprintf(stderr, "%s: cannot be read\n", entry.path().string().c_str());
         return 2;
       }
+      // Memory of exactly the input's size, so that valgrind sees a read
+      // just past its end, which a buffer's spare capacity would hide.
+      const std::unique_ptr<unsigned char[]> bytes(new unsigned char[read.size() + (read.empty() ? 1 : 0)]);
+      std::memcpy(bytes.get(), read.data(), read.size());
       if (names) std::fprintf(stderr, "input %s\n", entry.path().string().c_str());
-      const std::string problem = convertImageInMemory(bytes.data(), bytes.size());
+      const std::string problem = convertImageInMemory(bytes.get(), read.size());
       if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", entry.path().string().c_str(), problem.c_str());
         ++problems;

@@ -6,8 +6,6 @@
 # without the archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Leaks inside libraries the tool cannot mend, each named with why.
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt
 deps=${VSC2DDS_WINDOWS_DEPS:-../shared/windows-deps}
 if [ ! -f "$deps/DevIL-1.8.0.tar.xz" ]; then
   echo "!!!!!!!! SKIPPED: the image inputs against DevIL 1.8.0; $deps holds no DevIL-1.8.0.tar.xz" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The robustness run: the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the scene fuzzer and the image fuzzer for FUZZ_SECONDS (default 60) each, from the
-# committed corpora, and every image input they kept replayed under valgrind, which sees
+# then the scene fuzzer, the image fuzzer and the image fuzzer whose inputs end at a guard page
+# for FUZZ_SECONDS (default 60) each, from the committed corpora, and every image input they kept replayed under valgrind, which sees
 # the reads and writes inside DevIL that no sanitizer instruments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +13,6 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVSC2DDS_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking)' || true
 
-# Leaks inside libraries the tool cannot mend, each named with why.
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt
 echo "== the test suite under ASan and UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
@@ -48,6 +46,9 @@ fuzz() {
 fuzz scene 4096 fuzz/corpus fuzz/regressions
 # DevIL is not instrumented: a hang inside it shows as a timeout, a crash as a signal.
 fuzz image 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096
+# The same inputs, each ending at a page that cannot be read: a library's read just past the
+# file faults there, where the fuzzer's own copy of the input would hide it.
+fuzz image_guard 65536 fuzz/image-corpus fuzz/regressions/images -timeout=10 -rss_limit_mb=4096
 
 echo "== the image inputs under valgrind"
 # valgrind_replay yes|no INPUTS...: reads and writes outside any block count,

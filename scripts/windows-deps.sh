@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, libwebp, tinyexr,
-# DevIL 1.8.0)
+# Builds the libraries of the Windows build (libpng, libjpeg-turbo, libtiff, libsquish, libwebp,
+# libdeflate, Imath, OpenEXR, DevIL 1.8.0)
 # statically with MinGW-w64 from their upstream release archives into a prefix.
 # Usage: windows-deps.sh ARCHIVES PREFIX. Each archive's SHA-256 is checked against the
 # folder's README.md first (a table row "| NAME | ... | SHA-256 |"): any other archive is
@@ -10,8 +10,9 @@
 # archives it builds from, a name a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-names=(DevIL-1.8.0.tar.xz libjpeg-turbo-3.1.4.tar.xz libpng-1.6.58.tar.xz libsquish-1.15.tar.xz
-       libwebp-1.6.0.tar.xz tiff-4.7.1.tar.xz tinyexr-1.0.1.tar.xz)
+names=(DevIL-1.8.0.tar.xz Imath-3.1.12.tar.xz libdeflate-1.25.tar.xz libjpeg-turbo-3.1.4.tar.xz
+       libpng-1.6.58.tar.xz libsquish-1.15.tar.xz libwebp-1.6.0.tar.xz openexr-3.3.14.tar.xz
+       tiff-4.7.1.tar.xz)
 if [ "${1:-}" = --archives ]; then
   printf '%s\n' "${names[@]}"
   exit 0
@@ -100,18 +101,16 @@ build libwebp-1.6.0 libwebp-1.6.0.tar.xz libwebp-1.6.0 \
   -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
   -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
   -DWEBP_BUILD_EXTRAS=OFF
-# tinyexr is a header that holds its implementation: compiled once into a static library on
-# zlib (its CMakeLists only builds its own tests), as Debian's libtinyexr-dev builds it, with
-# the two mends Debian's carries.
-echo "== building tinyexr-1.0.1 for Windows"
-tar -xf "$archives/tinyexr-1.0.1.tar.xz" -C "$work"
-tail -n +2 "$patches/tinyexr-1.0.1.patch" | patch -s -p1 -d "$work/tinyexr-1.0.1"
-printf '#define TINYEXR_IMPLEMENTATION\n#define TINYEXR_USE_MINIZ 0\n#include <zlib.h>\n#include "tinyexr.h"\n' \
-  >"$work/tinyexr-1.0.1/tinyexr.cc"
-x86_64-w64-mingw32-g++-posix -O2 -std=c++11 -ffile-prefix-map="$work/=" -I/usr/x86_64-w64-mingw32/include \
-  -c "$work/tinyexr-1.0.1/tinyexr.cc" -o "$work/tinyexr-1.0.1/tinyexr.o"
-x86_64-w64-mingw32-ar rcs "$prefix/lib/libtinyexr.a" "$work/tinyexr-1.0.1/tinyexr.o"
-cp "$work/tinyexr-1.0.1/tinyexr.h" "$prefix/include/"
+# OpenEXR on Imath and libdeflate, each found in the prefix where it was built first (else
+# OpenEXR would fetch them over the network, which FETCHCONTENT_FULLY_DISCONNECTED forbids);
+# its libraries alone: no tools, examples, tests or Python.
+build libdeflate-1.25 libdeflate-1.25.tar.xz libdeflate-1.25 \
+  -DLIBDEFLATE_BUILD_SHARED_LIB=OFF -DLIBDEFLATE_BUILD_GZIP=OFF -DLIBDEFLATE_BUILD_TESTS=OFF
+build Imath-3.1.12 Imath-3.1.12.tar.xz Imath-3.1.12 -DBUILD_TESTING=OFF -DPYTHON=OFF
+build openexr-3.3.14 openexr-3.3.14.tar.xz openexr-3.3.14 \
+  -DFETCHCONTENT_FULLY_DISCONNECTED=ON -DBUILD_TESTING=OFF -DOPENEXR_BUILD_TOOLS=OFF \
+  -DOPENEXR_INSTALL_TOOLS=OFF -DOPENEXR_BUILD_EXAMPLES=OFF -DOPENEXR_BUILD_PYTHON=OFF \
+  -DOPENEXR_FORCE_INTERNAL_DEFLATE=OFF -DOPENEXR_FORCE_INTERNAL_IMATH=OFF
 # As vcpkg builds it, with PNG and JPEG the only libraries beyond DevIL's own formats.
 build devil-1.8.0-static DevIL-1.8.0.tar.xz DevIL-1.8.0/DevIL \
   -DIL_NO_MNG=ON -DIL_USE_DXTC_NVIDIA=OFF -DIL_USE_DXTC_SQUISH=OFF -DIL_NO_TIF=ON \
