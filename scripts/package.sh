@@ -63,9 +63,11 @@ notice "libtiff 4.7.1" <(extract tiff-4.7.1.tar.xz tiff-4.7.1/LICENSE.md)
 notice "libsquish 1.15" <(extract libsquish-1.15.tar.xz libsquish-1.15/LICENSE)
 notice "libwebp 1.6.0" <(extract libwebp-1.6.0.tar.xz libwebp-1.6.0/COPYING) \
   <(extract libwebp-1.6.0.tar.xz libwebp-1.6.0/PATENTS)
-# tinyexr's licence and the OpenEXR code's it holds stand at the head of its header.
-notice "tinyexr 1.0.1" <(extract tinyexr-1.0.1.tar.xz tinyexr-1.0.1/tinyexr.h |
-  sed -n '3,/^\/\/ End of OpenEXR license/p')
+# OpenEXR's licence and the grant of DreamWorks' DWA code, Imath's and libdeflate's licences.
+notice "OpenEXR 3.3.14" <(extract openexr-3.3.14.tar.xz openexr-3.3.14/LICENSE.md) \
+  <(extract openexr-3.3.14.tar.xz openexr-3.3.14/PATENTS)
+notice "Imath 3.1.12" <(extract Imath-3.1.12.tar.xz Imath-3.1.12/LICENSE.md)
+notice "libdeflate 1.25" <(extract libdeflate-1.25.tar.xz libdeflate-1.25/COPYING)
 notice "zlib (Debian's MinGW-w64 build)" /usr/share/doc/libz-mingw-w64-dev/copyright
 notice "stb_dxt (stb)" <(sed -n '/^This software is available under 2 licenses/,/^\*\//p' \
   /usr/include/stb/stb_dxt.h)
@@ -102,7 +104,7 @@ done
 # An icon group: reserved 0, type 1 (icon), and its four sizes.
 check "the icon is there" python3 -c 'import sys; sys.exit(b"\0\0\1\0\4\0" not in open(sys.argv[1], "rb").read())' "$rsrc"
 for library in DevIL libjpeg-turbo "Independent JPEG Group" libpng libtiff libsquish libwebp \
-               tinyexr "Industrial Light & Magic" zlib stb winpthreads "GCC runtime"; do
+               OpenEXR DreamWorks Imath libdeflate zlib stb winpthreads "GCC runtime"; do
   check "the notices name $library" grep -q -F "$library" "$notices"
 done
 for file in README.txt LICENSE THIRD-PARTY-NOTICES.txt source/README.md \

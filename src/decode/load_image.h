@@ -27,10 +27,11 @@ struct LoadedImage {
 // when its check passes (checkImage, run once), decodes it from the layout
 // the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI,
 // HDR, DIB icons (ICO and CUR), WebP (through libwebp) and OpenEXR (through
-// tinyexr) always, and BMP files of OS/2's header, 16-bit texels or bit
-// fields, monochrome PCX and CMYK or YCCK JPEG (through libjpeg), 8-bit RGB
-// and RGBA PNG files and RGB JPEG files (decodePng and decodeJpeg, which
-// tell `rows` of their rows where it is given), by the tool; the other PNG
+// the OpenEXR library) always, and BMP files of OS/2's header, 16-bit texels
+// or bit fields, monochrome PCX and CMYK or YCCK JPEG (through libjpeg),
+// 8-bit RGB and RGBA PNG files, RGB JPEG files and OpenEXR files (decodePng,
+// decodeJpeg and decodeExr, which tell `rows` of their rows where it is
+// given), by the tool; the other PNG
 // files (PNG icons too) and the other JPEG, BMP and PCX files by DevIL into
 // the bound image `image` (BMP files rewritten where bmpForDevil says). The
 // file's bytes are freed before it returns. Returns false, with `loaded`

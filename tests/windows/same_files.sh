@@ -105,6 +105,42 @@ for line in lines:
     at += len(line)
 open("studio.exr", "wb").write(header + b"".join(struct.pack("<Q", o) for o in offsets) + b"".join(lines))
 EOF
+# OpenEXR of the compressions, layouts and levels OpenImageIO writes, from the photograph's
+# light with an alpha ramp: DWA's lossy coding runs the SIMD path that Linux and Windows
+# share on a processor with AVX and F16C; where one lacks them, both take the same plain C.
+/usr/bin/python3 - <<'EOF'
+import numpy, OpenImageIO
+from PIL import Image
+v = numpy.asarray(Image.open("photo.jpg").convert("RGB")).astype(numpy.float32) / 255
+light = numpy.where(v <= 0.04045, v / 12.92, ((v + 0.055) / 1.055) ** 2.4) * 1.5
+alpha = numpy.linspace(0.2, 1, light.shape[1], dtype=numpy.float32)[None, :, None].repeat(light.shape[0], 0)
+texels = numpy.ascontiguousarray(numpy.dstack([light * alpha, alpha]))
+def spec_of(compression, pixel, tile, width, height):
+    spec = OpenImageIO.ImageSpec(width, height, 4, pixel)
+    spec.attribute("compression", compression)
+    if tile:
+        spec.tile_width = spec.tile_height = tile
+        spec.tile_depth = 1
+    return spec
+def write(name, compression, pixel=OpenImageIO.HALF, tile=0, parts=1):
+    height, width = texels.shape[:2]
+    specs = [spec_of(compression, pixel, tile, width, height) for _ in range(parts)]
+    out = OpenImageIO.ImageOutput.create(name)
+    if not (out.open(name, specs) if parts > 1 else out.open(name, specs[0])):
+        raise SystemExit(out.geterror())
+    for part in range(parts):
+        if part:
+            out.open(name, specs[part], "AppendSubimage")
+        out.write_image(texels / (part + 1))
+    out.close()
+write("dwaa.exr", "dwaa")
+write("dwab.exr", "dwab")
+write("b44a-tiles.exr", "b44a", tile=32)
+write("pxr24-float.exr", "pxr24", OpenImageIO.FLOAT)
+write("zip-two-parts.exr", "zip", parts=2)
+EOF
+# Mip-mapped tiles, as OpenEXR's own tool makes them.
+exrmaketiled -m -t 16 16 -z piz dwab.exr piz-mipmapped.exr >/dev/null
 cp wall.png "mauer_größe.png"
 cp fence.png "zaun mit lücken.png"
 # A cube map of six colours and a DDS that brings its own chain, written field by field.
@@ -172,7 +208,8 @@ images=(wall.png fence.png palette.png photo.jpg lower-left.tga plain.bmp plain.
         planes.tif jpeg-strips.tif mapped.tif turned.tif gif-mapped.gif gif-cut-out.gif interlaced.gif
         framed.gif rgb.psd psd-cut-out.psd grey16.psd inks.jpg paper.ppm brush.pam track.rgb
         sky.hdr window.ico cursor.ico light.tif wallpaper.webp lossless.webp cut-out.webp
-        spinner.webp studio.exr)
+        spinner.webp studio.exr dwaa.exr dwab.exr b44a-tiles.exr pxr24-float.exr
+        piz-mipmapped.exr zip-two-parts.exr)
 answers=("y;y" "n;n" "y;c")  # DXT1 with mipmaps, DXT3 without, DXT5 with
 
 # run SIDE FOLDER ANSWERS PATH...: one drop of the paths on the Linux or the Windows build.
