@@ -664,14 +664,17 @@ def format_file_row(work, path):
             os.remove(os.path.join(work, name))
 
 
+EXR_COMPRESSIONS = ("none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab")
+
+
 def exr_reencoded(work, paths):
-    """The studio lights' texels written again by OpenImageIO in the compressions
-    tinyexr reads: scanline ZIP and RLE, and 64x64 tiles of PIZ."""
+    """The studio lights' texels written again by OpenImageIO in each of
+    OpenEXR's ten compressions as scanlines, and as 64x64 tiles of PIZ."""
     import OpenImageIO
     written = []
     for path in paths:
         source = OpenImageIO.ImageBuf(path)
-        for compression, tiled in (("zip", False), ("rle", False), ("piz", True)):
+        for compression, tiled in [(c, False) for c in EXR_COMPRESSIONS] + [("piz", True)]:
             spec = source.spec().copy()
             spec.attribute("compression", compression)
             spec.tile_width = spec.tile_height = 64 if tiled else 0
@@ -697,13 +700,15 @@ def write_dx10_dds(path, dxgi_format, size, texels):
 
 
 def format_memory_rows(work, size):
-    """Peak KiB of the tool on one photograph at `size` in each format, DXT5 with
-    mipmaps, against the PNG of the same texels."""
+    """(median seconds, median peak KiB) of the tool on one photograph at `size`
+    in each format, DXT5 with mipmaps."""
     import numpy
     import OpenImageIO
     photo = big_photo(size)
     files = {"PNG": "p.png", "PPM": "p.ppm", "SGI": "p.sgi", "lossless WebP": "p.webp",
-             "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "p.exr",
+             "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "zip.exr",
+             "OpenEXR (half, PIZ)": "piz.exr", "OpenEXR (half, DWAB)": "dwab.exr",
+             "OpenEXR (float, ZIP)": "zip-float.exr",
              "R16G16B16A16 DDS": "r16.dds", "R32G32B32A32_FLOAT DDS": "r32f.dds"}
     photo.save(os.path.join(work, "p.png"))
     photo.save(os.path.join(work, "p.ppm"))
@@ -717,20 +722,25 @@ def format_memory_rows(work, size):
                    (numpy.dstack([v, opaque]) * 65535 + 0.5).astype("<u2").tobytes())
     write_dx10_dds(os.path.join(work, "r32f.dds"), 2, size,  # R32G32B32A32_FLOAT
                    numpy.dstack([light, opaque]).astype("<f4").tobytes())
-    for name, pixel in (("p.hdr", OpenImageIO.FLOAT), ("p.exr", OpenImageIO.HALF)):
+    for name, pixel, compression in (("p.hdr", OpenImageIO.FLOAT, None),
+                                     ("zip.exr", OpenImageIO.HALF, "zip"),
+                                     ("piz.exr", OpenImageIO.HALF, "piz"),
+                                     ("dwab.exr", OpenImageIO.HALF, "dwab"),
+                                     ("zip-float.exr", OpenImageIO.FLOAT, "zip")):
         spec = OpenImageIO.ImageSpec(size, size, 3, pixel)
-        if name.endswith(".exr"):
-            spec.attribute("compression", "zip")
+        if compression:
+            spec.attribute("compression", compression)
         output = OpenImageIO.ImageOutput.create(name)
         output.open(os.path.join(work, name), spec)
         output.write_image(light)
         output.close()
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
-    peaks = {}
-    for label, name in files.items():
-        peaks[label] = statistics.median(
-            measure([tool, name], ANSWERS["DXT5"], cwd=work)[1] for _ in range(3))
-    return peaks
+    runs = {label: [] for label in files}
+    for _ in range(3):  # interleaved, so that the machine's load falls on every format alike
+        for label, name in files.items():
+            runs[label].append(measure([tool, name], ANSWERS["DXT5"], cwd=work))
+    return {label: (statistics.median(r[0] for r in runs[label]),
+                    statistics.median(r[1] for r in runs[label])) for label in files}
 
 
 def format_lines(work):
@@ -750,8 +760,8 @@ def format_lines(work):
         if pattern == "*.exr":
             os.makedirs(os.path.join(work, "exr"), exist_ok=True)
             batches.append((package + ", written again by OpenImageIO",
-                            "their texels as scanline ZIP and RLE and 64x64 tiles of PIZ",
-                            exr_reencoded(os.path.join(work, "exr"), paths)))
+                            "their texels in each of OpenEXR's ten compressions, and 64x64 "
+                            "tiles of PIZ", exr_reencoded(os.path.join(work, "exr"), paths)))
         for name, description, files in batches:
             print(f"formats: {name}, {len(files)} files", flush=True)
             os.makedirs(os.path.join(work, "one"), exist_ok=True)
@@ -764,26 +774,28 @@ def format_lines(work):
                 f"{sum(row[2] for row in decoded)} | "
                 f"{statistics.median(means) if means else float('nan'):.2f} | "
                 f"{max(means, default=float('nan')):.2f} |")
-    lines += ["", "blender-data's lights are all DWAB-compressed, which tinyexr 1.0.1 does not read: "
-              "they get the load line. Each file's worst block is DXT's own error on texels equal "
-              "to the other library's: four or more colours off one line in a block (sprites, "
-              "icons, paper grain). BC7 and BC6H blocks are held to Pillow's decode in the unit "
-              "tests' fixtures."]
+    lines += ["", "blender-data's lights are all DWAB-compressed; the OpenEXR library reads them "
+              "and every compression OpenImageIO writes. Each file's worst block is DXT's own "
+              "error on texels equal to the other library's: four or more colours off one line "
+              "in a block (sprites, icons, paper grain). BC7 and BC6H blocks are held to Pillow's "
+              "decode in the unit tests' fixtures."]
     print("formats: peak memory at 4096", flush=True)
     os.makedirs(os.path.join(work, "memory"), exist_ok=True)
-    peaks = format_memory_rows(os.path.join(work, "memory"), 4096)
-    lines += ["", "Peak memory, a 4096x4096 photograph to DXT5 with mipmaps, against the PNG of "
-              f"the same texels ({peaks['PNG']:,.0f} KiB), medians of 3:", ""]
-    lines.append(", ".join(f"{label} {peak / peaks['PNG']:.2f}"
-                           for label, peak in peaks.items() if label != "PNG") + ".")
+    measured = format_memory_rows(os.path.join(work, "memory"), 4096)
+    png_seconds, png_peak = measured["PNG"]
+    lines += ["", "Peak memory and wall time, a 4096x4096 photograph to DXT5 with mipmaps, against "
+              f"the PNG of the same texels ({png_peak:,.0f} KiB, {png_seconds:.2f} s), medians of 3 "
+              "runs interleaved:", "", "| format | peak memory | wall time |", "|---|---|---|"]
+    lines += [f"| {label} | {peak / png_peak:.2f} | {seconds / png_seconds:.2f} |"
+              for label, (seconds, peak) in measured.items() if label != "PNG"]
     lines += ["", "Files are read whole before their check; the decodes that read them front to "
               "back (DDS, Netpbm, verbatim SGI, PSD) give back what they have read as they go, so "
               "a file larger than its texels (16 and 32 bits a channel) peaks at its own size. "
               "PSD stores a plane of each channel, the first of which fills every texel. libwebp's "
-              "lossless decoder holds the whole image as 32-bit ARGB; tinyexr holds every sample "
-              "of the image as stored (6 bytes a texel of half RGB) and has no call that decodes "
-              "part of one. Texels the tool decodes are RGBA, 4 bytes, where DevIL keeps a PNG's "
-              "RGB in 3."]
+              "lossless decoder holds the whole image as 32-bit ARGB. OpenEXR is read a band of "
+              "rows at a time (a chunk of scanlines or a row of tiles), its samples as stored, "
+              "and its blocks begin as the rows arrive, as PNG's do. Texels the tool decodes are "
+              "RGBA, 4 bytes, where DevIL keeps a PNG's RGB in 3."]
     return lines + [""]
 
 

@@ -17,6 +17,7 @@
 #include <Iex.h>
 #include <OpenEXRConfig.h>
 
+#include "common/memory.h"
 #include "decode/narrow_texels.h"
 #include "format/half_float.h"
 #include "image/linear_light.h"
@@ -75,11 +76,23 @@ unsigned bandRowsOf(const ExrLayout& layout) {
   return std::max(1u, std::min({layout.chunkRows, MOST_BAND_ROWS, layout.height}));
 }
 
-// Writes the texel shown for light `light` (R, G, B and alpha) at `out`.
-void showTexel(const float light[4], unsigned char* out) {
+// The level's texels: RGB where the file has no alpha, as a PNG's, a
+// quarter less memory than RGBA.
+ByteLayout texelsOf(const ExrLayout& layout) {
+  ByteLayout texels;
+  if (!layout.alpha) {
+    texels.channels = 3;
+    texels.alpha = false;
+  }
+  return texels;
+}
+
+// Writes the texel shown for light `light` (R, G, B and alpha) at `out`,
+// in `channels` bytes.
+void showTexel(const float light[4], unsigned channels, unsigned char* out) {
   const double alpha = light[3];
   for (int k = 0; k < 3; ++k) out[k] = alpha > 0 ? srgbOfLinear(light[k] / alpha) : 0;
-  out[3] = eightBitAlpha(alpha);
+  if (channels == 4) out[3] = eightBitAlpha(alpha);
 }
 
 // One channel's samples of a band, of the type the file stores them in.
@@ -107,10 +120,20 @@ struct BandPlane {
   }
 };
 
+// Gives back the file's bytes before the first chunk of the rows from
+// `row` on, where the chunks lie in the order of their rows: the library
+// reads each chunk once, where the table says, and nothing else after it
+// opened the file.
+void releaseBefore(unsigned row, const unsigned char* bytes, const ExrLayout& layout,
+                   ReleaseAsRead& release) {
+  const std::size_t next = std::size_t(row / layout.chunkRows) * layout.chunksAcross;
+  if (next < layout.rowOrderedChunks.size()) release.readUpTo(bytes + layout.rowOrderedChunks[next]);
+}
+
 // The channels shown as R, G, B and A, each read into a plane of the band
 // (grey into the first, which shows in all three colours).
 bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-                  unsigned char* texels, DecodedRows* rows) {
+                  unsigned char* texels, DecodedRows* rows, ReleaseAsRead& release) {
   MemoryStream stream(bytes, size);
   Imf::InputFile file(stream, 0);  // on this thread
   const Imath::Box2i window = file.header().dataWindow();
@@ -123,6 +146,7 @@ bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout&
   if (!layout.alpha) names[3] = nullptr;
   const unsigned band = bandRowsOf(layout);
   const std::size_t width = layout.width;
+  const unsigned channels = texelsOf(layout).channels;
   BandPlane planes[4];
   int planeOf[4] = {0, 1, 2, 3};  // grey's three colours share one plane
   for (int k = 0; k < 4; ++k) {
@@ -155,14 +179,16 @@ bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout&
       for (int k = 0; k < 4; ++k) {
         if (names[k] != nullptr) light[k] = planes[planeOf[k]].light(i);
       }
-      showTexel(light, texels + (std::size_t(top) * width + i) * 4);
+      showTexel(light, channels, texels + (std::size_t(top) * width + i) * channels);
     }
     if (rows != nullptr) rows->rowsDecoded(top + count);
+    releaseBefore(top + count, bytes, layout, release);
   }
   return true;
 }
 
-// Luminance and chroma, made RGB by the library's RGBA interface.
+// Luminance and chroma, made RGB by the library's RGBA interface, which
+// reads rows ahead and behind the ones asked for its chroma filter.
 bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
                     unsigned char* texels, DecodedRows* rows) {
   MemoryStream stream(bytes, size);
@@ -174,6 +200,7 @@ bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayou
   }
   const unsigned band = bandRowsOf(layout);
   const std::size_t width = layout.width;
+  const unsigned channels = texelsOf(layout).channels;
   std::vector<Imf::Rgba> samples(std::size_t(band) * width);
   for (unsigned top = 0; top < layout.height; top += band) {
     const unsigned count = std::min(band, layout.height - top);
@@ -190,7 +217,7 @@ bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayou
       const float light[4] = {floatOfHalf(texel.r.bits()), floatOfHalf(texel.g.bits()),
                               floatOfHalf(texel.b.bits()),
                               layout.alpha ? floatOfHalf(texel.a.bits()) : 1.0f};
-      showTexel(light, texels + (std::size_t(top) * width + i) * 4);
+      showTexel(light, channels, texels + (std::size_t(top) * width + i) * channels);
     }
     if (rows != nullptr) rows->rowsDecoded(top + count);
   }
@@ -200,13 +227,15 @@ bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayou
 }  // namespace
 
 OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows) {
-  return decodeRowsInto(layout.width, layout.height, ByteLayout(), texels, view, rows,
+                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
+                    bool releaseAsRead) {
+  ReleaseAsRead release(bytes, releaseAsRead && !layout.rowOrderedChunks.empty());
+  return decodeRowsInto(layout.width, layout.height, texelsOf(layout), texels, view, rows,
                         [&](unsigned char* into) {
                           try {
                             return layout.shown == ExrShown::LumaChroma
                                        ? readLumaChroma(bytes, size, layout, into, rows)
-                                       : readChannels(bytes, size, layout, into, rows);
+                                       : readChannels(bytes, size, layout, into, rows, release);
                           } catch (const std::bad_alloc&) {
                             throw;
                           } catch (const std::exception&) {

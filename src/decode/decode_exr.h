@@ -16,8 +16,13 @@
 // encoded to sRGB with light above 1.0 clamped; alpha clamped to 0..1.
 // `rows`, where given, is told of each band of rows as it arrives
 // (DecodedRows). Returns Failed, with `texels` empty, where the library
-// throws on the file; throws std::bad_alloc when memory runs out.
+// throws on the file; throws std::bad_alloc when memory runs out. With
+// `releaseAsRead`, `bytes` is a buffer of allocateMemory that is not read
+// again once it returns, and where the check found the chunks in the order
+// of their rows the file's bytes are given back as they are read
+// (ReleaseAsRead).
 OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows = nullptr);
+                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows = nullptr,
+                    bool releaseAsRead = false);
 
 #endif  // VSC2DDS_DECODE_DECODE_EXR_H_

@@ -171,7 +171,8 @@ const std::vector<ImageFormat> FORMATS = {
      checkedAs<ExrLayout, checkExr>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        return rowByRow(loaded, [&](LevelView& face) {
-         return decodeExr(c.bytes, c.size, c.checked.as<ExrLayout>(), loaded.texels, face, c.rows);
+         return decodeExr(c.bytes, c.size, c.checked.as<ExrLayout>(), loaded.texels, face, c.rows,
+                          c.releaseAsRead);
        });
      },
      IL_TYPE_UNKNOWN, nullptr},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/byte_view.h"
@@ -375,6 +376,24 @@ bool rawChunksHold(const ByteView& view, std::size_t tableAt, std::uint64_t chun
   return true;
 }
 
+// Keeps the offsets of the first `chunks` chunks of the table at `tableAt`
+// (the first level's, as every level mode lists it first) where each lies
+// after the one before.
+void noteFrontToBack(const ByteView& view, std::size_t tableAt, std::uint64_t chunks,
+                     ExrLayout& layout) {
+  layout.rowOrderedChunks.clear();
+  std::vector<std::uint64_t> offsets;
+  for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+    std::uint64_t offset = 0;
+    if (!view.le64(tableAt + chunk * 8, offset) || offset >= view.size ||
+        (!offsets.empty() && offset <= offsets.back())) {
+      return;
+    }
+    offsets.push_back(offset);
+  }
+  layout.rowOrderedChunks = std::move(offsets);
+}
+
 }  // namespace
 
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
@@ -437,5 +456,8 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
     return false;
   }
   layout.chunkRows = tiled ? first.tileHeight : LINES_A_CHUNK[first.compression];
+  layout.chunksAcross = tiled ? unsigned(tilesAcross(width, first.tileWidth)) : 1;
+  noteFrontToBack(view, at, tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
+                                  : firstChunks, layout);
   return declaredFits(sampleBytes(first, width, height), size, EXR_MOST_EXPANSION);
 }

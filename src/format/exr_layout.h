@@ -3,7 +3,9 @@
 #define VSC2DDS_FORMAT_EXR_LAYOUT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // How the texels come from the first part's channels.
 enum class ExrShown {
@@ -21,6 +23,11 @@ struct ExrLayout {
   // The rows that one chunk of the first part holds: the scanlines of
   // its compression, or the tiles' height.
   unsigned chunkRows = 1;
+  // Where the chunks of the first part's first level lie, in the order of
+  // their rows (and across a row of tiles), where each lies after the one
+  // before: the decode then reads the file front to back. Empty otherwise.
+  std::vector<std::uint64_t> rowOrderedChunks;
+  unsigned chunksAcross = 1;  // of a row of them
 };
 
 // Returns true for an OpenEXR file the library can be given: the magic
