@@ -485,7 +485,7 @@ const BadImage CASES[] = {
        std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);
        putLittleEndian(b, exrOffsetTableAt(b), 1u << 30, 8);
        return b;
-     }, true},
+     }},
     {"ExrDataWindowFarBeyondItsBytes", "bad.exr",
      [](const std::string&) {
        std::string b = exrBytes(4, 4, "RGB", std::vector<float>(48, 0.5f), true, 3);

@@ -8,14 +8,23 @@
 #include <new>
 #include <vector>
 
+#include <OpenEXRConfig.h>
+// From 3.2 the library's C++ interface stands on its C core, which asks a
+// stream for its size and reads without seeking, and takes an error handler.
+#if OPENEXR_VERSION_MAJOR > 3 || (OPENEXR_VERSION_MAJOR == 3 && OPENEXR_VERSION_MINOR >= 2)
+#define VSC2DDS_EXR_ON_CORE 1
+#endif
+
 #include <ImfChannelList.h>
+#ifdef VSC2DDS_EXR_ON_CORE
+#include <ImfContextInit.h>
+#endif
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfIO.h>
 #include <ImfInputFile.h>
 #include <ImfRgbaFile.h>
 #include <Iex.h>
-#include <OpenEXRConfig.h>
 
 #include "common/memory.h"
 #include "decode/narrow_texels.h"
@@ -42,8 +51,7 @@ class MemoryStream : public Imf::IStream {
   }
   std::uint64_t tellg() override { return at_; }
   void seekg(std::uint64_t at) override { at_ = at; }
-#if OPENEXR_VERSION_MAJOR > 3 || (OPENEXR_VERSION_MAJOR == 3 && OPENEXR_VERSION_MINOR >= 2)
-  // From 3.2 the library asks for the size, and reads without seeking.
+#ifdef VSC2DDS_EXR_ON_CORE
   std::int64_t size() override { return std::int64_t(size_); }
   bool isStatelessRead() const override { return true; }
   std::int64_t read(void* into, std::uint64_t count, std::uint64_t at) override {
@@ -135,7 +143,15 @@ void releaseBefore(unsigned row, const unsigned char* bytes, const ExrLayout& la
 bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
                   unsigned char* texels, DecodedRows* rows, ReleaseAsRead& release) {
   MemoryStream stream(bytes, size);
+#ifdef VSC2DDS_EXR_ON_CORE
+  // The core prints what it throws on to standard error, but where it is
+  // given a handler; the tool says its own line.
+  Imf::ContextInitializer reading;
+  reading.setInputStream(&stream).setErrorHandler([](exr_const_context_t, exr_result_t, const char*) {});
+  Imf::InputFile file(stream.fileName(), reading, 0);  // on this thread
+#else
   Imf::InputFile file(stream, 0);  // on this thread
+#endif
   const Imath::Box2i window = file.header().dataWindow();
   if (std::int64_t(window.max.x) - window.min.x + 1 != layout.width ||
       std::int64_t(window.max.y) - window.min.y + 1 != layout.height) {
@@ -188,7 +204,8 @@ bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout&
 }
 
 // Luminance and chroma, made RGB by the library's RGBA interface, which
-// reads rows ahead and behind the ones asked for its chroma filter.
+// reads rows ahead and behind the ones asked for its chroma filter (and
+// from 3.2 prints to standard error what it throws on: it takes no handler).
 bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
                     unsigned char* texels, DecodedRows* rows) {
   MemoryStream stream(bytes, size);

@@ -43,20 +43,47 @@ const struct {
                     {4, "PIZ", true},   {5, "PXR24", true}, {6, "B44", false}, {7, "B44A", false},
                     {8, "DWAA", false}, {9, "DWAB", false}};
 
-// `file` with a "type" attribute of `type` first among its attributes: the
-// header grows, so its chunks' offsets no longer hold, but the header is
-// what is refused.
-std::string withType(const std::string& file, const std::string& type) {
-  std::string attribute = std::string("type\0string\0", 12);
-  for (int i = 0; i < 4; ++i) attribute += static_cast<char>(type.size() >> (8 * i));
-  return file.substr(0, 8) + attribute + type + file.substr(8);
-}
-
 // Where the value of attribute `name` of type `type` begins in `file`.
 std::size_t valueAt(const std::string& file, const std::string& name, const std::string& type) {
   const std::string key = name + '\0' + type + '\0';
   const std::size_t at = file.find(key);
   return at == std::string::npos ? std::string::npos : at + key.size() + 4;
+}
+
+// Where the zero byte that ends the header of the single-part `file` lies.
+std::size_t headerEndOf(const std::string& file) {
+  std::size_t at = 8;
+  while (at < file.size() && file[at] != '\0') {
+    at = file.find('\0', file.find('\0', at) + 1) + 1;  // after the name and the type
+    std::uint32_t length = 0;
+    if (!ByteView{reinterpret_cast<const unsigned char*>(file.data()), file.size()}.le32(at, length)) break;
+    at += 4 + length;
+  }
+  return at;
+}
+
+// `file`, of one part and one chunk and no "type" attribute, with "type"
+// attributes of `types` at the end of its header, in that order; the
+// chunk's offset, after the header, moves with them.
+std::string withType(const std::string& file, const std::vector<std::string>& types) {
+  std::string attributes;
+  for (const std::string& type : types) {
+    attributes += std::string("type\0string\0", 12);
+    for (int i = 0; i < 4; ++i) attributes += static_cast<char>(type.size() >> (8 * i));
+    attributes += type;
+  }
+  const std::size_t end = headerEndOf(file);
+  std::string changed = file.substr(0, end) + attributes + file.substr(end);
+  const std::size_t table = end + attributes.size() + 1;
+  std::uint64_t offset = 0;
+  if (!ByteView{reinterpret_cast<const unsigned char*>(changed.data()), changed.size()}.le64(table, offset)) {
+    return "";
+  }
+  putLittleEndian(changed, table, offset + attributes.size(), 8);
+  return changed;
+}
+std::string withType(const std::string& file, const std::string& type) {
+  return withType(file, std::vector<std::string>{type});
 }
 
 }  // namespace
@@ -190,9 +217,9 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
   ASSERT_TRUE(decode(sound, decoded));  // so that each case fails by its damage
   ASSERT_TRUE(decode(tiled, decoded));
   ASSERT_TRUE(decode(raw, decoded));
-  // A type that agrees passes the check (the chunks' offsets then fail).
-  EXPECT_TRUE(checks(withType(sound, "scanlineimage")));
-  EXPECT_TRUE(checks(withType(tiled, "tiledimage")));
+  // A type that agrees is read.
+  EXPECT_TRUE(decode(withType(sound, "scanlineimage"), decoded));
+  EXPECT_TRUE(decode(withType(tiled, "tiledimage"), decoded));
   const auto patched = [](std::string b, std::size_t at, std::uint64_t value, int bytes) {
     putLittleEndian(b, at, value, bytes);
     return b;
@@ -221,7 +248,7 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
       {"a type of deep scanlines", withType(sound, "deepscanline")},
       {"a type of tiles without them", withType(sound, "tiledimage")},
       {"a type of scanlines with tiles", withType(tiled, "scanlineimage")},
-      {"a type given twice, the last empty", withType(withType(sound, ""), "scanlineimage")},
+      {"a type given twice, the last empty", withType(sound, std::vector<std::string>{"foo", ""})},
       {"a channel of sample type 3", [&] {
          std::string b = sound;
          b[valueAt(b, "channels", "chlist") + 2] = 3;  // after "A\0"
@@ -253,6 +280,16 @@ TEST(DecodeExrTest, DamagedFilesAreRefused) {
   for (const char* type : {"deepscanline", "tiledimage", "other", ""}) {
     EXPECT_FALSE(checks(withType(sound, type))) << type;
   }
+  // A type given twice holds the last, as in the library.
+  EXPECT_TRUE(decode(withType(sound, std::vector<std::string>{"foo", "scanlineimage"}), decoded));
+  // A chunk's offset short of the file's end passes; past it, 3.1 refuses
+  // the file and 3.3 rebuilds the table: the check refuses it for both.
+  const std::size_t table = headerEndOf(sound) + 1;
+  std::uint64_t offset = 0;
+  ASSERT_TRUE(ByteView({reinterpret_cast<const unsigned char*>(sound.data()), sound.size()}).le64(table, offset));
+  EXPECT_TRUE(checks(sound));
+  EXPECT_FALSE(checks(patched(sound, table, sound.size(), 8)));
+  EXPECT_FALSE(checks(patched(sound, table, table + 7, 8))) << "within the table";
 }
 
 // A chunk of ZIP scanlines names the row it begins at; one that names

@@ -2,10 +2,10 @@
 #include "format/exr_layout.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "format/byte_view.h"
@@ -341,16 +341,30 @@ std::uint64_t rawTileBytes(const ExrPart& part, std::uint32_t x, std::uint32_t y
   return tileWidth * tileHeight * texelBytes(part);
 }
 
+// Reads the `chunks` offsets of the first part's table at `tableAt`, each
+// of which must point past every table (at `chunksAt`) into the file: the
+// libraries differ on a file whose table does not hold (3.1 refuses it, 3.3
+// walks the chunks to rebuild it), and a sound file's always does.
+bool readChunkOffsets(const ByteView& view, std::size_t tableAt, std::uint64_t chunks,
+                      std::uint64_t chunksAt, std::vector<std::uint64_t>& offsets) {
+  offsets.resize(chunks);
+  for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+    if (!view.le64(tableAt + chunk * 8, offsets[chunk]) || offsets[chunk] < chunksAt ||
+        offsets[chunk] >= view.size) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The library reads an uncompressed chunk for as many samples as the
 // header makes of its lines or tile, whatever length the chunk states, so
 // a header wider than the stored lines would read on into the next chunk
-// and past the file's end. Each chunk of the first part's table (at
-// `tableAt`, `chunks` long) must lie in the file and state those bytes.
-bool rawChunksHold(const ByteView& view, std::size_t tableAt, std::uint64_t chunks,
+// and past the file's end. Each chunk at `offsets` must state those bytes
+// and hold them within the file.
+bool rawChunksHold(const ByteView& view, const std::vector<std::uint64_t>& offsets,
                    const ExrPart& part, bool tiled, bool multiPart) {
-  for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
-    std::uint64_t offset = 0;
-    if (!view.le64(tableAt + chunk * 8, offset) || offset >= view.size) return false;
+  for (const std::uint64_t offset : offsets) {
     std::size_t at = std::size_t(offset) + (multiPart ? 4 : 0);  // after the part's number
     std::uint64_t expected = 0;
     std::uint32_t length = 0;
@@ -376,22 +390,17 @@ bool rawChunksHold(const ByteView& view, std::size_t tableAt, std::uint64_t chun
   return true;
 }
 
-// Keeps the offsets of the first `chunks` chunks of the table at `tableAt`
-// (the first level's, as every level mode lists it first) where each lies
-// after the one before.
-void noteFrontToBack(const ByteView& view, std::size_t tableAt, std::uint64_t chunks,
+// Keeps the offsets of the first `chunks` of `offsets` (the first level's,
+// as every level mode lists it first) where each lies after the one
+// before.
+void noteFrontToBack(const std::vector<std::uint64_t>& offsets, std::uint64_t chunks,
                      ExrLayout& layout) {
   layout.rowOrderedChunks.clear();
-  std::vector<std::uint64_t> offsets;
-  for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
-    std::uint64_t offset = 0;
-    if (!view.le64(tableAt + chunk * 8, offset) || offset >= view.size ||
-        (!offsets.empty() && offset <= offsets.back())) {
-      return;
-    }
-    offsets.push_back(offset);
+  if (chunks > offsets.size()) return;
+  for (std::uint64_t chunk = 1; chunk < chunks; ++chunk) {
+    if (offsets[chunk] <= offsets[chunk - 1]) return;
   }
-  layout.rowOrderedChunks = std::move(offsets);
+  layout.rowOrderedChunks.assign(offsets.begin(), offsets.begin() + std::ptrdiff_t(chunks));
 }
 
 }  // namespace
@@ -452,12 +461,14 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
   layout.width = static_cast<unsigned>(width);
   layout.height = static_cast<unsigned>(height);
   const bool tiled = multiPart ? isTiledType(first.type) : (version & TILED) != 0;
-  if (first.compression == 0 && !rawChunksHold(view, at, firstChunks, first, tiled, multiPart)) {
+  std::vector<std::uint64_t> offsets;
+  if (!readChunkOffsets(view, at, firstChunks, at + chunks * 8, offsets) ||
+      (first.compression == 0 && !rawChunksHold(view, offsets, first, tiled, multiPart))) {
     return false;
   }
   layout.chunkRows = tiled ? first.tileHeight : LINES_A_CHUNK[first.compression];
   layout.chunksAcross = tiled ? unsigned(tilesAcross(width, first.tileWidth)) : 1;
-  noteFrontToBack(view, at, tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
-                                  : firstChunks, layout);
+  noteFrontToBack(offsets, tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
+                                 : firstChunks, layout);
   return declaredFits(sampleBytes(first, width, height), size, EXR_MOST_EXPANSION);
 }

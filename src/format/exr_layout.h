@@ -36,8 +36,10 @@ struct ExrLayout {
 // reads, tiles of sides whose samples the file's bytes can make, and a
 // table of chunk offsets that fits in the file; a first part of flat
 // (not deep) samples with channels it can show (ExrShown) sampled at every
-// texel (but RY and BY), sides that pass sidesFit, and no more sample bytes
-// than the file can code (declaredFits). `layout` gets what it read.
+// texel (but RY and BY), sides that pass sidesFit, no more sample bytes
+// than the file can code (declaredFits), every chunk offset in the file
+// past the tables, and, uncompressed, every chunk of the bytes its lines or
+// tile hold. `layout` gets what it read.
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout);
 
 #endif  // VSC2DDS_FORMAT_EXR_LAYOUT_H_
