@@ -159,9 +159,12 @@ bool isKnownType(const std::string& type) {
   return type == "scanlineimage" || type == "tiledimage" || isDeepType(type);
 }
 
+std::uint64_t bytesOf(const ExrChannel& channel) { return channel.type == HALF ? 2 : 4; }
+
+// A texel's bytes of samples in every channel.
 std::uint64_t texelBytes(const ExrPart& part) {
   std::uint64_t bytes = 0;
-  for (const ExrChannel& channel : part.channels) bytes += channel.type == HALF ? 2 : 4;
+  for (const ExrChannel& channel : part.channels) bytes += bytesOf(channel);
   return bytes;
 }
 
@@ -294,7 +297,7 @@ std::uint64_t sampleBytes(const ExrPart& part, std::uint64_t width, std::uint64_
   std::uint64_t bytes = 0;
   for (const ExrChannel& channel : part.channels) {
     bytes += tilesAcross(width, std::uint32_t(channel.xSampling)) *
-             tilesAcross(height, std::uint32_t(channel.ySampling)) * (channel.type == HALF ? 2 : 4);
+             tilesAcross(height, std::uint32_t(channel.ySampling)) * bytesOf(channel);
   }
   return bytes;
 }
@@ -314,8 +317,7 @@ std::uint64_t rawLinesBytes(const ExrPart& part, std::int64_t y) {
   std::uint64_t bytes = 0;
   for (const ExrChannel& channel : part.channels) {
     bytes += std::uint64_t(multiplesIn(y, last, channel.ySampling)) *
-             std::uint64_t(multiplesIn(part.minX, part.maxX, channel.xSampling)) *
-             (channel.type == HALF ? 2 : 4);
+             std::uint64_t(multiplesIn(part.minX, part.maxX, channel.xSampling)) * bytesOf(channel);
   }
   return bytes;
 }
