@@ -27,7 +27,7 @@ const std::size_t HEADER_AT = 8;
 const std::int32_t UINT = 0, HALF = 1, FLOAT = 2;
 // Level modes of tiles, and how a level's side is rounded.
 const unsigned ONE_LEVEL = 0, MIPMAP_LEVELS = 1, RIPMAP_LEVELS = 2;
-const unsigned ROUND_DOWN = 0, ROUND_UP = 1;
+const unsigned ROUND_UP = 1;  // 0 rounds down
 
 // The scanlines each compression puts in one chunk, by OpenEXR's number:
 // none, RLE, ZIPS, ZIP, PIZ, PXR24, B44, B44A, DWAA, DWAB.
