@@ -1,4 +1,4 @@
-// DXT block compression of one texture level: colour blocks fitted here, alpha with stb_dxt and libsquish.
+// DXT block compression of one texture level: colour blocks and DXT5 alpha fitted here, DXT3 alpha with libsquish.
 #include "bc/dxt_blocks.h"
 
 #include <algorithm>
@@ -9,15 +9,13 @@
 #include <squish.h>
 #include <stb_dxt.h>
 
+#include "bc/alpha_block.h"
 #include "bc/colour_block.h"
 #include "bc/dxt_decode.h"
 #include "format/dds_format.h"
 #include "image/coverage.h"
 
 namespace {
-
-// DXT5: where stb's alpha misses a texel by more, squish makes the alpha.
-const int ALPHA_ERROR_FOR_SQUISH = 4;
 
 struct Block {
   unsigned char texels[16 * 4];
@@ -71,27 +69,15 @@ bool alphaVaries(const Block& block) {
   return false;
 }
 
-// The largest difference between an alpha of the block and `decoded`, the
-// alphas its DXT5 alpha half decodes to.
-int worstAlphaError(const Block& block, const unsigned char decoded[16]) {
-  int worst = 0;
-  for (int i = 0; i < 16; ++i) {
-    if (!(block.mask >> i & 1)) continue;
-    worst = std::max(worst, std::abs(int(decoded[i]) - int(block.texels[i * 4 + 3])));
-  }
-  return worst;
-}
-
-// Writes the alpha half of a DXT3 or DXT5 block with squish and leaves the
+// Writes the explicit alpha half of a DXT3 block with squish and leaves the
 // colour half as it is. squish always makes a whole block, so it is handed
 // the alphas under one flat colour, which costs its colour fit next to
 // nothing; that block's colour half is dropped.
-void compressAlphaHalf(const Block& block, DxtFormat format, unsigned char* out) {
+void compressExplicitAlphaHalf(const Block& block, unsigned char* out) {
   unsigned char alphas[16 * 4] = {};
   for (int i = 0; i < 16; ++i) alphas[i * 4 + 3] = block.texels[i * 4 + 3];
   unsigned char whole[16];
-  squish::CompressMasked(alphas, block.mask, whole,
-                         format == DxtFormat::Dxt3 ? squish::kDxt3 : squish::kDxt5);
+  squish::CompressMasked(alphas, block.mask, whole, squish::kDxt3);
   std::memcpy(out, whole, 8);
 }
 
@@ -201,10 +187,11 @@ struct OneAlphaHalves {
   }
 };
 
-// Writes stb's alpha half of a DXT5 block whose alpha `varies` or not
-// (alphaVaries): the eight-value mode between the block's extremes. The
-// colour half is left as it is.
-void compressExtremesAlphaHalf(const Block& block, bool varies, unsigned char* out) {
+// Writes the alpha half of a DXT5 block whose alpha `varies` or not
+// (alphaVaries), and leaves the colour half as it is. One alpha throughout
+// takes stb's exact half; a varying one the search of its ranges, never
+// worse than stb's (encodeAlphaBlock).
+void compressDxt5AlphaHalf(const Block& block, bool varies, unsigned char* out) {
   if (!varies) {
     static const OneAlphaHalves HALVES;
     std::memcpy(out, HALVES.half[block.texels[3]], 8);
@@ -212,7 +199,7 @@ void compressExtremesAlphaHalf(const Block& block, bool varies, unsigned char* o
   }
   unsigned char alphas[16];
   for (int i = 0; i < 16; ++i) alphas[i] = block.texels[i * 4 + 3];
-  stb_compress_bc4_block(out, alphas);
+  encodeAlphaBlock(alphas, block.mask, out);
 }
 
 bool everyTexelOpaque(const Block& block) {
@@ -240,33 +227,21 @@ void compressBlock(const Block& block, DxtFormat format, bool alphaTest,
       }
       break;
     case DxtFormat::Dxt5: {
-      // stb's alpha tries only the eight-value mode between the block's
-      // extremes: exact for one alpha throughout and close on smooth ramps.
-      // squish tries both modes, which counts where a block mixes fully
-      // transparent or opaque texels with others; it is asked only where
-      // stb's alpha is off somewhere by more than ALPHA_ERROR_FOR_SQUISH, as
-      // it costs three times as much.
       const bool varies = alphaVaries(block);
-      compressExtremesAlphaHalf(block, varies, out);
+      compressDxt5AlphaHalf(block, varies, out);
       compressColourHalf(block, early, out);
-      // One alpha throughout, as in opaque images, stb encodes exactly:
-      // no decode is needed to know it.
-      if (varies) {
+      // A cut-out's texels keep their side of the test, whatever that
+      // costs the alpha in between.
+      if (varies && alphaTest) {
         unsigned char decoded[16];
         decompressAlphaBlock(out, decoded);
-        if (worstAlphaError(block, decoded) > ALPHA_ERROR_FOR_SQUISH) {
-          compressAlphaHalf(block, format, out);
-          if (alphaTest) decompressAlphaBlock(out, decoded);
-        }
-        // A cut-out's texels keep their side of the test, whatever that
-        // costs the alpha in between.
-        if (alphaTest && !keepsAlphaTest(block, decoded)) compressAlphaTestHalf(block, out);
+        if (!keepsAlphaTest(block, decoded)) compressAlphaTestHalf(block, out);
       }
       break;
     }
     case DxtFormat::Dxt3:
       // squish makes the alpha half, as stb has no DXT3 alpha.
-      compressAlphaHalf(block, format, out);
+      compressExplicitAlphaHalf(block, out);
       compressColourHalf(block, early, out);
       break;
   }

@@ -1,4 +1,4 @@
-// DXT block compression of one texture level: colour blocks fitted here, alpha with stb_dxt and libsquish.
+// DXT block compression of one texture level: colour blocks and DXT5 alpha fitted here, DXT3 alpha with libsquish.
 #ifndef VSC2DDS_BC_DXT_BLOCKS_H_
 #define VSC2DDS_BC_DXT_BLOCKS_H_
 

@@ -165,10 +165,10 @@ TEST(DxtBlocksTest, Dxt5BlocksOfACutOutKeepEachTexelsSideOfTheTest) {
   }
 }
 
-TEST(DxtBlocksTest, Dxt5AlphaOfExtremesAndAMiddleBandIsTakenFromSquishsSixValueMode) {
+TEST(DxtBlocksTest, Dxt5AlphaOfExtremesAndAMiddleBandTakesTheSixValueMode) {
   // Alpha 0 and 255 beside alphas 120 to 135: stb's eight values between
-  // the extremes lie 36 apart, squish's six between 120 and 135 with 0 and
-  // 255 of their own come within a step of 3.
+  // the extremes lie 36 apart, six between 120 and 135 with 0 and 255 of
+  // their own come within a step of 3.
   std::vector<unsigned char> texels(16 * 4, 200);
   for (int i = 0; i < 16; ++i) texels[i * 4 + 3] = static_cast<unsigned char>(i == 0 ? 0 : i == 1 ? 255 : 118 + i);
   const RgbaImage block = imageOf(4, 4, texels);

@@ -1,0 +1,146 @@
+// DXT5's alpha half fitted by a search of the block's own alpha ranges in both of its modes.
+#include "bc/alpha_block.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <stb_dxt.h>
+
+#include "bc/dxt_decode.h"
+
+namespace {
+
+// The eight values a pair of endpoints decodes to, as decompressAlphaBlock
+// makes them: eight in a ramp where the first is the greater, else six and
+// 0 and 255.
+void paletteOf(int first, int second, int values[8]) {
+  values[0] = first;
+  values[1] = second;
+  if (first > second) {
+    for (int i = 1; i < 7; ++i) values[1 + i] = ((7 - i) * first + i * second) / 7;
+  } else {
+    for (int i = 1; i < 5; ++i) values[1 + i] = ((5 - i) * first + i * second) / 5;
+    values[6] = 0;
+    values[7] = 255;
+  }
+}
+
+// The block's distinct alphas with how many texels hold each: a pair's
+// error is weighed over these, at most 16, rather than over every texel.
+struct AlphaCounts {
+  int value[16];
+  int count[16];
+  int distinct = 0;
+};
+
+AlphaCounts countsOf(const unsigned char alphas[16], int mask) {
+  int histogram[256] = {};
+  for (int i = 0; i < 16; ++i) {
+    if (mask >> i & 1) ++histogram[alphas[i]];
+  }
+  AlphaCounts counts;
+  for (int v = 0; v < 256; ++v) {
+    if (histogram[v] == 0) continue;
+    counts.value[counts.distinct] = v;
+    counts.count[counts.distinct++] = histogram[v];
+  }
+  return counts;
+}
+
+// The index of the value of `values` nearest to `alpha`, the first of equals.
+int nearestIndex(const int values[8], int alpha) {
+  int best = 0, bestDistance = 256;
+  for (int k = 0; k < 8; ++k) {
+    const int distance = std::abs(values[k] - alpha);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = k;
+    }
+  }
+  return best;
+}
+
+std::uint32_t pairError(const AlphaCounts& counts, int first, int second) {
+  int values[8];
+  paletteOf(first, second, values);
+  std::uint32_t error = 0;
+  for (int d = 0; d < counts.distinct; ++d) {
+    const int off = values[nearestIndex(values, counts.value[d])] - counts.value[d];
+    error += std::uint32_t(off * off * counts.count[d]);
+  }
+  return error;
+}
+
+struct Pair {
+  int first = 0, second = 0;
+  std::uint32_t error = ~std::uint32_t(0);
+};
+
+void tryPair(const AlphaCounts& counts, int first, int second, Pair& best) {
+  const std::uint32_t error = pairError(counts, first, second);
+  if (error < best.error) best = {first, second, error};
+}
+
+}  // namespace
+
+std::uint32_t alphaBlockError(const unsigned char* block, const unsigned char alphas[16], int mask) {
+  unsigned char decoded[16];
+  decompressAlphaBlock(block, decoded);
+  std::uint32_t error = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (!(mask >> i & 1)) continue;
+    const int off = int(decoded[i]) - int(alphas[i]);
+    error += std::uint32_t(off * off);
+  }
+  return error;
+}
+
+namespace {
+
+void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char out[8]) {
+  const AlphaCounts counts = countsOf(alphas, mask);
+  Pair best;
+  if (counts.distinct <= 1) {
+    // One alpha (or none inside the level): both endpoints it, exact.
+    const int alpha = counts.distinct == 1 ? counts.value[0] : 0;
+    best = {alpha, alpha, 0};
+  } else {
+    // The eight-value mode stores the greater endpoint first, the six-value
+    // mode the lesser: each interval of the distinct alphas in both.
+    for (int low = 0; low < counts.distinct; ++low) {
+      for (int high = low + 1; high < counts.distinct; ++high) {
+        tryPair(counts, counts.value[high], counts.value[low], best);
+        tryPair(counts, counts.value[low], counts.value[high], best);
+      }
+    }
+    // Then each endpoint moved by up to 2, in the best pair's own mode.
+    const Pair found = best;
+    const bool eight = found.first > found.second;
+    for (int a = -2; a <= 2; ++a) {
+      for (int b = -2; b <= 2; ++b) {
+        const int first = found.first + a, second = found.second + b;
+        if (first < 0 || first > 255 || second < 0 || second > 255 || (first > second) != eight) continue;
+        tryPair(counts, first, second, best);
+      }
+    }
+  }
+  int values[8];
+  paletteOf(best.first, best.second, values);
+  std::uint64_t indices = 0;
+  for (int i = 0; i < 16; ++i) {
+    indices |= std::uint64_t(nearestIndex(values, alphas[i])) << (3 * i);
+  }
+  out[0] = static_cast<unsigned char>(best.first);
+  out[1] = static_cast<unsigned char>(best.second);
+  for (int b = 0; b < 6; ++b) out[2 + b] = static_cast<unsigned char>(indices >> (8 * b));
+}
+
+}  // namespace
+
+void encodeAlphaBlock(const unsigned char alphas[16], int mask, unsigned char out[8]) {
+  searchAlphaBlock(alphas, mask, out);
+  // stb's block, the eight values between the extremes, where it is nearer.
+  unsigned char stb[8];
+  stb_compress_bc4_block(stb, alphas);
+  if (alphaBlockError(stb, alphas, mask) < alphaBlockError(out, alphas, mask)) std::memcpy(out, stb, 8);
+}
