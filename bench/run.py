@@ -415,6 +415,43 @@ def colour_block_lines(images):
     return lines + [""]
 
 
+def alpha_block_lines(images):
+    """DXT5's alpha halves, the tool's against stb's and libsquish's, on the blocks whose
+    alpha varies in the top levels of `images`, one thread: the section's lines."""
+    program = os.path.abspath(f"{BUILD}/vsc2dds_alpha_blocks")
+    rows = []
+    for path in images:
+        print(f"alpha blocks: {os.path.basename(path)}", flush=True)
+        blocks, stb, squish, ours, stb_us, squish_us, our_us = \
+            subprocess.check_output([program, path], text=True).split("\t")
+        if int(blocks) > 0:
+            rows.append((os.path.basename(path), int(blocks), float(stb), float(squish),
+                         float(ours), float(stb_us), float(squish_us), float(our_us)))
+    gains = [row[4] - row[2] for row in rows]
+    over_squish = [row[4] - row[3] for row in rows]
+    lines = [
+        "## DXT5 alpha against stb and libsquish",
+        "",
+        f"Measured {datetime.date.today().isoformat()} on {machine()}, one thread. The whole "
+        "blocks whose alpha varies in the top levels of the real textures with alpha and the "
+        "cut-outs (the others every encoder makes exact): alpha PSNR of stb_dxt's block (the "
+        "eight values between the extremes), libsquish's (both modes, its own fit) and the "
+        "tool's (every interval of the block's distinct alphas in both modes, then each "
+        "endpoint moved by up to 2, never worse than stb's), 99 where exact; microseconds a "
+        "block, the least of three runs.",
+        "",
+        f"Over stb: median {statistics.median(gains):+.2f} dB, least {min(gains):+.2f}; over "
+        f"libsquish: median {statistics.median(over_squish):+.2f} dB, least {min(over_squish):+.2f}.",
+        "",
+        "| image | blocks | stb dB | libsquish dB | vsc2dds dB | stb µs | libsquish µs | vsc2dds µs |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for name, blocks, stb, squish, ours, stb_us, squish_us, our_us in rows:
+        lines.append(f"| {name} | {blocks} | {stb:.2f} | {squish:.2f} | {ours:.2f} | "
+                     f"{stb_us:.2f} | {squish_us:.2f} | {our_us:.2f} |")
+    return lines + [""]
+
+
 def block_means(rows, dxt):
     """{encoder: (mean RGB dB, mean alpha dB, total ms)} over the rows of one format."""
     means = {}
@@ -888,7 +925,16 @@ def main():
     parser.add_argument("--colour-blocks", action="store_true",
                         help="only the colour encoder against stb and libsquish on the opaque "
                              "real images, whose section of bench/RESULTS.md it replaces")
+    parser.add_argument("--alpha-blocks", action="store_true",
+                        help="only DXT5's alpha against stb and libsquish on the real textures "
+                             "with alpha and the cut-outs, whose section of bench/RESULTS.md it "
+                             "replaces")
     args = parser.parse_args()
+    if args.alpha_blocks:
+        images = WITH_ALPHA[:1] if args.smoke else list(dict.fromkeys(WITH_ALPHA + CUT_OUTS))
+        write_section(args.out, "## DXT5 alpha against stb and libsquish",
+                      lambda work: alpha_block_lines(images))
+        return
     if args.colour_blocks:
         images = OPAQUE[:1] if args.smoke else OPAQUE
         write_section(args.out, "## Colour blocks against stb and cluster fit",

@@ -5,7 +5,8 @@
 # the scenes alone (their section of bench/RESULTS.md), --roles each texture's chain for its role
 # on real textures of Debian's game packages (their section), --formats the formats beyond the
 # first nine on real files of Debian's packages (their section), --colour-blocks the colour
-# encoder against stb and libsquish on the opaque real images (their section).
+# encoder against stb and libsquish on the opaque real images (their section), --alpha-blocks
+# DXT5's alpha against stb and libsquish on the real textures with alpha (their section).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -29,6 +30,7 @@ if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --reencode --smoke --out build-bench/RESULTS-reencode-smoke.md
   /usr/bin/python3 bench/run.py --scenes --smoke --out build-bench/RESULTS-scenes-smoke.md
   /usr/bin/python3 bench/run.py --colour-blocks --smoke --out build-bench/RESULTS-colour-smoke.md
+  /usr/bin/python3 bench/run.py --alpha-blocks --smoke --out build-bench/RESULTS-alpha-smoke.md
 else
   /usr/bin/python3 bench/run.py "$@"
 fi
