@@ -10,156 +10,17 @@
 
 #include "format/byte_view.h"
 #include "format/declared_bytes.h"
+#include "format/exr_header.h"
 #include "format/texture_side.h"
 
 namespace {
-
-const std::uint32_t MAGIC = 20000630;
-const std::uint32_t VERSION = 2;
-// The version's flags: single-part tiles, names of up to 255 bytes, deep
-// samples, several parts.
-const std::uint32_t TILED = 0x200, LONG_NAMES = 0x400, NON_IMAGE = 0x800, MULTI_PART = 0x1000;
-const std::uint32_t KNOWN_FLAGS = TILED | LONG_NAMES | NON_IMAGE | MULTI_PART;
-// The bytes of the magic number and the version, before the first header.
-const std::size_t HEADER_AT = 8;
-
-// Sample types: 32-bit unsigned, half, float.
-const std::int32_t UINT = 0, HALF = 1, FLOAT = 2;
-// Level modes of tiles, and how a level's side is rounded.
-const unsigned ONE_LEVEL = 0, MIPMAP_LEVELS = 1, RIPMAP_LEVELS = 2;
-const unsigned ROUND_UP = 1;  // 0 rounds down
 
 // The scanlines each compression puts in one chunk, by OpenEXR's number:
 // none, RLE, ZIPS, ZIP, PIZ, PXR24, B44, B44A, DWAA, DWAB.
 const unsigned LINES_A_CHUNK[] = {1, 1, 1, 16, 32, 16, 32, 32, 32, 256};
 const int COMPRESSIONS = sizeof LINES_A_CHUNK / sizeof LINES_A_CHUNK[0];
 
-struct ExrChannel {
-  std::string name;
-  std::int32_t type = 0;
-  std::int32_t xSampling = 0, ySampling = 0;
-};
-
-// What the check needs of one part's header. Where an attribute is given
-// twice, the last one holds, as in the library.
-struct ExrPart {
-  bool hasWindow = false;
-  std::int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool hasChannels = false;
-  std::vector<ExrChannel> channels;
-  int compression = -1;
-  bool hasTiles = false;
-  std::uint32_t tileWidth = 0, tileHeight = 0;
-  unsigned levelMode = 0, rounding = 0;
-  bool hasType = false;
-  std::string type;
-  std::int64_t chunkCount = 0;  // as the header states it; 0 where it does not
-};
-
-std::int32_t signed32(std::uint32_t bits) {
-  return bits < 0x80000000u ? std::int32_t(bits) : -std::int32_t(~bits) - 1;
-}
-
-// Reads the zero-ended string at `at`, no longer than `most` bytes, into
-// `text` and moves `at` past its zero byte. False where it runs on.
-bool readName(const ByteView& view, std::size_t& at, std::size_t most, std::string& text) {
-  if (at >= view.size) return false;
-  const char* start = reinterpret_cast<const char*>(view.bytes + at);
-  const std::size_t length = strnlen(start, view.size - at);
-  if (length == view.size - at || length > most) return false;
-  text.assign(start, length);
-  at += length + 1;
-  return true;
-}
-
-// A channel list: entries of a name, the sample type, a linear flag and
-// three reserved bytes, and the two samplings, ended by a zero byte.
-bool readChannels(const ByteView& value, std::size_t most, std::vector<ExrChannel>& channels) {
-  channels.clear();
-  std::size_t at = 0;
-  for (;;) {
-    if (!value.has(at, 1)) return false;
-    if (value.bytes[at] == 0) return at + 1 == value.size;
-    ExrChannel channel;
-    std::uint32_t type = 0, x = 0, y = 0;
-    if (!readName(value, at, most, channel.name) || !value.le32(at, type) ||
-        !value.le32(at + 8, x) || !value.le32(at + 12, y)) {
-      return false;
-    }
-    channel.type = signed32(type);
-    channel.xSampling = signed32(x);
-    channel.ySampling = signed32(y);
-    channels.push_back(channel);
-    at += 16;
-  }
-}
-
-// Reads one attribute's value into `part` where the check needs it. False
-// for a value of another type or size than its name asks.
-bool readAttribute(const std::string& name, const std::string& type, const ByteView& value,
-                   std::size_t mostName, ExrPart& part) {
-  std::uint32_t word = 0;
-  if (name == "dataWindow") {
-    std::uint32_t box[4];
-    if (type != "box2i" || value.size != 16) return false;
-    for (int i = 0; i < 4; ++i) value.le32(std::size_t(i) * 4, box[i]);
-    part.minX = signed32(box[0]);
-    part.minY = signed32(box[1]);
-    part.maxX = signed32(box[2]);
-    part.maxY = signed32(box[3]);
-    part.hasWindow = true;
-  } else if (name == "channels") {
-    if (type != "chlist" || !readChannels(value, mostName, part.channels)) return false;
-    part.hasChannels = true;
-  } else if (name == "compression") {
-    if (type != "compression" || value.size != 1) return false;
-    part.compression = value.bytes[0];
-  } else if (name == "tiles") {
-    if (type != "tiledesc" || value.size != 9) return false;
-    value.le32(0, part.tileWidth);
-    value.le32(4, part.tileHeight);
-    part.levelMode = value.bytes[8] & 0xF;
-    part.rounding = value.bytes[8] >> 4;
-    part.hasTiles = true;
-  } else if (name == "type") {
-    if (type != "string") return false;
-    part.type.assign(reinterpret_cast<const char*>(value.bytes), value.size);
-    part.hasType = true;
-  } else if (name == "chunkCount") {
-    if (type != "int" || !value.le32(0, word) || value.size != 4) return false;
-    part.chunkCount = signed32(word);
-  }
-  return true;
-}
-
-// Reads the header at `at`, attributes up to the zero byte that ends it,
-// each a name, a type and a value of the length it states, within the file.
-bool readHeader(const ByteView& view, std::size_t& at, std::size_t mostName, ExrPart& part) {
-  for (;;) {
-    if (!view.has(at, 1)) return false;
-    if (view.bytes[at] == 0) {
-      ++at;
-      return true;
-    }
-    std::string name, type;
-    std::uint32_t length = 0;
-    if (!readName(view, at, mostName, name) || !readName(view, at, mostName, type) ||
-        !view.le32(at, length) || !view.has(at + 4, length)) {
-      return false;
-    }
-    at += 4;
-    if (!readAttribute(name, type, ByteView{view.bytes + at, length}, mostName, part)) return false;
-    at += length;
-  }
-}
-
-bool isTiledType(const std::string& type) { return type == "tiledimage" || type == "deeptile"; }
-bool isDeepType(const std::string& type) { return type == "deepscanline" || type == "deeptile"; }
-bool isKnownType(const std::string& type) {
-  return type == "scanlineimage" || type == "tiledimage" || isDeepType(type);
-}
-
-std::uint64_t bytesOf(const ExrChannel& channel) { return channel.type == HALF ? 2 : 4; }
+std::uint64_t bytesOf(const ExrChannel& channel) { return channel.type == EXR_HALF ? 2 : 4; }
 
 // A texel's bytes of samples in every channel.
 std::uint64_t texelBytes(const ExrPart& part) {
@@ -171,7 +32,7 @@ std::uint64_t texelBytes(const ExrPart& part) {
 // A level's side: the part's halved `level` times, rounded as the tiles say.
 std::uint64_t levelSide(std::uint64_t side, unsigned level, unsigned rounding) {
   const std::uint64_t shown =
-      rounding == ROUND_UP ? (side + (std::uint64_t(1) << level) - 1) >> level : side >> level;
+      rounding == EXR_ROUND_UP ? (side + (std::uint64_t(1) << level) - 1) >> level : side >> level;
   return shown > 0 ? shown : 1;
 }
 
@@ -192,15 +53,15 @@ std::uint64_t plus(std::uint64_t a, std::uint64_t b) { return a > MOST - b ? MOS
 
 // How many chunks the part's offset table lists: one for each chunk of
 // scanlines, or for each tile of each level.
-std::uint64_t chunksOf(const ExrPart& part, bool tiled) {
+std::uint64_t chunksOf(const ExrPart& part) {
   const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
   const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
-  if (!tiled) return tilesAcross(height, LINES_A_CHUNK[part.compression]);
+  if (!part.tiled) return tilesAcross(height, LINES_A_CHUNK[part.compression]);
   const unsigned across = levelsOf(width, part.rounding), down = levelsOf(height, part.rounding);
   std::uint64_t chunks = 0;
-  if (part.levelMode == ONE_LEVEL) {
+  if (part.levelMode == EXR_ONE_LEVEL) {
     chunks = times(tilesAcross(width, part.tileWidth), tilesAcross(height, part.tileHeight));
-  } else if (part.levelMode == MIPMAP_LEVELS) {
+  } else if (part.levelMode == EXR_MIPMAP_LEVELS) {
     for (unsigned level = 0; level < (across > down ? across : down); ++level) {
       chunks = plus(chunks, times(tilesAcross(levelSide(width, level, part.rounding), part.tileWidth),
                                   tilesAcross(levelSide(height, level, part.rounding), part.tileHeight)));
@@ -219,21 +80,20 @@ std::uint64_t chunksOf(const ExrPart& part, bool tiled) {
 // Checks what every part must hold whether it is read or not, as the
 // library reads every part's header and offset table, and returns the
 // part's chunks.
-bool partHolds(const ExrPart& part, bool tiled, std::size_t size, std::uint64_t& chunks) {
+bool partHolds(const ExrPart& part, std::size_t size, std::uint64_t& chunks) {
   if (!part.hasWindow || !part.hasChannels || part.channels.empty() || part.compression < 0 ||
-      part.compression >= COMPRESSIONS || part.maxX < part.minX || part.maxY < part.minY ||
-      (part.hasType && !isKnownType(part.type))) {
+      part.compression >= COMPRESSIONS || part.maxX < part.minX || part.maxY < part.minY) {
     return false;
   }
   for (const ExrChannel& channel : part.channels) {
-    if ((channel.type != UINT && channel.type != HALF && channel.type != FLOAT) ||
+    if ((channel.type != EXR_UINT && channel.type != EXR_HALF && channel.type != EXR_FLOAT) ||
         channel.xSampling < 1 || channel.ySampling < 1) {
       return false;
     }
   }
-  if (tiled) {
+  if (part.tiled) {
     if (!part.hasTiles || part.tileWidth < 1 || part.tileHeight < 1 ||
-        part.levelMode > RIPMAP_LEVELS || part.rounding > ROUND_UP) {
+        part.levelMode > EXR_RIPMAP_LEVELS || part.rounding > EXR_ROUND_UP) {
       return false;
     }
     // The library makes room for a whole tile, and for a row of tiles
@@ -246,7 +106,7 @@ bool partHolds(const ExrPart& part, bool tiled, std::size_t size, std::uint64_t&
       return false;
     }
   }
-  chunks = chunksOf(part, tiled);
+  chunks = chunksOf(part);
   if (part.chunkCount < 0) return false;
   if (std::uint64_t(part.chunkCount) > chunks) chunks = std::uint64_t(part.chunkCount);
   return true;
@@ -329,8 +189,8 @@ std::uint64_t rawTileBytes(const ExrPart& part, std::uint32_t x, std::uint32_t y
   const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
   const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
   const unsigned across = levelsOf(width, part.rounding), down = levelsOf(height, part.rounding);
-  const bool level = part.levelMode == ONE_LEVEL       ? levelX == 0 && levelY == 0
-                     : part.levelMode == MIPMAP_LEVELS ? levelX == levelY && levelX < std::max(across, down)
+  const bool level = part.levelMode == EXR_ONE_LEVEL       ? levelX == 0 && levelY == 0
+                     : part.levelMode == EXR_MIPMAP_LEVELS ? levelX == levelY && levelX < std::max(across, down)
                                                        : levelX < across && levelY < down;
   if (!level) return 0;
   const std::uint64_t levelWidth = levelSide(width, levelX, part.rounding);
@@ -365,12 +225,12 @@ bool readChunkOffsets(const ByteView& view, std::size_t tableAt, std::uint64_t c
 // and past the file's end. Each chunk at `offsets` must state those bytes
 // and hold them within the file.
 bool rawChunksHold(const ByteView& view, const std::vector<std::uint64_t>& offsets,
-                   const ExrPart& part, bool tiled, bool multiPart) {
+                   const ExrPart& part, bool multiPart) {
   for (const std::uint64_t offset : offsets) {
     std::size_t at = std::size_t(offset) + (multiPart ? 4 : 0);  // after the part's number
     std::uint64_t expected = 0;
     std::uint32_t length = 0;
-    if (tiled) {
+    if (part.tiled) {
       std::uint32_t place[4];
       for (int i = 0; i < 4; ++i) {
         if (!view.le32(at, place[i])) return false;
@@ -381,7 +241,7 @@ bool rawChunksHold(const ByteView& view, const std::vector<std::uint64_t>& offse
       std::uint32_t y = 0;
       if (!view.le32(at, y)) return false;
       at += 4;
-      const std::int64_t row = signed32(y);
+      const std::int64_t row = exrInt(y);
       if (row < part.minY || row > part.maxY) return false;
       expected = rawLinesBytes(part, row);
     }
@@ -409,68 +269,34 @@ void noteFrontToBack(const std::vector<std::uint64_t>& offsets, std::uint64_t ch
 
 bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
   const ByteView view{bytes, size};
-  std::uint32_t magic = 0, version = 0;
-  if (!view.le32(0, magic) || !view.le32(4, version) || magic != MAGIC ||
-      (version & 0xFF) != VERSION || (version & ~0xFFu & ~KNOWN_FLAGS) != 0) {
-    return false;
-  }
-  const bool multiPart = (version & MULTI_PART) != 0;
-  if (multiPart && (version & TILED) != 0) return false;
-  const std::size_t mostName = (version & LONG_NAMES) != 0 ? 255 : 31;
-  // One header, or for several parts headers up to an empty one.
-  std::vector<ExrPart> parts;
-  std::size_t at = HEADER_AT;
-  for (;;) {
-    parts.emplace_back();
-    if (!readHeader(view, at, mostName, parts.back())) return false;
-    if (!multiPart) break;
-    if (!view.has(at, 1)) return false;
-    if (bytes[at] == 0) {
-      ++at;
-      break;
-    }
-  }
-  std::uint64_t chunks = 0, firstChunks = 0;
+  ExrHeaders headers;
+  if (!readExrHeaders(view, headers)) return false;
+  const std::vector<ExrPart>& parts = headers.parts;
+  std::uint64_t chunks = 0;
   for (const ExrPart& part : parts) {
-    // A part of several is what its type says; a single part what the
-    // version's flags say, and a type given must agree with them.
-    bool tiled = false;
-    if (multiPart) {
-      if (!part.hasType) return false;
-      tiled = isTiledType(part.type);
-    } else {
-      tiled = (version & TILED) != 0;
-      const bool deep = (version & NON_IMAGE) != 0;
-      if (part.hasType && (isTiledType(part.type) != tiled || isDeepType(part.type) != deep)) {
-        return false;
-      }
-    }
     std::uint64_t partChunks = 0;
-    if (!partHolds(part, tiled, size, partChunks)) return false;
+    if (!partHolds(part, size, partChunks)) return false;
     chunks = plus(chunks, partChunks);
-    if (&part == &parts[0]) firstChunks = chunksOf(part, tiled);
   }
   // The offset tables follow the headers, each offset 8 bytes.
+  const std::size_t at = headers.tablesAt;
   if (at > size || (size - at) / 8 < chunks) return false;
 
   const ExrPart& first = parts[0];
-  if ((!multiPart && (version & NON_IMAGE) != 0) || (first.hasType && isDeepType(first.type))) {
-    return false;
-  }
+  if (first.deep) return false;
   const std::uint64_t width = std::uint64_t(first.maxX - first.minX + 1);
   const std::uint64_t height = std::uint64_t(first.maxY - first.minY + 1);
   if (!sidesFit(width, height) || !chooseShown(first, layout)) return false;
   layout.width = static_cast<unsigned>(width);
   layout.height = static_cast<unsigned>(height);
-  const bool tiled = multiPart ? isTiledType(first.type) : (version & TILED) != 0;
   std::vector<std::uint64_t> offsets;
-  if (!readChunkOffsets(view, at, firstChunks, at + chunks * 8, offsets) ||
-      (first.compression == 0 && !rawChunksHold(view, offsets, first, tiled, multiPart))) {
+  if (!readChunkOffsets(view, at, chunksOf(first), at + chunks * 8, offsets) ||
+      (first.compression == 0 && !rawChunksHold(view, offsets, first, headers.multiPart))) {
     return false;
   }
-  layout.chunkRows = tiled ? first.tileHeight : LINES_A_CHUNK[first.compression];
-  layout.chunksAcross = tiled ? unsigned(tilesAcross(width, first.tileWidth)) : 1;
-  noteFrontToBack(offsets, tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
-                                 : firstChunks, layout);
+  layout.chunkRows = first.tiled ? first.tileHeight : LINES_A_CHUNK[first.compression];
+  layout.chunksAcross = first.tiled ? unsigned(tilesAcross(width, first.tileWidth)) : 1;
+  noteFrontToBack(offsets, first.tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
+                                       : offsets.size(), layout);
   return declaredFits(sampleBytes(first, width, height), size, EXR_MOST_EXPANSION);
 }
