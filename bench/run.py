@@ -427,8 +427,11 @@ def alpha_block_lines(images):
         if int(blocks) > 0:
             rows.append((os.path.basename(path), int(blocks), float(stb), float(squish),
                          float(ours), float(stb_us), float(squish_us), float(our_us)))
-    gains = [row[4] - row[2] for row in rows]
-    over_squish = [row[4] - row[3] for row in rows]
+    # Gains where neither side is exact (99); the images the tool makes exact are counted.
+    inexact = [row for row in rows if row[4] < 99]
+    gains = [row[4] - row[2] for row in inexact if row[2] < 99]
+    over_squish = [row[4] - row[3] for row in inexact if row[3] < 99]
+    exact = [row for row in rows if row[4] >= 99 and min(row[2], row[3]) < 99]
     lines = [
         "## DXT5 alpha against stb and libsquish",
         "",
@@ -440,8 +443,10 @@ def alpha_block_lines(images):
         "endpoint moved by up to 2, never worse than stb's), 99 where exact; microseconds a "
         "block, the least of three runs.",
         "",
-        f"Over stb: median {statistics.median(gains):+.2f} dB, least {min(gains):+.2f}; over "
-        f"libsquish: median {statistics.median(over_squish):+.2f} dB, least {min(over_squish):+.2f}.",
+        f"Where the tool's blocks are not exact: over stb median {statistics.median(gains):+.2f} "
+        f"dB, least {min(gains):+.2f}; over libsquish median {statistics.median(over_squish):+.2f}"
+        f" dB, least {min(over_squish):+.2f}. Exact where stb or libsquish is not: {len(exact)} "
+        f"of {len(rows)} images.",
         "",
         "| image | blocks | stb dB | libsquish dB | vsc2dds dB | stb µs | libsquish µs | vsc2dds µs |",
         "|---|---|---|---|---|---|---|---|",
