@@ -60,12 +60,24 @@ int nearestIndex(const int values[8], int alpha) {
   return best;
 }
 
-std::uint32_t pairError(const AlphaCounts& counts, int first, int second) {
+// The error of the pair on the block's alphas, or `enough` or more once
+// it reaches that. The distinct alphas ascend, so their nearest values in
+// the palette sorted ascend too: one sweep of both finds them all.
+std::uint32_t pairError(const AlphaCounts& counts, int first, int second, std::uint32_t enough) {
+  int palette[8];
+  paletteOf(first, second, palette);
+  // Ascending: the eight-value ramp runs from the first endpoint down to
+  // the second, the six-value ramp up from the first, between 0 and 255.
+  static const int EIGHT[8] = {1, 7, 6, 5, 4, 3, 2, 0}, SIX[8] = {6, 0, 2, 3, 4, 5, 1, 7};
+  const int* order = first > second ? EIGHT : SIX;
   int values[8];
-  paletteOf(first, second, values);
+  for (int k = 0; k < 8; ++k) values[k] = palette[order[k]];
   std::uint32_t error = 0;
-  for (int d = 0; d < counts.distinct; ++d) {
-    const int off = values[nearestIndex(values, counts.value[d])] - counts.value[d];
+  int k = 0;
+  for (int d = 0; d < counts.distinct && error < enough; ++d) {
+    const int alpha = counts.value[d];
+    while (k < 7 && std::abs(values[k + 1] - alpha) <= std::abs(values[k] - alpha)) ++k;
+    const int off = values[k] - alpha;
     error += std::uint32_t(off * off * counts.count[d]);
   }
   return error;
@@ -77,7 +89,7 @@ struct Pair {
 };
 
 void tryPair(const AlphaCounts& counts, int first, int second, Pair& best) {
-  const std::uint32_t error = pairError(counts, first, second);
+  const std::uint32_t error = pairError(counts, first, second, best.error);
   if (error < best.error) best = {first, second, error};
 }
 
@@ -106,9 +118,11 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char ou
     best = {alpha, alpha, 0};
   } else {
     // The eight-value mode stores the greater endpoint first, the six-value
-    // mode the lesser: each interval of the distinct alphas in both.
-    for (int low = 0; low < counts.distinct; ++low) {
-      for (int high = low + 1; high < counts.distinct; ++high) {
+    // mode the lesser: each interval of the distinct alphas in both, the
+    // widest first, whose error soon bounds the rest (pairError stops at it).
+    for (int span = counts.distinct - 1; span >= 1; --span) {
+      for (int low = 0; low + span < counts.distinct; ++low) {
+        const int high = low + span;
         tryPair(counts, counts.value[high], counts.value[low], best);
         tryPair(counts, counts.value[low], counts.value[high], best);
       }
