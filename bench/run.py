@@ -837,7 +837,8 @@ def format_lines(work):
               "lossless decoder holds the whole image as 32-bit ARGB. OpenEXR is read a band of "
               "rows at a time (a chunk of scanlines or a row of tiles), its samples as stored, "
               "and its blocks begin as the rows arrive, as PNG's do. Texels the tool decodes are "
-              "RGBA, 4 bytes, where DevIL keeps a PNG's RGB in 3."]
+              "RGBA, 4 bytes, but opaque PNG, JPEG and OpenEXR, whose are RGB, 3 bytes, as DevIL "
+              "keeps a PNG's RGB."]
     return lines + [""]
 
 
