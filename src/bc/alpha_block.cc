@@ -1,8 +1,8 @@
 // DXT5's alpha half fitted by a search of the block's own alpha ranges in both of its modes.
 #include "bc/alpha_block.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <stb_dxt.h>
 
@@ -31,7 +31,40 @@ struct AlphaCounts {
   int value[16];
   int count[16];
   int distinct = 0;
+  // Sums over the first d distinct alphas of their counts, of count times
+  // value and of count times value squared: what lies beyond an interval
+  // errs at least its distance to the interval, summed in a few steps.
+  std::uint32_t counts[17], values[17], squares[17];
 };
+
+// The least error of the six-value mode between distinct alphas `low` and
+// `high` (indices): the alphas outside the interval at its nearest end or
+// at 0 or 255, whichever is nearer.
+std::uint32_t outsideSixError(const AlphaCounts& c, int low, int high) {
+  const int a = c.value[low], b = c.value[high];
+  std::uint32_t error = 0;
+  for (int d = 0; d < low; ++d) {
+    const int off = std::min(c.value[d], a - c.value[d]);
+    error += std::uint32_t(off * off * c.count[d]);
+  }
+  for (int d = high + 1; d < c.distinct; ++d) {
+    const int off = std::min(255 - c.value[d], c.value[d] - b);
+    error += std::uint32_t(off * off * c.count[d]);
+  }
+  return error;
+}
+
+// The least error of the eight-value mode between distinct alphas `low` and
+// `high` (indices): the alphas outside the interval at its nearest end.
+std::uint32_t outsideEightError(const AlphaCounts& c, int low, int high) {
+  const std::uint32_t a = std::uint32_t(c.value[low]), b = std::uint32_t(c.value[high]);
+  const int end = c.distinct;
+  const std::uint32_t below = a * a * c.counts[low] - 2 * a * c.values[low] + c.squares[low];
+  const std::uint32_t aboveCount = c.counts[end] - c.counts[high + 1];
+  const std::uint32_t aboveValues = c.values[end] - c.values[high + 1];
+  const std::uint32_t aboveSquares = c.squares[end] - c.squares[high + 1];
+  return below + aboveSquares - 2 * b * aboveValues + b * b * aboveCount;
+}
 
 AlphaCounts countsOf(const unsigned char alphas[16], int mask) {
   int histogram[256] = {};
@@ -39,10 +72,15 @@ AlphaCounts countsOf(const unsigned char alphas[16], int mask) {
     if (mask >> i & 1) ++histogram[alphas[i]];
   }
   AlphaCounts counts;
+  counts.counts[0] = counts.values[0] = counts.squares[0] = 0;
   for (int v = 0; v < 256; ++v) {
     if (histogram[v] == 0) continue;
-    counts.value[counts.distinct] = v;
-    counts.count[counts.distinct++] = histogram[v];
+    const int d = counts.distinct++;
+    counts.value[d] = v;
+    counts.count[d] = histogram[v];
+    counts.counts[d + 1] = counts.counts[d] + std::uint32_t(histogram[v]);
+    counts.values[d + 1] = counts.values[d] + std::uint32_t(histogram[v] * v);
+    counts.squares[d + 1] = counts.squares[d] + std::uint32_t(histogram[v] * v * v);
   }
   return counts;
 }
@@ -109,9 +147,12 @@ std::uint32_t alphaBlockError(const unsigned char* block, const unsigned char al
 
 namespace {
 
-void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char out[8]) {
+// Searches the pairs for one that errs less than `best`, the pair of the
+// block `out` and its error, which it then holds; `out` gets that pair's
+// block where one was found.
+void searchAlphaBlock(const unsigned char alphas[16], int mask, Pair& best, unsigned char out[8]) {
   const AlphaCounts counts = countsOf(alphas, mask);
-  Pair best;
+  const std::uint32_t given = best.error;
   if (counts.distinct <= 1) {
     // One alpha (or none inside the level): both endpoints it, exact.
     const int alpha = counts.distinct == 1 ? counts.value[0] : 0;
@@ -119,15 +160,21 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char ou
   } else {
     // The eight-value mode stores the greater endpoint first, the six-value
     // mode the lesser: each interval of the distinct alphas in both, the
-    // widest first, whose error soon bounds the rest (pairError stops at it).
+    // widest first; a pair's error stops once it reaches the best so far.
     for (int span = counts.distinct - 1; span >= 1; --span) {
       for (int low = 0; low + span < counts.distinct; ++low) {
         const int high = low + span;
-        tryPair(counts, counts.value[high], counts.value[low], best);
-        tryPair(counts, counts.value[low], counts.value[high], best);
+        // What lies outside the interval bounds a pair's error cheaply.
+        if (outsideEightError(counts, low, high) < best.error) {
+          tryPair(counts, counts.value[high], counts.value[low], best);
+        }
+        if (outsideSixError(counts, low, high) < best.error) {
+          tryPair(counts, counts.value[low], counts.value[high], best);
+        }
       }
     }
-    // Then each endpoint moved by up to 2, in the best pair's own mode.
+    // Then each endpoint of the best pair (stb's, where none erred less)
+    // moved by up to 2, in that pair's own mode.
     const Pair found = best;
     const bool eight = found.first > found.second;
     for (int a = -2; a <= 2; ++a) {
@@ -138,6 +185,7 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char ou
       }
     }
   }
+  if (best.error == given) return;
   int values[8];
   paletteOf(best.first, best.second, values);
   std::uint64_t indices = 0;
@@ -152,9 +200,10 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, unsigned char ou
 }  // namespace
 
 void encodeAlphaBlock(const unsigned char alphas[16], int mask, unsigned char out[8]) {
-  searchAlphaBlock(alphas, mask, out);
-  // stb's block, the eight values between the extremes, where it is nearer.
-  unsigned char stb[8];
-  stb_compress_bc4_block(stb, alphas);
-  if (alphaBlockError(stb, alphas, mask) < alphaBlockError(out, alphas, mask)) std::memcpy(out, stb, 8);
+  // stb's block, the eight values between the extremes, first: exact, as
+  // on smooth alpha, it is kept; else it bounds the search, which keeps it
+  // where no pair errs less.
+  stb_compress_bc4_block(out, alphas);
+  Pair best = {out[0], out[1], alphaBlockError(out, alphas, mask)};
+  if (best.error > 0) searchAlphaBlock(alphas, mask, best, out);
 }
