@@ -174,10 +174,10 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, Pair& best, unsi
       }
     }
     // Then each endpoint of the best pair (stb's, where none erred less)
-    // moved by up to 2, in that pair's own mode.
+    // moved by up to 2, in that pair's own mode, unless it is exact.
     const Pair found = best;
     const bool eight = found.first > found.second;
-    for (int a = -2; a <= 2; ++a) {
+    for (int a = -2; a <= 2 && found.error > 0; ++a) {
       for (int b = -2; b <= 2; ++b) {
         const int first = found.first + a, second = found.second + b;
         if (first < 0 || first > 255 || second < 0 || second > 255 || (first > second) != eight) continue;
