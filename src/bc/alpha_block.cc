@@ -10,6 +10,12 @@
 
 namespace {
 
+// stb's block is kept where its squared error is no more than this: every
+// texel within one step, or a few within two.
+const std::uint32_t STB_CLOSE_ENOUGH = 16;
+// Blocks of no more distinct alphas than this are searched all the same.
+const int FEW_ALPHAS = 6;
+
 // The eight values a pair of endpoints decodes to, as decompressAlphaBlock
 // makes them: eight in a ramp where the first is the greater, else six and
 // 0 and 255.
@@ -147,11 +153,12 @@ std::uint32_t alphaBlockError(const unsigned char* block, const unsigned char al
 
 namespace {
 
-// Searches the pairs for one that errs less than `best`, the pair of the
-// block `out` and its error, which it then holds; `out` gets that pair's
-// block where one was found.
-void searchAlphaBlock(const unsigned char alphas[16], int mask, Pair& best, unsigned char out[8]) {
-  const AlphaCounts counts = countsOf(alphas, mask);
+// Searches the pairs of the block's distinct alphas `counts` for one that
+// errs less than `best`, the pair of the block `out` and its error, which it
+// then holds; `out` gets that pair's block, indices from `alphas`, where one
+// was found.
+void searchAlphaBlock(const AlphaCounts& counts, const unsigned char alphas[16], Pair& best,
+                      unsigned char out[8]) {
   const std::uint32_t given = best.error;
   if (counts.distinct <= 1) {
     // One alpha (or none inside the level): both endpoints it, exact.
@@ -200,10 +207,15 @@ void searchAlphaBlock(const unsigned char alphas[16], int mask, Pair& best, unsi
 }  // namespace
 
 void encodeAlphaBlock(const unsigned char alphas[16], int mask, unsigned char out[8]) {
-  // stb's block, the eight values between the extremes, first: exact, as
-  // on smooth alpha, it is kept; else it bounds the search, which keeps it
-  // where no pair errs less.
+  // stb's block, the eight values between the extremes, first: exact, or
+  // within a step of every alpha of a block of many, as on smooth alpha, it
+  // is kept (a search gains no visible step there, at a few microseconds a
+  // block); else it bounds the search, which keeps it where no pair errs
+  // less. A block of few alphas is searched whatever stb's error: some pair
+  // may be exact, and the pairs are few.
   stb_compress_bc4_block(out, alphas);
   Pair best = {out[0], out[1], alphaBlockError(out, alphas, mask)};
-  if (best.error > 0) searchAlphaBlock(alphas, mask, best, out);
+  if (best.error == 0) return;
+  const AlphaCounts counts = countsOf(alphas, mask);
+  if (best.error > STB_CLOSE_ENOUGH || counts.distinct <= FEW_ALPHAS) searchAlphaBlock(counts, alphas, best, out);
 }
