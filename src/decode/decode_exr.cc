@@ -128,6 +128,12 @@ struct BandPlane {
   }
 };
 
+// True where the library's data window is the one the check read.
+bool windowIsChecked(const Imath::Box2i& window, const ExrLayout& layout) {
+  return std::int64_t(window.max.x) - window.min.x + 1 == layout.width &&
+         std::int64_t(window.max.y) - window.min.y + 1 == layout.height;
+}
+
 // Gives back the file's bytes before the first chunk of the rows from
 // `row` on, where the chunks lie in the order of their rows: the library
 // reads each chunk once, where the table says, and nothing else after it
@@ -153,10 +159,7 @@ bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout&
   Imf::InputFile file(stream, 0);  // on this thread
 #endif
   const Imath::Box2i window = file.header().dataWindow();
-  if (std::int64_t(window.max.x) - window.min.x + 1 != layout.width ||
-      std::int64_t(window.max.y) - window.min.y + 1 != layout.height) {
-    return false;
-  }
+  if (!windowIsChecked(window, layout)) return false;
   const char* names[4] = {"R", "G", "B", "A"};
   if (layout.shown == ExrShown::Grey) names[0] = names[1] = names[2] = layout.grey.c_str();
   if (!layout.alpha) names[3] = nullptr;
@@ -211,10 +214,7 @@ bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayou
   MemoryStream stream(bytes, size);
   Imf::RgbaInputFile file(stream, 0);
   const Imath::Box2i window = file.dataWindow();
-  if (std::int64_t(window.max.x) - window.min.x + 1 != layout.width ||
-      std::int64_t(window.max.y) - window.min.y + 1 != layout.height) {
-    return false;
-  }
+  if (!windowIsChecked(window, layout)) return false;
   const unsigned band = bandRowsOf(layout);
   const std::size_t width = layout.width;
   const unsigned channels = texelsOf(layout).channels;

@@ -41,6 +41,10 @@ struct ExrPart {
   bool deep = false;
 };
 
+// The sides of a part's data window, which must end after it begins.
+inline std::uint64_t widthOf(const ExrPart& part) { return std::uint64_t(part.maxX - part.minX + 1); }
+inline std::uint64_t heightOf(const ExrPart& part) { return std::uint64_t(part.maxY - part.minY + 1); }
+
 // The headers of an OpenEXR file.
 struct ExrHeaders {
   bool multiPart = false;

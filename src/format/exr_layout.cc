@@ -54,8 +54,8 @@ std::uint64_t plus(std::uint64_t a, std::uint64_t b) { return a > MOST - b ? MOS
 // How many chunks the part's offset table lists: one for each chunk of
 // scanlines, or for each tile of each level.
 std::uint64_t chunksOf(const ExrPart& part) {
-  const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
-  const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
+  const std::uint64_t width = widthOf(part);
+  const std::uint64_t height = heightOf(part);
   if (!part.tiled) return tilesAcross(height, LINES_A_CHUNK[part.compression]);
   const unsigned across = levelsOf(width, part.rounding), down = levelsOf(height, part.rounding);
   std::uint64_t chunks = 0;
@@ -98,8 +98,8 @@ bool partHolds(const ExrPart& part, std::size_t size, std::uint64_t& chunks) {
     }
     // The library makes room for a whole tile, and for a row of tiles
     // across the part: neither may ask more than the file can code.
-    const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
-    const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
+    const std::uint64_t width = widthOf(part);
+    const std::uint64_t height = heightOf(part);
     const std::uint64_t across = width > part.tileWidth ? width : part.tileWidth;
     const std::uint64_t down = height > part.tileHeight ? height : part.tileHeight;
     if (!declaredFits(times(times(across, down), texelBytes(part)), size, EXR_MOST_EXPANSION)) {
@@ -186,8 +186,8 @@ std::uint64_t rawLinesBytes(const ExrPart& part, std::int64_t y) {
 // or 0 where there is no such tile.
 std::uint64_t rawTileBytes(const ExrPart& part, std::uint32_t x, std::uint32_t y, std::uint32_t levelX,
                            std::uint32_t levelY) {
-  const std::uint64_t width = std::uint64_t(part.maxX - part.minX + 1);
-  const std::uint64_t height = std::uint64_t(part.maxY - part.minY + 1);
+  const std::uint64_t width = widthOf(part);
+  const std::uint64_t height = heightOf(part);
   const unsigned across = levelsOf(width, part.rounding), down = levelsOf(height, part.rounding);
   const bool level = part.levelMode == EXR_ONE_LEVEL       ? levelX == 0 && levelY == 0
                      : part.levelMode == EXR_MIPMAP_LEVELS ? levelX == levelY && levelX < std::max(across, down)
@@ -284,8 +284,8 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
 
   const ExrPart& first = parts[0];
   if (first.deep) return false;
-  const std::uint64_t width = std::uint64_t(first.maxX - first.minX + 1);
-  const std::uint64_t height = std::uint64_t(first.maxY - first.minY + 1);
+  const std::uint64_t width = widthOf(first);
+  const std::uint64_t height = heightOf(first);
   if (!sidesFit(width, height) || !chooseShown(first, layout)) return false;
   layout.width = static_cast<unsigned>(width);
   layout.height = static_cast<unsigned>(height);
