@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include <IL/il.h>
 
@@ -28,6 +29,19 @@ bool loadDevilTopLevels(const char* path, std::vector<MipChain>& faces) {
 bool loadAsTheToolDoes(const char* path, LoadedImage& loaded) {
   ILuint image = boundNewImage();
   return loadCheckedImage(path, image, loaded) && !loaded.faces.empty();
+}
+
+bool loadTopLevel(const char* path, RgbaImage& top) {
+  std::vector<MipChain> faces;
+  if (loadDevilTopLevels(path, faces) && !faces.empty() && !faces[0].empty()) {
+    top = std::move(faces[0][0]);
+    return true;
+  }
+  LoadedImage loaded;
+  if (!loadAsTheToolDoes(path, loaded)) return false;
+  const LevelView& view = loaded.faces[0];
+  readRows(view, 0, view.height, top);
+  return true;
 }
 
 double leastSeconds(int runs, const std::function<void()>& run) {

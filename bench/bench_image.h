@@ -12,6 +12,11 @@
 // top level of each face. Returns false where DevIL cannot load it.
 bool loadDevilTopLevels(const char* path, std::vector<MipChain>& faces);
 
+// Loads the top level of `path`'s first face into `top` as 8-bit RGBA: by
+// DevIL's own loader, or as the tool loads it where DevIL cannot (WebP,
+// OpenEXR). Returns false where neither loads it.
+bool loadTopLevel(const char* path, RgbaImage& top);
+
 // Starts DevIL and loads `path` as the tool does (loadCheckedImage) into
 // `loaded`. Returns false where the tool refuses it or holds no face.
 bool loadAsTheToolDoes(const char* path, LoadedImage& loaded);

@@ -1,11 +1,11 @@
-// Chooses the colour encoder's table of cuts: over the opaque blocks of training images, the cuts that most lower the summed error of the best cut near each block's own, one at a time.
+// Chooses the colour encoder's table of cuts: over the opaque blocks of training images, the cuts that most lower each image's share of error left by the best cut near each block's own, one at a time.
 //
 // Each block is ordered along its principal axis as the encoder orders it,
 // every cut of its sixteen texels into four runs (969) is given the error of
 // its least-squares endpoints rounded to 5:6:5, and the cuts within one
 // texel of the axis's own are searched first, as the encoder searches them.
-// Then the cut that takes the most off the sum over all blocks of each
-// block's best error so far is added, until COUNT are chosen; they are
+// Then the cut that takes the most off the sum over the images of each
+// image's share of its error so far is added, until COUNT are chosen; they are
 // printed as the encoder's table, in the order chosen.
 #include <algorithm>
 #include <cmath>
@@ -88,11 +88,11 @@ Ordered orderedOf(const unsigned char* rgba) {
 
 // The cut's error with its least-squares endpoints as stored, less the
 // texels' own squares; huge for a cut that fits no line.
-float cutError(const Ordered& o, const Cut& cut) {
+double cutError(const Ordered& o, const Cut& cut) {
   const double r1 = cut.at[1] - cut.at[0], r2 = cut.at[2] - cut.at[1];
   const double aa = cut.at[0] + r1 * 4 / 9 + r2 / 9, bb = 16 - cut.at[2] + r2 * 4 / 9 + r1 / 9;
   const double ab = (r1 + r2) * 2 / 9, determinant = aa * bb - ab * ab;
-  if (determinant < 1e-3) return 1e30f;
+  if (determinant < 1e-3) return 1e30;
   double error = 0;
   for (int c = 0; c < 3; ++c) {
     const double ax = (o.prefix[cut.at[0]][c] + o.prefix[cut.at[1]][c] + o.prefix[cut.at[2]][c]) / 3;
@@ -104,39 +104,52 @@ float cutError(const Ordered& o, const Cut& cut) {
     const double wb = widened(int(std::nearbyint(b * most / 255)), c);
     error += aa * wa * wa + bb * wb * wb + 2 * ab * wa * wb - 2 * wa * ax - 2 * wb * bx;
   }
-  return float(error);
+  return error;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s COUNT STEP IMAGE...\n(every STEP-th block of each image)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s COUNT BLOCKS IMAGE...\n(about BLOCKS blocks of each image, spread evenly)\n",
+                 argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[1]);
-  const int step = std::max(1, std::atoi(argv[2]));
+  const unsigned wanted = unsigned(std::max(1, std::atoi(argv[2])));
   const std::vector<Cut> cuts = everyCut();
   std::vector<float> errors;  // cuts.size() to a block
   std::vector<float> best;    // each block's best so far
   for (int a = 3; a < argc; ++a) {
-    std::vector<MipChain> faces;
-    if (!loadDevilTopLevels(argv[a], faces)) {
+    RgbaImage level;
+    if (!loadTopLevel(argv[a], level)) {
       std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[a]);
       return 1;
     }
-    const RgbaImage& level = faces[0][0];
-    int index = 0;
+    // Every image weighs the same, whatever its size: about `wanted` of
+    // its blocks, each cut's error (the texels' own squares added back)
+    // over the image's summed error with the cuts near the axis's own. A
+    // cut's gain is then the share of error it takes off each image, which
+    // counts a decibel on a smooth gradient as much as one on a busy
+    // photograph.
+    const unsigned step = std::max(1u, (level.width / 4) * (level.height / 4) / wanted);
+    std::vector<float> imageErrors, imageBest;
+    double imageTotal = 1;  // a flat image's blocks err not at all
+    unsigned index = 0;
     for (unsigned by = 0; by + 4 <= level.height; by += 4) {
       for (unsigned bx = 0; bx + 4 <= level.width; bx += 4) {
         if (index++ % step != 0) continue;
         unsigned char rgba[64];
+        double own = 0;
         for (unsigned row = 0; row < 4; ++row) {
           std::copy_n(&level.texels[((by + row) * level.width + bx) * 4], 16, rgba + row * 16);
         }
+        for (int i = 0; i < 16; ++i) {
+          for (int c = 0; c < 3; ++c) own += double(rgba[4 * i + c]) * rgba[4 * i + c];
+        }
         const Ordered o = orderedOf(rgba);
-        float nearest = 1e30f;
-        for (const Cut& cut : cuts) errors.push_back(cutError(o, cut));
+        for (const Cut& cut : cuts) imageErrors.push_back(float(std::max(0.0, cutError(o, cut) + own)));
+        double nearest = 1e30;
         for (int d = 0; d < 27; ++d) {
           Cut near;
           near.at[0] = std::clamp(o.natural[0] + d / 9 - 1, 0, 16);
@@ -144,9 +157,14 @@ int main(int argc, char** argv) {
           near.at[2] = std::min(std::max(near.at[1], o.natural[2] + d % 3 - 1), 16);
           nearest = std::min(nearest, cutError(o, near));
         }
-        best.push_back(nearest);
+        imageBest.push_back(float(std::max(0.0, nearest + own)));
+        imageTotal += imageBest.back();
       }
     }
+    for (float& error : imageErrors) error = float(error / imageTotal);
+    for (float& error : imageBest) error = float(error / imageTotal);
+    errors.insert(errors.end(), imageErrors.begin(), imageErrors.end());
+    best.insert(best.end(), imageBest.begin(), imageBest.end());
   }
   const std::size_t blocks = best.size();
   std::fprintf(stderr, "%zu blocks\n", blocks);

@@ -38,12 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IMAGE\n", argv[0]);
     return 2;
   }
-  std::vector<MipChain> faces;
-  if (!loadDevilTopLevels(argv[1], faces)) {
+  RgbaImage top;
+  if (!loadTopLevel(argv[1], top)) {
     std::fprintf(stderr, "%s: cannot load %s\n", argv[0], argv[1]);
     return 1;
   }
-  const RgbaImage& top = faces[0][0];
   const std::vector<BlockTexels> blocks = opaqueBlocksOf(top.texels.data(), top.width, top.height);
   std::vector<unsigned char> stb(blocks.size() * 8), ours(blocks.size() * 8), cluster(blocks.size() * 8);
   // One line per mode: four colours (DXT3 and DXT5 colour halves) and DXT1

@@ -193,6 +193,11 @@ OPAQUE = [SKIMAGE + name for name in ("astronaut.png", "coffee.png", "chelsea.pn
 WITH_ALPHA = [NEVERBALL + name for name in ("goal-1024.png", "sign-warning.png", "orb-blue.png",
                                             "edge.png", "coin-pad-dot-red.png",
                                             "arrow-green-light.png")]
+# Smooth gradients, where a block's colours fall along a line with texels at
+# its ends and few between: wallpapers whose light or dark twin trained the
+# colour encoder's table of cuts.
+GNOME = "/usr/share/backgrounds/gnome/"
+SMOOTH = [GNOME + name + ".webp" for name in ("adwaita-d", "wood-l", "vnc-d", "licorice-l")]
 ENCODERS = ("DevIL", "vsc2dds", "libsquish cluster fit", "libsquish alpha-weighted cluster fit")
 
 
@@ -942,7 +947,7 @@ def main():
                       lambda work: alpha_block_lines(images))
         return
     if args.colour_blocks:
-        images = OPAQUE[:1] if args.smoke else OPAQUE
+        images = OPAQUE[:1] if args.smoke else OPAQUE + SMOOTH
         write_section(args.out, "## Colour blocks against stb and cluster fit",
                       lambda work: colour_block_lines(images))
         return

@@ -20,6 +20,10 @@ if [ "${1:-}" = "--roles" ]; then
   # Real colour textures, normal maps and data textures, by their names.
   bash scripts/ensure-packages.sh --lists bench-roles
 fi
+if [ "${1:-}" = "--colour-blocks" ]; then
+  # Smooth wallpapers beside the photographs.
+  bash scripts/ensure-packages.sh --lists bench-colour
+fi
 if [ "${1:-}" = "--formats" ]; then
   # Real files of the formats beyond the first nine, another library's decode of them, and
   # ImageMagick for a CMYK PSD.

@@ -285,20 +285,26 @@ struct Cut {
 };
 
 // The cuts searched in every block besides those near the axis's own:
-// chosen one at a time, each the cut that most lowered the summed error of
-// the blocks of other photographs and game textures than the benchmark's
-// (bench/colour_block_cuts.cc over bench/colour_block_training_images.txt),
-// in the order chosen. These 64 give +0.45 dB over stb's blocks on the
-// benchmark's images; all 969 cuts give +0.59 at thirty times the time.
+// chosen one at a time, each the cut that most lowered the error of the
+// blocks of other photographs, game textures and wallpapers than the
+// benchmark's (bench/colour_block_cuts.cc over
+// bench/colour_block_training_images.txt), in the order chosen. Each image
+// weighs as much as any other, so that the cuts smooth gradients need (a
+// run left empty at either end) are among them: an error summed over
+// blocks alone is all busy photographs.
 const Cut TABLE_CUTS[] = {
-    {9,13,15}, {0,8,16}, {11,14,15}, {7,11,14}, {1,5,10}, {9,12,14}, {6,12,15}, {13,15,15},
-    {4,8,12}, {1,3,8}, {10,13,14}, {6,10,13}, {4,16,16}, {12,14,15}, {4,8,16}, {3,6,11},
-    {8,12,15}, {0,2,12}, {2,5,9}, {11,13,15}, {5,9,13}, {8,14,15}, {1,2,5}, {8,11,13},
-    {2,4,7}, {5,10,14}, {5,8,11}, {8,12,16}, {2,7,12}, {11,12,14}, {13,14,15}, {8,13,14},
-    {1,4,11}, {10,14,15}, {4,7,10}, {7,10,12}, {0,12,16}, {11,15,15}, {11,14,14}, {7,12,13},
-    {0,4,16}, {2,4,10}, {4,5,8}, {1,3,6}, {10,13,15}, {5,11,15}, {6,9,12}, {7,13,15},
-    {8,10,14}, {4,9,14}, {1,6,13}, {3,6,8}, {3,8,11}, {14,15,15}, {1,4,9}, {12,13,14},
-    {2,6,10}, {9,11,14}, {7,12,14}, {4,10,12}, {0,0,8}, {3,5,10}, {4,8,8}, {9,12,13},
+    {0,8,16}, {4,12,16}, {0,4,12}, {8,16,16}, {0,0,8}, {8,12,15}, {0,4,16}, {4,8,12},
+    {1,4,9}, {0,12,16}, {4,8,16}, {6,10,14}, {2,6,10}, {8,12,16}, {4,16,16}, {5,9,13},
+    {2,4,6}, {10,13,15}, {3,7,11}, {0,0,12}, {1,3,7}, {7,11,14}, {5,11,15}, {0,7,14},
+    {9,12,14}, {4,6,10}, {2,10,16}, {1,5,11}, {1,16,16}, {7,13,15}, {6,8,10}, {2,7,12},
+    {0,4,8}, {12,16,16}, {0,1,16}, {11,14,15}, {2,6,16}, {3,9,13}, {2,4,8}, {7,10,13},
+    {0,8,12}, {1,2,5}, {4,10,14}, {3,6,10}, {0,15,16}, {6,12,15}, {8,14,15}, {4,8,13},
+    {3,5,8}, {1,3,10}, {8,12,13}, {0,0,4}, {8,8,12}, {4,9,12}, {1,6,9}, {0,0,15},
+    {2,4,10}, {5,10,13}, {0,10,14}, {5,8,12}, {2,7,11}, {6,14,16}, {2,6,12}, {1,8,16},
+    {4,7,10}, {3,11,15}, {1,2,8}, {4,4,8}, {6,11,14}, {6,9,12}, {0,6,16}, {13,15,15},
+    {5,9,14}, {8,10,12}, {2,5,9}, {1,4,12}, {2,3,7}, {8,13,14}, {3,8,11}, {0,4,14},
+    {4,6,12}, {2,8,14}, {4,11,13}, {3,4,6}, {1,4,16}, {7,12,14}, {3,7,13}, {3,10,12},
+    {0,10,16}, {1,6,13}, {4,6,8}, {4,10,15}, {2,5,11}, {4,8,10}, {7,11,12}, {3,13,16},
 };
 
 // Fills in the group's weights from its cuts, given again as floats.
@@ -331,10 +337,12 @@ void weighGroup(bool three, const __m128 at[3], CutGroup& group) {
                                                                   _mm_slli_epi32(_mm_cvtps_epi32(at[2]), 16)));
 }
 
-// Cuts in groups of four, the last filled out with its first cut again.
+// Up to 4 * GROUPS cuts in groups of four, the last filled out with its
+// first cut again.
+template <int GROUPS>
 struct CutGroups {
   int count = 0;
-  CutGroup group[16];  // up to 64 cuts, as many as the table holds
+  CutGroup group[GROUPS];
   void add(const unsigned char cut[3]) {
     const int lane = count % 4;
     for (int r = 0; r < 3; ++r) group[count / 4].at[r][lane] = cut[r];
@@ -355,8 +363,11 @@ struct CutGroups {
   }
 };
 
+const int TABLE_GROUPS = (sizeof TABLE_CUTS / sizeof TABLE_CUTS[0] + 3) / 4;
+const int NEAR_GROUPS = 7;  // 27 cuts
+
 // The table's four-colour cuts, their weights worked out once.
-struct TableCuts : CutGroups {
+struct TableCuts : CutGroups<TABLE_GROUPS> {
   TableCuts() {
     for (const Cut& cut : TABLE_CUTS) add(cut.at);
     close(false);
@@ -456,7 +467,7 @@ class CutSearch {
  private:
   // The cuts within one texel of the axis's own, each cut held to 0..16
   // and in order (which only repeats some).
-  CutGroups nearNatural() const {
+  CutGroups<NEAR_GROUPS> nearNatural() const {
     // Offsets of the first, second and third cut: 27 for four colours (the
     // last lane again the first), 9 for three.
     static const signed char FOUR_OFFSETS[3][28] = {
@@ -465,7 +476,7 @@ class CutSearch {
         {-1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1, 0, 1, -1}};
     static const signed char THREE_OFFSETS[2][12] = {{-1, -1, -1, 0, 0, 0, 1, 1, 1, -1, -1, -1},
                                                      {-1, 0, 1, -1, 0, 1, -1, 0, 1, -1, -1, -1}};
-    CutGroups near;
+    CutGroups<NEAR_GROUPS> near;
     near.count = three_ ? 12 : 28;
     const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi32(16);
     for (int g = 0; g * 4 < near.count; ++g) {
@@ -493,17 +504,22 @@ class CutSearch {
   // Each cut's error with its least-squares endpoints as stored, less the
   // texels' own squares (the same for every cut); each lane keeps its best
   // (LaneBests).
-  void search(const CutGroups& cuts) {
+  template <int GROUPS>
+  void search(const CutGroups<GROUPS>& cuts) {
+    search(cuts.group, (cuts.count + 3) / 4);
+  }
+
+  void search(const CutGroup* groups, int count) {
 #ifdef VSC2DDS_AVX2_CUT_SEARCH
     if (cutSearchUsesAvx2) {
-      searchCutsEightWide(cuts.group, (cuts.count + 3) / 4, sums_, bests_);
+      searchCutsEightWide(groups, count, sums_, bests_);
       return;
     }
 #endif
     const Steps* steps[3] = {&STEPS_5, &STEPS_6, &STEPS_5};
     const __m128 zero = _mm_setzero_ps();
-    for (int g = 0; g * 4 < cuts.count; ++g) {
-      const CutGroup& w = cuts.group[g];
+    for (int g = 0; g < count; ++g) {
+      const CutGroup& w = groups[g];
       // Twice each cut's first endpoint sum, R, G and B apart.
       __m128 x[4];
 #pragma GCC unroll 4
