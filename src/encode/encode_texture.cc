@@ -72,7 +72,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
   runInBands(
       rows, encoding.threads, MIN_BAND_BLOCK_ROWS,
       [&](std::size_t first, std::size_t end) {
-        RgbaImage strip;
+        MipScratch scratch;
         for (std::size_t row = first; row < end; ++row) {
           BlockRowOptions options;
           options.format = encoding.format;
@@ -88,7 +88,7 @@ void encodeLevel(const LevelView& level, Encoding& encoding, unsigned char* out,
           if (below == nullptr) continue;
           const unsigned endBelow = std::min<unsigned>(2 * unsigned(row) + 2, below->height);
           for (unsigned y = 2 * unsigned(row); y < endBelow; ++y) {
-            filterRowBelow(level, y, *below, strip, encoding.filter);
+            filterRowBelow(level, y, *below, scratch, encoding.filter);
           }
         }
       },

@@ -1,6 +1,8 @@
-// Filtered mipmaps: every level the box average of the level above, of the stored values, of the light they stand for, or of the vectors they hold.
+// Filtered mipmaps: each level from the one above by a Kaiser-windowed sinc where a side halves exactly and a box where it is odd, of the stored values, the light they stand for or the vectors they hold, held to the range of the texels around each target texel.
 #ifndef VSC2DDS_IMAGE_MIPMAPS_H_
 #define VSC2DDS_IMAGE_MIPMAPS_H_
+
+#include <vector>
 
 #include "image/level_view.h"
 #include "image/rgba_image.h"
@@ -8,15 +10,14 @@
 // The source texels that target texel `t` of `targetSize` covers along one
 // axis, out of `sourceSize`: a pair, one where the source has a side of 1,
 // and for the last target texel of an odd source also the texel that
-// halving would drop, so that none is lost. filterLevel of just the rows of
-// a target row's span, into a target one row high, gives that row.
+// halving would drop, so that none is lost.
 struct Span {
   unsigned first;
   unsigned count;
 };
 Span spanOf(unsigned t, unsigned sourceSize, unsigned targetSize);
 
-// What a box of texels averages, for a texture's role; alpha is averaged
+// What the filter weighs and sums, for a texture's role; alpha is filtered
 // plainly in every one.
 enum class MipFilter {
   // The stored values, colour weighted by alpha (data: heights, masks).
@@ -31,13 +32,19 @@ enum class MipFilter {
 
 // Computes the next level, `targetWidth` x `targetHeight` texels, from a
 // `sourceWidth` x `sourceHeight` one, both 8-bit RGBA rows without padding;
-// each target side is half the source side, rounded down, or 1. Each target
-// texel averages the 2x2 box of texels it covers; at an odd size the last
-// target row or column also covers the row or column that halving drops, so
-// that no source texel is lost. Colour is weighted by alpha, so that
-// transparent texels do not bleed into visible ones (a box transparent
-// throughout keeps its plain average colour); alpha is averaged plainly.
-// `filter` says what the colour's average is of.
+// each target side is half the source side, rounded down, or 1. Along a
+// side that halves exactly each target texel weighs the twelve source
+// texels nearest its centre by a sinc of the target's rate in a Kaiser
+// window (three target texels either side, alpha 4), the source's edge
+// texels repeated beyond it; along an odd side, or a side of 1, it takes
+// the plain mean of the texels it covers (spanOf), so that none is lost.
+// Each channel is then held to the range of the source texels it covers
+// and one more either side in each direction, so that the filter sharpens
+// without ringing. Colour is weighted by alpha, so that transparent texels
+// do not bleed into visible ones, and held to the range of the visible
+// texels (where almost nothing shows, it is the plain colour); alpha is
+// filtered plainly. `filter` says what the colour's values are. The same
+// rows always give the same bytes, however they are banded.
 void filterLevel(const unsigned char* source, unsigned sourceWidth,
                  unsigned sourceHeight, unsigned char* target,
                  unsigned targetWidth, unsigned targetHeight,
@@ -54,12 +61,16 @@ void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sour
 // Throws std::bad_alloc when memory runs out.
 RgbaImage levelBelow(const LevelView& top);
 
+// What filtering a row needs beside its source and target: the sums of
+// every source column, kept from row to row so that a band allocates once.
+struct MipScratch {
+  std::vector<float> columns;
+};
+
 // Filters row `y` of `below`, the level under `top` (levelBelow), from the
-// rows of `top` it covers as filterLevel would: read in place where `top`
-// holds 8-bit RGBA (the filter sums each box, so rows stored from the
-// bottom serve as well), else through `strip`. Throws std::bad_alloc when
-// memory runs out.
-void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, RgbaImage& strip,
+// rows of `top` around it as filterLevel would, reading `top` in place in
+// its layout. Throws std::bad_alloc when memory runs out.
+void filterRowBelow(const LevelView& top, unsigned y, RgbaImage& below, MipScratch& scratch,
                     MipFilter filter = MipFilter::Stored);
 
 // Appends to `chain`, which holds only its top level, every mipmap level

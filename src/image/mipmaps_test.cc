@@ -1,6 +1,7 @@
 // Tests of the mipmap filter: area weights at every size, alpha weighting, and whole chains.
 #include "image/mipmaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -122,14 +123,174 @@ TEST(MipmapsTest, TheSmallestLevelIsTheMeanOfTheTop) {
   }
 }
 
-TEST(MipmapsTest, LevelOneIsTheBoxAverage) {
-  const unsigned size = 256;
-  ImageLevel top;
-  top.width = top.height = size;
-  top.rgba = photoTexels(size, size);
-  const MipChain chain = chainOf(top.rgba, size, size);
-  ASSERT_EQ(chain.size(), 9u);
-  EXPECT_EQ(texelsOf(chain[1]), boxHalf(top).rgba);
+namespace {
+
+// The level below `source` by the published method, in doubles: along a
+// side that halves, a sinc of the target's rate, sin(pi d / 2) / (pi d / 2)
+// at each source texel's distance d from the target's centre, in a Kaiser
+// window I0(4 sqrt(1 - (d / 6)^2)) / I0(4), normalised; the plain mean of
+// the covered texels along an odd side and where the kernel would reach
+// past the edge; each channel held to the range of the covered texels and
+// one more either side; colour in linear light for colour textures,
+// weighted by alpha and held to the visible texels' range.
+Texels referenceLevel(const Texels& source, unsigned width, unsigned height, bool linearLight) {
+  const unsigned targetWidth = std::max(1u, width / 2), targetHeight = std::max(1u, height / 2);
+  const double pi = std::acos(-1.0);
+  auto weightsOf = [&](unsigned t, unsigned size, unsigned targetSize) {
+    std::vector<double> weights(size, 0.0);
+    const Span span = spanOf(t, size, targetSize);
+    const int centre = 2 * int(t);
+    if (size != 2 * targetSize || centre < 5 || centre + 6 >= int(size)) {
+      for (unsigned i = 0; i < span.count; ++i) weights[span.first + i] = 1.0 / span.count;
+      return weights;
+    }
+    double sum = 0;
+    for (int i = centre - 5; i <= centre + 6; ++i) {
+      const double d = std::abs(i - (centre + 0.5)), x = pi * d / 2;
+      weights[i] = std::sin(x) / x * std::cyl_bessel_i(0.0, 4 * std::sqrt(1 - d * d / 36)) / std::cyl_bessel_i(0.0, 4.0);
+      sum += weights[i];
+    }
+    for (double& w : weights) w /= sum;
+    return weights;
+  };
+  auto value = [&](const unsigned char* texel, int c) {
+    return c < 3 && linearLight ? srgbToLinear(texel[c]) : double(texel[c]);
+  };
+  Texels target(std::size_t(targetWidth) * targetHeight * 4);
+  for (unsigned ty = 0; ty < targetHeight; ++ty) {
+    const std::vector<double> down = weightsOf(ty, height, targetHeight);
+    const Span rows = spanOf(ty, height, targetHeight);
+    for (unsigned tx = 0; tx < targetWidth; ++tx) {
+      const std::vector<double> across = weightsOf(tx, width, targetWidth);
+      const Span columns = spanOf(tx, width, targetWidth);
+      double sum[4] = {0, 0, 0, 0}, weighted[3] = {0, 0, 0};
+      double low[4] = {1e9, 1e9, 1e9, 1e9}, high[4] = {-1e9, -1e9, -1e9, -1e9};
+      double visibleLow[3] = {1e9, 1e9, 1e9}, visibleHigh[3] = {-1e9, -1e9, -1e9};
+      for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+          const unsigned char* texel = &source[(std::size_t(y) * width + x) * 4];
+          const double w = down[y] * across[x];
+          for (int c = 0; c < 4; ++c) sum[c] += w * value(texel, c);
+          for (int c = 0; c < 3; ++c) weighted[c] += w * texel[3] * value(texel, c);
+          const bool near = y + 1 >= rows.first && y <= rows.first + rows.count &&
+                            x + 1 >= columns.first && x <= columns.first + columns.count;
+          for (int c = 0; near && c < 4; ++c) {
+            low[c] = std::min(low[c], value(texel, c));
+            high[c] = std::max(high[c], value(texel, c));
+            if (c < 3 && texel[3] > 0) {
+              visibleLow[c] = std::min(visibleLow[c], value(texel, c));
+              visibleHigh[c] = std::max(visibleHigh[c], value(texel, c));
+            }
+          }
+        }
+      }
+      unsigned char* out = &target[(std::size_t(ty) * targetWidth + tx) * 4];
+      const bool visible = sum[3] >= 0.5 && visibleLow[0] <= visibleHigh[0];
+      for (int c = 0; c < 3; ++c) {
+        const double v = visible ? std::clamp(weighted[c] / sum[3], visibleLow[c], visibleHigh[c])
+                                 : std::clamp(sum[c], low[c], high[c]);
+        out[c] = static_cast<unsigned char>(std::lround(linearLight ? linearToSrgb(v) : v));
+      }
+      out[3] = static_cast<unsigned char>(std::lround(std::clamp(sum[3], low[3], high[3])));
+    }
+  }
+  return target;
+}
+
+// The largest difference of any channel of two levels.
+int largestDifference(const Texels& a, const Texels& b) {
+  int most = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
+}  // namespace
+
+TEST(MipmapsTest, EachLevelIsTheWindowedSincOfTheLevelAbove) {
+  // A photograph-like image, opaque and with alpha of every kind, at even
+  // sides, an odd one and a side too short for the kernel.
+  Texels withAlpha = photoTexels(48, 40);
+  for (std::size_t i = 0; i < withAlpha.size(); i += 4) {
+    const std::size_t n = i / 4;
+    withAlpha[i + 3] = static_cast<unsigned char>(n % 48 < 12 ? 0 : n % 48 < 20 ? n * 37 % 256 : 255);
+  }
+  const struct {
+    const char* what;
+    unsigned width, height;
+    Texels source;
+  } cases[] = {
+      {"photograph", 64, 64, photoTexels(64, 64)},
+      {"odd width", 37, 32, photoTexels(37, 32)},
+      {"short side", 64, 6, photoTexels(64, 6)},
+      {"alpha", 48, 40, withAlpha},
+  };
+  for (const auto& c : cases) {
+    for (const MipFilter filter : {MipFilter::Stored, MipFilter::LinearLight}) {
+      const bool linear = filter == MipFilter::LinearLight;
+      const Texels tool = filtered(c.source, c.width, c.height, std::max(1u, c.width / 2),
+                                   std::max(1u, c.height / 2), filter);
+      EXPECT_LE(largestDifference(tool, referenceLevel(c.source, c.width, c.height, linear)), 1)
+          << c.what << (linear ? ", linear light" : ", stored");
+    }
+  }
+}
+
+TEST(MipmapsTest, KeepsDetailTheBoxLosesWithoutRinging) {
+  // Stripes six texels a period, whose box average keeps cos(pi / 6), 0.87,
+  // of their swing; the windowed sinc keeps 0.95 of it. The swing is
+  // measured on the target's stripes, three texels a period, away from the
+  // boxes at the edges.
+  const unsigned side = 72;
+  const double pi = std::acos(-1.0);
+  Texels stripes(side * side * 4, 255);
+  for (unsigned i = 0; i < side * side; ++i) {
+    stripes[4 * i] = static_cast<unsigned char>(std::lround(128 + 100 * std::sin(pi * (i % side + 0.5) / 3)));
+  }
+  const Texels level = filtered(stripes, side, side, side / 2, side / 2);
+  double along = 0, across = 0;
+  for (unsigned x = 3; x < side / 2 - 3; ++x) {
+    const double phase = 2 * pi * (x + 0.5) / 3, v = level[(16 * side / 2 + x) * 4] - 128.0;
+    along += v * std::sin(phase);
+    across += v * std::cos(phase);
+  }
+  const double swing = 2 * std::hypot(along, across) / (side / 2 - 6);
+  EXPECT_GT(swing, 92.0);  // 94.7 here, where the box gives 86.6
+  // A step edge, a bright square on a dark ground, in every filter: each
+  // channel of each texel within the range of the texels it covers and one
+  // more either side, where a sinc alone overshoots both ways.
+  Texels square(side * side * 4);
+  for (unsigned y = 0; y < side; ++y) {
+    for (unsigned x = 0; x < side; ++x) {
+      const bool inside = x >= 21 && x < 43 && y >= 13 && y < 50;
+      unsigned char* texel = &square[(y * side + x) * 4];
+      texel[0] = inside ? 240 : 10;
+      texel[1] = inside ? 200 : 60;
+      texel[2] = inside ? 30 : 250;
+      texel[3] = inside ? 255 : 100;
+    }
+  }
+  for (const MipFilter filter : {MipFilter::Stored, MipFilter::LinearLight, MipFilter::UnitVectors}) {
+    const Texels below = filtered(square, side, side, side / 2, side / 2, filter);
+    for (unsigned y = 0; y < side / 2; ++y) {
+      for (unsigned x = 0; x < side / 2; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          int least = 255, most = 0;
+          for (unsigned sy = std::max(1u, 2 * y) - 1; sy <= std::min(side - 1, 2 * y + 2); ++sy) {
+            for (unsigned sx = std::max(1u, 2 * x) - 1; sx <= std::min(side - 1, 2 * x + 2); ++sx) {
+              least = std::min<int>(least, square[(sy * side + sx) * 4 + c]);
+              most = std::max<int>(most, square[(sy * side + sx) * 4 + c]);
+            }
+          }
+          const int v = below[(y * side / 2 + x) * 4 + c];
+          // Vectors are made unit length again after the range.
+          if (filter != MipFilter::UnitVectors || c == 3) {
+            ASSERT_TRUE(v >= least && v <= most) << "filter " << int(filter) << " at " << x << "," << y
+                                                 << " channel " << c << ": " << v;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(MipmapsTest, RowsFilteredInBandsAreTheLevelFilteredWhole) {
