@@ -101,68 +101,107 @@ struct Decoder {
   }
 };
 
-inline __m128 decoded(const unsigned char* texel, const ByteLayout& layout, MipFilter filter) {
+// Puts row `y` of `view` into `out` as the filter's floats, four to a
+// texel. Returns true when every texel of it is opaque.
+bool decodeRow(const LevelView& view, unsigned y, MipFilter filter, float* out) {
   static const Decoder DECODER;
-  const unsigned char r = texel[layout.red], g = texel[layout.green], b = texel[layout.blue];
-  const float a = layout.alpha ? float(texel[3]) : 255.0f;
-  switch (filter) {
-    case MipFilter::LinearLight:
-      return _mm_setr_ps(DECODER.light[r], DECODER.light[g], DECODER.light[b], a);
-    case MipFilter::UnitVectors:
-      return _mm_setr_ps(r / 127.5f - 1, g / 127.5f - 1, b / 127.5f - 1, a);
-    case MipFilter::Stored:
-      break;
+  const ByteLayout& layout = view.layout;
+  const unsigned char* texel = rowOf(view, y);
+  unsigned leastAlpha = 255;
+  for (unsigned x = 0; x < view.width; ++x, texel += layout.channels, out += 4) {
+    const unsigned char r = texel[layout.red], g = texel[layout.green], b = texel[layout.blue];
+    const unsigned char a = layout.alpha ? texel[3] : 255;
+    leastAlpha = std::min<unsigned>(leastAlpha, a);
+    switch (filter) {
+      case MipFilter::LinearLight:
+        out[0] = DECODER.light[r], out[1] = DECODER.light[g], out[2] = DECODER.light[b];
+        break;
+      case MipFilter::UnitVectors:
+        out[0] = r / 127.5f - 1, out[1] = g / 127.5f - 1, out[2] = b / 127.5f - 1;
+        break;
+      case MipFilter::Stored:
+        out[0] = r, out[1] = g, out[2] = b;
+        break;
+    }
+    out[3] = a;
   }
-  return _mm_setr_ps(float(r), float(g), float(b), a);
-}
-
-// What a source column gives one target row, six vectors of R, G, B and
-// A side by side in MipScratch's floats: its texels in the rows of the
-// row's taps weighed and summed, the range of its texels in the row's
-// neighbourhood, and where the rows' alpha varies also the colour weighted
-// by alpha and the range of the visible texels (none: low above high).
-enum ColumnPart { SUM, LOW, HIGH, WEIGHTED, VISIBLE_LOW, VISIBLE_HIGH, COLUMN_PARTS };
-
-inline __m128 columnPart(const float* columns, unsigned x, ColumnPart part) {
-  return _mm_loadu_ps(columns + (std::size_t(x) * COLUMN_PARTS + part) * 4);
-}
-
-inline void setColumnPart(float* columns, unsigned x, ColumnPart part, __m128 value) {
-  _mm_storeu_ps(columns + (std::size_t(x) * COLUMN_PARTS + part) * 4, value);
+  return leastAlpha == 255;
 }
 
 // The lanes of `mask` from `a`, the others from `b`.
 inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 
-// The source rows one target row reads, from `first`, each a pointer to its
-// first texel.
-struct SourceRows {
-  const unsigned char* row[2 * KERNEL_RADIUS];
+inline __m128 at(const float* floats, std::size_t texel) { return _mm_loadu_ps(floats + 4 * texel); }
+
+// What a source column gives one target row, vectors of R, G, B and A in
+// MipScratch's columns: its texels in the rows of the row's taps weighed
+// and summed, the range of its texels in the row's neighbourhood, and where
+// the rows' alpha varies also the colour weighted by alpha and the range of
+// the visible texels (none: low above high).
+enum ColumnPart { SUM, LOW, HIGH, WEIGHTED, VISIBLE_LOW, VISIBLE_HIGH, COLUMN_PARTS };
+
+inline float* part(std::vector<float>& columns, unsigned width, ColumnPart which) {
+  return columns.data() + std::size_t(which) * width * 4;
+}
+
+// The decoded rows a target row reads, from `first`.
+struct DecodedRows {
+  const float* row[2 * KERNEL_RADIUS + 2];
   unsigned first = 0, count = 0;
-  unsigned width = 0;
-  ByteLayout layout;
+  bool opaque = true;
 };
 
-bool opaqueRows(const SourceRows& rows) {
-  if (!rows.layout.alpha) return true;
-  for (unsigned r = 0; r < rows.count; ++r) {
-    const unsigned char* texel = rows.row[r] + 3;
-    for (unsigned x = 0; x < rows.width; ++x, texel += rows.layout.channels) {
-      if (*texel != 255) return false;
-    }
+// The rows `first` to `first + count - 1` of `view` as the filter's floats,
+// decoded once: consecutive target rows share most of their source rows.
+DecodedRows decodedRows(const LevelView& view, unsigned first, unsigned count, MipFilter filter,
+                        MipScratch& scratch) {
+  const std::size_t rowFloats = std::size_t(view.width) * 4;
+  if (scratch.texels != view.texels || scratch.width != view.width || scratch.height != view.height ||
+      scratch.filter != int(filter) || scratch.decoded.size() < MipScratch::ROWS * rowFloats) {
+    scratch.decoded.resize(MipScratch::ROWS * rowFloats);
+    std::fill(std::begin(scratch.rowIn), std::end(scratch.rowIn), -1);
+    scratch.texels = view.texels;
+    scratch.width = view.width;
+    scratch.height = view.height;
+    scratch.filter = int(filter);
   }
-  return true;
+  DecodedRows rows;
+  rows.first = first;
+  rows.count = count;
+  for (unsigned r = 0; r < count; ++r) {
+    const unsigned y = first + r, slot = y % MipScratch::ROWS;
+    float* floats = scratch.decoded.data() + slot * rowFloats;
+    if (scratch.rowIn[slot] != int(y)) {
+      scratch.opaque[slot] = decodeRow(view, y, filter, floats);
+      scratch.rowIn[slot] = int(y);
+    }
+    rows.row[r] = floats;
+    rows.opaque = rows.opaque && scratch.opaque[slot];
+  }
+  return rows;
 }
 
-inline float lane(__m128 v, int i) {
-  alignas(16) float f[4];
-  _mm_store_ps(f, v);
-  return f[i];
+// The sum of texel `offset` of each of `taps.count` rows or columns at
+// `source`, each weighed by its tap; a halving's twelve in pairs the same
+// distance out, from the farthest in.
+inline __m128 weighedSum(const float* const* source, std::size_t offset, const Taps& taps) {
+  __m128 sum = _mm_setzero_ps();
+  if (taps.count == 2 * KERNEL_RADIUS) {
+    for (int k = KERNEL_RADIUS - 1; k >= 0; --k) {
+      const __m128 pair = _mm_add_ps(at(source[KERNEL_RADIUS - 1 - k], offset), at(source[KERNEL_RADIUS + k], offset));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps.weight[KERNEL_RADIUS + k]), pair));
+    }
+    return sum;
+  }
+  for (unsigned i = 0; i < taps.count; ++i) {
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(taps.weight[i]), at(source[i], offset)));
+  }
+  return sum;
 }
 
-// Halves round up, as the weights of a halving summed in floats can fall
-// a hair below what they give exactly (0.5 of 0 and 255 is 127.5).
 inline unsigned char rounded(float value) {
+  // Halves round up, as the weights of a halving summed in floats can fall
+  // a hair below what they give exactly (0.5 of 0 and 255 is 127.5).
   return static_cast<unsigned char>(std::min(255.0f, std::max(0.0f, value)) + 0.5f + 1e-3f);
 }
 
@@ -196,100 +235,156 @@ inline void encode(__m128 value, __m128 low, __m128 high, MipFilter filter, unsi
   out[3] = rounded(v[3]);
 }
 
-// Filters one target row of `targetWidth` texels into `out` from `rows`
-// with the vertical taps `down`, through the floats of `columns`.
-void filterTargetRow(const SourceRows& rows, const Taps& down, unsigned targetWidth, MipFilter filter,
-                     float* columns, unsigned char* out) {
-  const unsigned width = rows.width;
-  const std::size_t stride = rows.layout.channels;
-  // Vectors are summed plainly, alpha aside: a normal map's alpha is no
-  // transparency.
-  const bool plain = filter == MipFilter::UnitVectors || opaqueRows(rows);
-  const __m128 none = _mm_set1_ps(1e30f), noneBelow = _mm_set1_ps(-1e30f);
-  for (unsigned x = 0; x < width; ++x) {
-    __m128 sum = _mm_setzero_ps(), low = none, high = noneBelow;
-    __m128 weighted = _mm_setzero_ps(), visibleLow = none, visibleHigh = noneBelow;
-    for (unsigned r = 0; r < rows.count; ++r) {
-      const unsigned y = rows.first + r;
-      const unsigned char* texel = rows.row[r] + x * stride;
-      const __m128 value = decoded(texel, rows.layout, filter);
-      if (y >= down.first && y < down.first + down.count) {
-        const __m128 w = _mm_set1_ps(down.weight[y - down.first]);
-        sum = _mm_add_ps(sum, _mm_mul_ps(w, value));
-        if (!plain) {
-          const __m128 alpha = _mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3));
-          weighted = _mm_add_ps(weighted, _mm_mul_ps(_mm_mul_ps(w, alpha), value));
-        }
-      }
-      if (y >= down.low && y <= down.high) {
-        low = _mm_min_ps(low, value);
-        high = _mm_max_ps(high, value);
-        if (!plain && texel[3] > 0) {
-          visibleLow = _mm_min_ps(visibleLow, value);
-          visibleHigh = _mm_max_ps(visibleHigh, value);
-        }
-      }
-    }
-    setColumnPart(columns, x, SUM, sum);
-    setColumnPart(columns, x, LOW, low);
-    setColumnPart(columns, x, HIGH, high);
-    if (plain) continue;
-    setColumnPart(columns, x, WEIGHTED, weighted);
-    setColumnPart(columns, x, VISIBLE_LOW, visibleLow);
-    setColumnPart(columns, x, VISIBLE_HIGH, visibleHigh);
+// A target row's sums and ranges of every source column (ColumnPart),
+// the last three only where its rows are not `plain`.
+struct Columns {
+  const float *sum, *low, *high;
+  const float *weighted, *visibleLow, *visibleHigh;
+  bool plain;
+};
+
+// Target texel `x` of a halving whose kernel lies within the row, of
+// plain columns.
+inline void filterInnerTexel(const Columns& columns, unsigned x, MipFilter filter, unsigned char* out) {
+  static const HalvingKernel KERNEL;
+  const float* centre = columns.sum + 8 * std::size_t(x);
+  __m128 sum = _mm_setzero_ps();
+  for (int k = KERNEL_RADIUS - 1; k >= 0; --k) {
+    const __m128 pair = _mm_add_ps(_mm_loadu_ps(centre - 4 * k), _mm_loadu_ps(centre + 4 * (k + 1)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(KERNEL.weight[k]), pair));
   }
-  const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  for (unsigned x = 0; x < targetWidth; ++x, out += 4) {
-    const Taps across = tapsOf(x, width, targetWidth);
-    __m128 sum = _mm_setzero_ps(), weighted = _mm_setzero_ps();
-    for (unsigned i = 0; i < across.count; ++i) {
-      const __m128 w = _mm_set1_ps(across.weight[i]);
-      sum = _mm_add_ps(sum, _mm_mul_ps(w, columnPart(columns, across.first + i, SUM)));
-      if (!plain) weighted = _mm_add_ps(weighted, _mm_mul_ps(w, columnPart(columns, across.first + i, WEIGHTED)));
-    }
-    __m128 low = none, high = noneBelow, visibleLow = none, visibleHigh = noneBelow;
-    for (unsigned i = across.low; i <= across.high; ++i) {
-      low = _mm_min_ps(low, columnPart(columns, i, LOW));
-      high = _mm_max_ps(high, columnPart(columns, i, HIGH));
-      if (plain) continue;
-      visibleLow = _mm_min_ps(visibleLow, columnPart(columns, i, VISIBLE_LOW));
-      visibleHigh = _mm_max_ps(visibleHigh, columnPart(columns, i, VISIBLE_HIGH));
-    }
-    // Colour weighted by alpha, so that transparent texels do not bleed
-    // into visible ones, held to the visible texels' range; where next to
-    // nothing shows, the plain colour, as every texel weighs the same.
-    const float alpha = lane(sum, 3);
-    if (!plain && alpha >= 0.5f && lane(visibleLow, 3) <= lane(visibleHigh, 3)) {
-      encode(select(colourLanes, _mm_div_ps(weighted, _mm_set1_ps(alpha)), sum),
-             select(colourLanes, visibleLow, low), select(colourLanes, visibleHigh, high), filter, out);
-    } else {
-      encode(sum, low, high, filter, out);
-    }
-  }
+  const float* low = columns.low + 4 * (2 * std::size_t(x) - 1);
+  const float* high = columns.high + 4 * (2 * std::size_t(x) - 1);
+  encode(sum, _mm_min_ps(_mm_min_ps(at(low, 0), at(low, 1)), _mm_min_ps(at(low, 2), at(low, 3))),
+         _mm_max_ps(_mm_max_ps(at(high, 0), at(high, 1)), _mm_max_ps(at(high, 2), at(high, 3))), filter, out);
 }
 
-// The rows of `view` that target row `y` of a `targetHeight` level reads,
-// with its vertical taps.
-SourceRows sourceRowsOf(const LevelView& view, unsigned y, unsigned targetHeight, Taps& down) {
-  down = tapsOf(y, view.height, targetHeight);
-  SourceRows rows;
-  rows.first = std::min(down.first, down.low);
-  rows.count = std::max(down.first + down.count - 1, down.high) - rows.first + 1;
-  rows.width = view.width;
-  rows.layout = view.layout;
-  for (unsigned r = 0; r < rows.count; ++r) rows.row[r] = rowOf(view, rows.first + r);
-  return rows;
+// Any target texel, from its taps `across`.
+void filterTexel(const Columns& columns, const Taps& across, MipFilter filter, unsigned char* out) {
+  const float* taps[2 * KERNEL_RADIUS];
+  for (unsigned i = 0; i < across.count; ++i) taps[i] = columns.sum + 4 * std::size_t(across.first + i);
+  const __m128 sum = weighedSum(taps, 0, across);
+  __m128 low = at(columns.low, across.low), high = at(columns.high, across.low);
+  for (unsigned i = across.low + 1; i <= across.high; ++i) {
+    low = _mm_min_ps(low, at(columns.low, i));
+    high = _mm_max_ps(high, at(columns.high, i));
+  }
+  if (columns.plain) {
+    encode(sum, low, high, filter, out);
+    return;
+  }
+  // Colour weighted by alpha, so that transparent texels do not bleed into
+  // visible ones, held to the visible texels' range; where next to nothing
+  // shows, the plain colour, as every texel weighs the same.
+  for (unsigned i = 0; i < across.count; ++i) taps[i] = columns.weighted + 4 * std::size_t(across.first + i);
+  const __m128 colour = weighedSum(taps, 0, across);
+  __m128 visibleLow = at(columns.visibleLow, across.low), visibleHigh = at(columns.visibleHigh, across.low);
+  for (unsigned i = across.low + 1; i <= across.high; ++i) {
+    visibleLow = _mm_min_ps(visibleLow, at(columns.visibleLow, i));
+    visibleHigh = _mm_max_ps(visibleHigh, at(columns.visibleHigh, i));
+  }
+  alignas(16) float alpha[4], shows[4], shown[4];
+  _mm_store_ps(alpha, sum);
+  _mm_store_ps(shows, visibleLow);
+  _mm_store_ps(shown, visibleHigh);
+  if (alpha[3] >= 0.5f && shows[3] <= shown[3]) {
+    const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    encode(select(colourLanes, _mm_div_ps(colour, _mm_set1_ps(alpha[3])), sum),
+           select(colourLanes, visibleLow, low), select(colourLanes, visibleHigh, high), filter, out);
+  } else {
+    encode(sum, low, high, filter, out);
+  }
 }
 
 // Filters target row `y` of a `targetWidth` x `targetHeight` level into
 // `out` from the level `top` above it.
 void filterRowOf(const LevelView& top, unsigned y, unsigned char* out, unsigned targetWidth,
                  unsigned targetHeight, MipScratch& scratch, MipFilter filter) {
-  Taps down;
-  const SourceRows rows = sourceRowsOf(top, y, targetHeight, down);
-  const std::size_t floats = std::size_t(top.width) * COLUMN_PARTS * 4;
-  if (scratch.columns.size() < floats) scratch.columns.resize(floats);
-  filterTargetRow(rows, down, targetWidth, filter, scratch.columns.data(), out);
+  const unsigned width = top.width;
+  const Taps down = tapsOf(y, top.height, targetHeight);
+  const unsigned first = std::min(down.first, down.low);
+  const unsigned end = std::max(down.first + down.count - 1, down.high) + 1;
+  const DecodedRows rows = decodedRows(top, first, end - first, filter, scratch);
+  // Vectors are summed plainly, alpha aside: a normal map's alpha is no
+  // transparency.
+  const bool plain = filter == MipFilter::UnitVectors || rows.opaque;
+  const std::size_t parts = plain ? HIGH + 1 : COLUMN_PARTS;
+  if (scratch.columns.size() < parts * width * 4) scratch.columns.resize(parts * width * 4);
+  float* sums = part(scratch.columns, width, SUM);
+  float* lows = part(scratch.columns, width, LOW);
+  float* highs = part(scratch.columns, width, HIGH);
+  const float* const* tapRows = rows.row + (down.first - first);
+  const float* const* nearRows = rows.row + (down.low - first);
+  const unsigned nearCount = down.high - down.low + 1;
+  // Row by row across the columns, so that each pass streams a few rows
+  // through the cache; a halving's twelve rows in pairs the same distance
+  // out, as weighedSum adds them.
+  if (down.count == 2 * KERNEL_RADIUS) {
+    for (int k = KERNEL_RADIUS - 1; k >= 0; --k) {
+      const float* a = tapRows[KERNEL_RADIUS - 1 - k];
+      const float* b = tapRows[KERNEL_RADIUS + k];
+      const __m128 w = _mm_set1_ps(down.weight[KERNEL_RADIUS + k]);
+      if (k == KERNEL_RADIUS - 1) {
+        for (unsigned x = 0; x < width; ++x) {
+          _mm_storeu_ps(sums + 4 * x, _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(w, _mm_add_ps(at(a, x), at(b, x)))));
+        }
+        continue;
+      }
+      for (unsigned x = 0; x < width; ++x) {
+        _mm_storeu_ps(sums + 4 * x, _mm_add_ps(at(sums, x), _mm_mul_ps(w, _mm_add_ps(at(a, x), at(b, x)))));
+      }
+    }
+  } else {
+    for (unsigned x = 0; x < width; ++x) _mm_storeu_ps(sums + 4 * x, weighedSum(tapRows, x, down));
+  }
+  for (unsigned x = 0; x < width; ++x) {
+    __m128 low = at(nearRows[0], x), high = low;
+    for (unsigned r = 1; r < nearCount; ++r) {
+      low = _mm_min_ps(low, at(nearRows[r], x));
+      high = _mm_max_ps(high, at(nearRows[r], x));
+    }
+    _mm_storeu_ps(lows + 4 * x, low);
+    _mm_storeu_ps(highs + 4 * x, high);
+  }
+  float* weighted = nullptr;
+  float* visibleLows = nullptr;
+  float* visibleHighs = nullptr;
+  const __m128 none = _mm_set1_ps(1e30f), noneBelow = _mm_set1_ps(-1e30f);
+  if (!plain) {
+    weighted = part(scratch.columns, width, WEIGHTED);
+    visibleLows = part(scratch.columns, width, VISIBLE_LOW);
+    visibleHighs = part(scratch.columns, width, VISIBLE_HIGH);
+    for (unsigned x = 0; x < width; ++x) {
+      __m128 sum = _mm_setzero_ps();
+      for (unsigned i = 0; i < down.count; ++i) {
+        const __m128 value = at(tapRows[i], x);
+        const __m128 alpha = _mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(down.weight[i]), alpha), value));
+      }
+      __m128 low = none, high = noneBelow;
+      for (unsigned r = 0; r < nearCount; ++r) {
+        const __m128 value = at(nearRows[r], x);
+        if (nearRows[r][4 * x + 3] > 0) {
+          low = _mm_min_ps(low, value);
+          high = _mm_max_ps(high, value);
+        }
+      }
+      _mm_storeu_ps(weighted + 4 * x, sum);
+      _mm_storeu_ps(visibleLows + 4 * x, low);
+      _mm_storeu_ps(visibleHighs + 4 * x, high);
+    }
+  }
+  const Columns columns = {sums, lows, highs, weighted, visibleLows, visibleHighs, plain};
+  // Along a halving, the texels whose kernel stays within the row are the
+  // bulk of every level: their taps need not be worked out one by one.
+  const unsigned inner = width == 2 * targetWidth && targetWidth > 3 ? targetWidth - 3 : 0;
+  for (unsigned x = 0; x < targetWidth; ++x) {
+    if (plain && x >= 3 && x < inner) {
+      filterInnerTexel(columns, x, filter, out + 4 * std::size_t(x));
+    } else {
+      filterTexel(columns, tapsOf(x, width, targetWidth), filter, out + 4 * std::size_t(x));
+    }
+  }
 }
 
 }  // namespace

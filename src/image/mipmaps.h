@@ -61,9 +61,20 @@ void filterRows(const unsigned char* source, unsigned sourceWidth, unsigned sour
 // Throws std::bad_alloc when memory runs out.
 RgbaImage levelBelow(const LevelView& top);
 
-// What filtering a row needs beside its source and target: the sums of
-// every source column, kept from row to row so that a band allocates once.
+// What filtering a row needs beside its source and target, kept from row
+// to row of one level so that a band allocates once and decodes each
+// source row once: the last ROWS source rows decoded (the filter's values
+// as floats, which source row each slot holds, and whether it is opaque,
+// of the level at `texels` and the filter they were decoded for), and the
+// sums and ranges of every source column.
 struct MipScratch {
+  static const unsigned ROWS = 16;
+  std::vector<float> decoded;
+  int rowIn[ROWS];
+  bool opaque[ROWS];
+  const unsigned char* texels = nullptr;
+  unsigned width = 0, height = 0;
+  int filter = -1;
   std::vector<float> columns;
 };
 
