@@ -420,6 +420,54 @@ def colour_block_lines(images):
     return lines + [""]
 
 
+def mip_level_lines(images):
+    """Mip levels 1 to 4 of `images`, the windowed sinc against the box it replaced, each
+    against a Lanczos resize of the top in linear light: the section's lines."""
+    program = os.path.abspath(f"{BUILD}/vsc2dds_mip_levels")
+    rows = []
+    for path in images:
+        print(f"mip levels: {os.path.basename(path)}", flush=True)
+        for line in subprocess.check_output([program, path], text=True).splitlines():
+            values = line.split("\t")
+            rows.append((os.path.basename(path), int(values[0])) + tuple(float(v) for v in values[1:]))
+    lines = [
+        "## Mip levels against a Lanczos reference",
+        "",
+        f"Measured {datetime.date.today().isoformat()} on {machine()}. Levels 1 to 4 of the opaque "
+        "real images as colour textures: the box the tool filtered with before (the 2x2 mean of "
+        "the 8-bit level above in linear light) and its windowed sinc (`bench/mip_levels.cc`), "
+        "each against the top level resized straight to the level's size by a three-lobe Lanczos "
+        "kernel in linear light, in doubles. PSNR in linear light on the 8-bit scale, of the "
+        "level and of its DXT1 blocks (the tool's); fine detail kept, the level's difference "
+        "from its own 3x3 mean projected on the reference's (aliasing counts for nothing); the "
+        "share of texels that after DXT1 lie more than 6 outside the range of the texels above "
+        "them and one more either side. A border of four texels is left out.",
+        "",
+        "| level | box dB | sinc dB | after DXT1: box | sinc | sinc over box after DXT1: median | range "
+        "| detail kept: box | sinc | outside after DXT1: box | sinc |",
+        "|---|---|---|---|---|---|---|---|---|---|---|",
+    ]
+    for level in range(1, 5):
+        picked = [row for row in rows if row[1] == level]
+        if not picked:
+            continue
+        median = lambda index: statistics.median(row[index] for row in picked)
+        gains = [row[7] - row[3] for row in picked]
+        lines.append(f"| {level} | {median(2):.2f} | {median(6):.2f} | {median(3):.2f} | "
+                     f"{median(7):.2f} | {statistics.median(gains):+.2f} | {min(gains):+.2f} to "
+                     f"{max(gains):+.2f} | {median(4):.3f} | {median(8):.3f} | "
+                     f"{100 * median(5):.2f} % | {100 * median(9):.2f} % |")
+    lines += ["", "Medians over the images; level by level:", "",
+              "| image | level | box dB | sinc dB | after DXT1: box | sinc | detail kept: box | sinc "
+              "| outside after DXT1: box | sinc |",
+              "|---|---|---|---|---|---|---|---|---|---|"]
+    for row in rows:
+        lines.append(f"| {row[0]} | {row[1]} | {row[2]:.2f} | {row[6]:.2f} | {row[3]:.2f} | "
+                     f"{row[7]:.2f} ({row[7] - row[3]:+.2f}) | {row[4]:.3f} | {row[8]:.3f} | "
+                     f"{100 * row[5]:.2f} % | {100 * row[9]:.2f} % |")
+    return lines + [""]
+
+
 def alpha_block_lines(images):
     """DXT5's alpha halves, the tool's against stb's and libsquish's, on the blocks whose
     alpha varies in the top levels of `images`, one thread: the section's lines."""
@@ -936,11 +984,19 @@ def main():
     parser.add_argument("--colour-blocks", action="store_true",
                         help="only the colour encoder against stb and libsquish on the opaque "
                              "real images, whose section of bench/RESULTS.md it replaces")
+    parser.add_argument("--mip-levels", action="store_true",
+                        help="only mip levels 1 to 4 of the opaque real images against a Lanczos "
+                             "reference, whose section of bench/RESULTS.md it replaces")
     parser.add_argument("--alpha-blocks", action="store_true",
                         help="only DXT5's alpha against stb and libsquish on the real textures "
                              "with alpha and the cut-outs, whose section of bench/RESULTS.md it "
                              "replaces")
     args = parser.parse_args()
+    if args.mip_levels:
+        images = OPAQUE[:1] if args.smoke else OPAQUE
+        write_section(args.out, "## Mip levels against a Lanczos reference",
+                      lambda work: mip_level_lines(images))
+        return
     if args.alpha_blocks:
         images = WITH_ALPHA[:1] if args.smoke else list(dict.fromkeys(WITH_ALPHA + CUT_OUTS))
         write_section(args.out, "## DXT5 alpha against stb and libsquish",

@@ -6,7 +6,9 @@
 # on real textures of Debian's game packages (their section), --formats the formats beyond the
 # first nine on real files of Debian's packages (their section), --colour-blocks the colour
 # encoder against stb and libsquish on the opaque real images (their section), --alpha-blocks
-# DXT5's alpha against stb and libsquish on the real textures with alpha (their section).
+# DXT5's alpha against stb and libsquish on the real textures with alpha (their section),
+# --mip-levels mip levels 1 to 4 against a Lanczos reference on the opaque real images (their
+# section).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -35,6 +37,7 @@ if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --scenes --smoke --out build-bench/RESULTS-scenes-smoke.md
   /usr/bin/python3 bench/run.py --colour-blocks --smoke --out build-bench/RESULTS-colour-smoke.md
   /usr/bin/python3 bench/run.py --alpha-blocks --smoke --out build-bench/RESULTS-alpha-smoke.md
+  /usr/bin/python3 bench/run.py --mip-levels --smoke --out build-bench/RESULTS-mip-smoke.md
 else
   /usr/bin/python3 bench/run.py "$@"
 fi
