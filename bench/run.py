@@ -441,7 +441,7 @@ def mip_level_lines(images):
         "level and of its DXT1 blocks (the tool's); fine detail kept, the level's difference "
         "from its own 3x3 mean projected on the reference's (aliasing counts for nothing); the "
         "share of texels that after DXT1 lie more than 6 outside the range of the texels above "
-        "them and one more either side. A border of four texels is left out.",
+        "them and one more either side. A border of four texels is left out. Medians over the images:",
         "",
         "| level | box dB | sinc dB | after DXT1: box | sinc | sinc over box after DXT1: median | range "
         "| detail kept: box | sinc | outside after DXT1: box | sinc |",
@@ -457,7 +457,7 @@ def mip_level_lines(images):
                      f"{median(7):.2f} | {statistics.median(gains):+.2f} | {min(gains):+.2f} to "
                      f"{max(gains):+.2f} | {median(4):.3f} | {median(8):.3f} | "
                      f"{100 * median(5):.2f} % | {100 * median(9):.2f} % |")
-    lines += ["", "Medians over the images; level by level:", "",
+    lines += ["", "Image by image:", "",
               "| image | level | box dB | sinc dB | after DXT1: box | sinc | detail kept: box | sinc "
               "| outside after DXT1: box | sinc |",
               "|---|---|---|---|---|---|---|---|---|---|"]
@@ -1103,7 +1103,8 @@ def main():
         "",
     ]
     if not args.textures:
-        lines += scene_lines(scene_results)
+        if not args.images:
+            lines += scene_lines(scene_results)
         lines += [
             "## Images, with mipmaps",
             "",
@@ -1217,9 +1218,26 @@ def main():
         for label, times in phases:
             lines.append(f"| {label} | " + " | ".join(f"{t:.3f}" for t in times.values()) + " |")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "w") as out:
-        out.write("\n".join(lines) + "\n")
+    if args.images and os.path.exists(args.out):
+        merge_sections(args.out, lines)
+    else:
+        with open(args.out, "w") as out:
+            out.write("\n".join(lines) + "\n")
     print("\n".join(lines))
+
+
+def merge_sections(out, lines):
+    """Puts the header of `lines` (what comes before its first section, which says when
+    the sections without a date of their own were measured) and each of its sections in
+    place of their namesakes in `out`, keeping the sections that other options write."""
+    starts = [i for i, line in enumerate(lines) if line.startswith("## ")]
+    text = open(out).read().split("\n")
+    first = next((i for i, line in enumerate(text) if line.startswith("## ")), len(text))
+    with open(out, "w") as handle:
+        handle.write("\n".join(lines[:starts[0]] + text[first:]))
+    for start, end in zip(starts, starts[1:] + [len(lines)]):
+        section = lines[start:end]
+        replace_section(out, lines[start], section + [""] if section[-1] else section)
 
 
 if __name__ == "__main__":
