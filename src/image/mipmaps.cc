@@ -316,27 +316,8 @@ void filterRowOf(const LevelView& top, unsigned y, unsigned char* out, unsigned 
   const float* const* tapRows = rows.row + (down.first - first);
   const float* const* nearRows = rows.row + (down.low - first);
   const unsigned nearCount = down.high - down.low + 1;
-  // Row by row across the columns, so that each pass streams a few rows
-  // through the cache; a halving's twelve rows in pairs the same distance
-  // out, as weighedSum adds them.
-  if (down.count == 2 * KERNEL_RADIUS) {
-    for (int k = KERNEL_RADIUS - 1; k >= 0; --k) {
-      const float* a = tapRows[KERNEL_RADIUS - 1 - k];
-      const float* b = tapRows[KERNEL_RADIUS + k];
-      const __m128 w = _mm_set1_ps(down.weight[KERNEL_RADIUS + k]);
-      if (k == KERNEL_RADIUS - 1) {
-        for (unsigned x = 0; x < width; ++x) {
-          _mm_storeu_ps(sums + 4 * x, _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(w, _mm_add_ps(at(a, x), at(b, x)))));
-        }
-        continue;
-      }
-      for (unsigned x = 0; x < width; ++x) {
-        _mm_storeu_ps(sums + 4 * x, _mm_add_ps(at(sums, x), _mm_mul_ps(w, _mm_add_ps(at(a, x), at(b, x)))));
-      }
-    }
-  } else {
-    for (unsigned x = 0; x < width; ++x) _mm_storeu_ps(sums + 4 * x, weighedSum(tapRows, x, down));
-  }
+  // Each column's sum held in a register while its rows are read.
+  for (unsigned x = 0; x < width; ++x) _mm_storeu_ps(sums + 4 * x, weighedSum(tapRows, x, down));
   for (unsigned x = 0; x < width; ++x) {
     __m128 low = at(nearRows[0], x), high = low;
     for (unsigned r = 1; r < nearCount; ++r) {
