@@ -24,11 +24,12 @@ void EarlyHalves::started(const LevelView& level) {
   try {
     halves_.reset(new EarlyColourHalf[std::size_t(across_) * blockRows_]);
     const unsigned workers = std::min(threads_ - 1, blockRows_);
-    for (unsigned t = 1; t <= workers; ++t) {
-      workers_.emplace_back([this, first = t == 1] {
+    for (unsigned t = 0; t < workers; ++t) waiters_.push_back(std::make_unique<Waiter>());
+    for (unsigned t = 0; t < workers; ++t) {
+      workers_.emplace_back([this, &waiter = *waiters_[t], first = t == 0] {
         keepInterruptsOffThisThread();
         if (first) populateAhead();
-        makeRows();
+        makeRows(waiter);
       });
     }
   } catch (const std::bad_alloc&) {
@@ -40,22 +41,23 @@ void EarlyHalves::started(const LevelView& level) {
 void EarlyHalves::rowsDecoded(unsigned rows) {
   // Only a block row's last row lets a thread on.
   if (workers_.empty() || (rows % 4 != 0 && rows != level_.height)) return;
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    decodedRows_ = rows;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  decodedRows_ = rows;
+  for (const std::unique_ptr<Waiter>& waiter : waiters_) {
+    if (waiter->needed != 0 && waiter->needed <= rows) waiter->ready.notify_one();
   }
-  arrived_.notify_all();
 }
 
 void EarlyHalves::done() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;
+    for (const std::unique_ptr<Waiter>& waiter : waiters_) waiter->ready.notify_one();
   }
-  arrived_.notify_all();
   if (workers_.empty()) return;
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
+  waiters_.clear();
   const unsigned decodedBlockRows =
       decodedRows_ == level_.height ? blockRows_ : decodedRows_ / 4;
   madeRows_ = std::min(nextBlockRow_, decodedBlockRows);
@@ -85,7 +87,7 @@ void EarlyHalves::populateAhead() {
   }
 }
 
-void EarlyHalves::makeRows() {
+void EarlyHalves::makeRows(Waiter& waiter) {
   for (;;) {
     unsigned row = 0;
     {
@@ -93,7 +95,9 @@ void EarlyHalves::makeRows() {
       if (ending_ || nextBlockRow_ == blockRows_) return;
       row = nextBlockRow_++;
       const unsigned needed = std::min(4 * row + 4, level_.height);
-      arrived_.wait(lock, [&] { return decodedRows_ >= needed || ending_; });
+      waiter.needed = needed;
+      waiter.ready.wait(lock, [&] { return decodedRows_ >= needed || ending_; });
+      waiter.needed = 0;
       if (decodedRows_ < needed) return;
     }
     makeEarlyColourHalves(level_, row, row + 1, halves_.get() + std::size_t(row) * across_);

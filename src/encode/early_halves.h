@@ -14,7 +14,8 @@
 // Told of a level's rows by its decode, makes the early colour halves of
 // each block row whose texels are there (makeEarlyColourHalves), on up to
 // `threads` - 1 threads beside the decoding one, until the decode is done.
-// Block rows no thread reached by then are left to the encoder. The first
+// Block rows no thread reached by then are left to the encoder. A decoded
+// block row wakes only the thread that waits for it. The first
 // of those threads has the level's memory populated first, ahead of the
 // decode (populateMemory), so that the decoding thread does not wait for
 // its pages.
@@ -50,7 +51,13 @@ class EarlyHalves : public DecodedRows {
   unsigned takenRows();
 
  private:
-  void makeRows();
+  // A worker's wait for the rows of the block row it has taken.
+  struct Waiter {
+    std::condition_variable ready;
+    unsigned needed = 0;  // the decoded rows it waits for; 0 when it waits for none
+  };
+
+  void makeRows(Waiter& waiter);
   void populateAhead();
 
   unsigned threads_;
@@ -63,8 +70,11 @@ class EarlyHalves : public DecodedRows {
   // made: once done, those before this are.
   unsigned madeRows_ = 0;
   std::vector<std::thread> workers_;
+  // One for each worker, which the decode wakes alone when its rows are
+  // there: waking every worker for each block row cost the decoding thread
+  // a futex call for each sleeping worker, and them a wasted switch.
+  std::vector<std::unique_ptr<Waiter>> waiters_;
   std::mutex mutex_;
-  std::condition_variable arrived_;
   unsigned decodedRows_ = 0;
   unsigned nextBlockRow_ = 0;
   bool ending_ = false;
