@@ -24,6 +24,7 @@
 #include <ImfIO.h>
 #include <ImfInputFile.h>
 #include <ImfRgbaFile.h>
+#include <ImfThreading.h>
 #include <Iex.h>
 
 #include "common/memory.h"
@@ -80,8 +81,31 @@ class MemoryStream : public Imf::IStream {
 // Bands no taller than a chunk of DWAB's, the tallest of the compressions.
 const unsigned MOST_BAND_ROWS = 256;
 
-unsigned bandRowsOf(const ExrLayout& layout) {
-  return std::max(1u, std::min({layout.chunkRows, MOST_BAND_ROWS, layout.height}));
+// More threads than these hold a line buffer each for no gain: the band's
+// conversion to 8 bits, on the decoding thread, is the slower step by then.
+const unsigned MOST_LIBRARY_THREADS = 8;
+
+// A band of as many rows of chunks as there are threads to decompress them
+// side by side (the library's threads work within one band), no taller
+// than MOST_BAND_ROWS unless one row of chunks is.
+unsigned bandRowsOf(const ExrLayout& layout, unsigned threads) {
+  const unsigned chunk = std::max(1u, std::min(layout.chunkRows, MOST_BAND_ROWS));
+  const unsigned chunks = std::max(1u, std::min({threads, MOST_LIBRARY_THREADS, MOST_BAND_ROWS / chunk}));
+  return std::min(chunk * chunks, std::max(1u, layout.height));
+}
+
+// The threads the library decompresses with for `threads`: its pool, the
+// process's, made that size where it is not; none for one thread, or where
+// the pool cannot be made (the calling thread then decodes alone).
+int libraryThreadsFor(unsigned threads) {
+  threads = std::min(threads, MOST_LIBRARY_THREADS);
+  if (threads <= 1) return 0;
+  try {
+    if (Imf::globalThreadCount() != int(threads)) Imf::setGlobalThreadCount(int(threads));
+    return Imf::globalThreadCount();
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 // The level's texels: RGB where the file has no alpha, as a PNG's, a
@@ -147,23 +171,23 @@ void releaseBefore(unsigned row, const unsigned char* bytes, const ExrLayout& la
 // The channels shown as R, G, B and A, each read into a plane of the band
 // (grey into the first, which shows in all three colours).
 bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-                  unsigned char* texels, DecodedRows* rows, ReleaseAsRead& release) {
+                  unsigned threads, unsigned char* texels, DecodedRows* rows, ReleaseAsRead& release) {
   MemoryStream stream(bytes, size);
 #ifdef VSC2DDS_EXR_ON_CORE
   // The core prints what it throws on to standard error, but where it is
   // given a handler; the tool says its own line.
   Imf::ContextInitializer reading;
   reading.setInputStream(&stream).setErrorHandler([](exr_const_context_t, exr_result_t, const char*) {});
-  Imf::InputFile file(stream.fileName(), reading, 0);  // on this thread
+  Imf::InputFile file(stream.fileName(), reading, libraryThreadsFor(threads));
 #else
-  Imf::InputFile file(stream, 0);  // on this thread
+  Imf::InputFile file(stream, libraryThreadsFor(threads));
 #endif
   const Imath::Box2i window = file.header().dataWindow();
   if (!windowIsChecked(window, layout)) return false;
   const char* names[4] = {"R", "G", "B", "A"};
   if (layout.shown == ExrShown::Grey) names[0] = names[1] = names[2] = layout.grey.c_str();
   if (!layout.alpha) names[3] = nullptr;
-  const unsigned band = bandRowsOf(layout);
+  const unsigned band = bandRowsOf(layout, threads);
   const std::size_t width = layout.width;
   const unsigned channels = texelsOf(layout).channels;
   BandPlane planes[4];
@@ -210,12 +234,12 @@ bool readChannels(const unsigned char* bytes, std::size_t size, const ExrLayout&
 // reads rows ahead and behind the ones asked for its chroma filter (and
 // from 3.2 prints to standard error what it throws on: it takes no handler).
 bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
-                    unsigned char* texels, DecodedRows* rows) {
+                    unsigned threads, unsigned char* texels, DecodedRows* rows) {
   MemoryStream stream(bytes, size);
-  Imf::RgbaInputFile file(stream, 0);
+  Imf::RgbaInputFile file(stream, libraryThreadsFor(threads));
   const Imath::Box2i window = file.dataWindow();
   if (!windowIsChecked(window, layout)) return false;
-  const unsigned band = bandRowsOf(layout);
+  const unsigned band = bandRowsOf(layout, threads);
   const std::size_t width = layout.width;
   const unsigned channels = texelsOf(layout).channels;
   std::vector<Imf::Rgba> samples(std::size_t(band) * width);
@@ -245,14 +269,15 @@ bool readLumaChroma(const unsigned char* bytes, std::size_t size, const ExrLayou
 
 OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
                     UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
-                    bool releaseAsRead) {
+                    bool releaseAsRead, unsigned threads) {
   ReleaseAsRead release(bytes, releaseAsRead && !layout.rowOrderedChunks.empty());
+  if (!layout.chunksReadOnThreads) threads = 1;
   return decodeRowsInto(layout.width, layout.height, texelsOf(layout), texels, view, rows,
                         [&](unsigned char* into) {
                           try {
                             return layout.shown == ExrShown::LumaChroma
-                                       ? readLumaChroma(bytes, size, layout, into, rows)
-                                       : readChannels(bytes, size, layout, into, rows, release);
+                                       ? readLumaChroma(bytes, size, layout, threads, into, rows)
+                                       : readChannels(bytes, size, layout, threads, into, rows, release);
                           } catch (const std::bad_alloc&) {
                             throw;
                           } catch (const std::exception&) {

@@ -20,9 +20,11 @@
 // `releaseAsRead`, `bytes` is a buffer of allocateMemory that is not read
 // again once it returns, and where the check found the chunks in the order
 // of their rows the file's bytes are given back as they are read
-// (ReleaseAsRead).
+// (ReleaseAsRead). With `threads` above 1 the library decompresses the
+// chunks of each band on that many threads (its pool, started by the first
+// such call for the process); the texels are the same on any count.
 OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayout& layout,
                     UninitializedBytes& texels, LevelView& view, DecodedRows* rows = nullptr,
-                    bool releaseAsRead = false);
+                    bool releaseAsRead = false, unsigned threads = 1);
 
 #endif  // VSC2DDS_DECODE_DECODE_EXR_H_

@@ -11,6 +11,8 @@
 #include "check_and_decode.h"
 #include "exr_writer.h"
 #include "format/byte_view.h"
+#include "format/exr_layout.h"
+#include "told_rows.h"
 #include "byte_writer.h"
 
 namespace {
@@ -196,6 +198,54 @@ TEST(DecodeExrTest, TilesLevelsPartsAndLineOrdersGiveTheTexelsOfScanlines) {
       ASSERT_TRUE(decode(c.file, image)) << c.name << ", compression " << compression;
       EXPECT_EQ(image.texels, expected.texels) << c.name << ", compression " << compression;
     }
+  }
+}
+
+// The library decompresses a band's chunks on several threads: the texels
+// and the rows told are those of one thread, for scanlines, tiles and
+// luminance and chroma, in bands of several chunks and a short last one.
+TEST(DecodeExrTest, EveryThreadCountGivesTheTexelsAndRowsOfOne) {
+  // Even sides, as chroma's sampling needs; ZIP's chunks of 16 rows and
+  // PIZ's of 32 leave a short last band.
+  const unsigned width = 38, height = 300;
+  std::vector<float> samples;
+  for (unsigned i = 0; i < width * height; ++i) {
+    const float alpha = (i % 5 + 1) / 5.0f;
+    for (float light : {i % 97 / 96.0f, 1 - i % 89 / 88.0f, i % 3 / 2.0f}) samples.push_back(light * alpha);
+    samples.push_back(alpha);
+  }
+  ExrOptions tiled;
+  tiled.tileSide = 16;
+  ExrOptions piz;
+  piz.compression = 4;
+  const struct {
+    const char* name;
+    std::string file;
+    bool onThreads;
+  } cases[] = {
+      {"ZIP scanlines", exrFile(width, height, "RGBA", samples, ExrOptions()), true},
+      {"PIZ scanlines", exrFile(width, height, "RGBA", samples, piz), true},
+      {"tiles", exrFile(width, height, "RGBA", samples, tiled), true},
+      {"luminance and chroma", lumaChromaExrFile(width, height, samples, true), true},
+      {"scanlines stored in decreasing Y",
+       exrFile(width, height, "RGBA", samples, [] { ExrOptions o; o.order = Imf::DECREASING_Y; return o; }()), false},
+  };
+  for (const auto& c : cases) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.file.data());
+    CheckedImage checked;
+    ASSERT_TRUE(checkImage(ImageType::Exr, bytes, c.file.size(), checked)) << c.name;
+    const ExrLayout& layout = checked.as<ExrLayout>();
+    EXPECT_EQ(layout.chunksReadOnThreads, c.onThreads) << c.name;
+    OwnDecoded one, eight;
+    one.result = decodeExr(bytes, c.file.size(), layout, one.texels, one.view, &one.told, false, 1);
+    eight.result = decodeExr(bytes, c.file.size(), layout, eight.texels, eight.view, &eight.told, false, 8);
+    ASSERT_EQ(one.result, OwnDecode::Decoded) << c.name;
+    ASSERT_EQ(eight.result, OwnDecode::Decoded) << c.name;
+    const std::size_t size = std::size_t(width) * height * one.view.layout.channels;
+    EXPECT_TRUE(std::equal(one.texels.data(), one.texels.data() + size, eight.texels.data())) << c.name;
+    EXPECT_TRUE(eight.told.rising) << c.name;
+    EXPECT_EQ(eight.told.rows, height) << c.name;
+    EXPECT_EQ(eight.told.events, one.told.events) << c.name;
   }
 }
 

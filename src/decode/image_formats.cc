@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/path_name.h"
+#include "common/thread_bands.h"
 #include "decode/decode_bmp.h"
 #include "decode/decode_cmyk_jpeg.h"
 #include "decode/decode_dds.h"
@@ -172,7 +173,7 @@ const std::vector<ImageFormat> FORMATS = {
      [](const DecodeCall& c, LoadedImage& loaded) {
        return rowByRow(loaded, [&](LevelView& face) {
          return decodeExr(c.bytes, c.size, c.checked.as<ExrLayout>(), loaded.texels, face, c.rows,
-                          c.releaseAsRead);
+                          c.releaseAsRead, hardwareThreads());
        });
      },
      IL_TYPE_UNKNOWN, nullptr},

@@ -79,6 +79,9 @@ bool readAttribute(const std::string& name, const std::string& type, const ByteV
     if (type != "string") return false;
     part.type.assign(reinterpret_cast<const char*>(value.bytes), value.size);
     part.hasType = true;
+  } else if (name == "lineOrder") {
+    if (type != "lineOrder" || value.size != 1) return false;
+    part.lineOrder = value.bytes[0];
   } else if (name == "chunkCount") {
     if (type != "int" || !value.le32(0, word) || value.size != 4) return false;
     part.chunkCount = exrInt(word);

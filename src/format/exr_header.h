@@ -35,6 +35,7 @@ struct ExrPart {
   bool hasType = false;
   std::string type;
   std::int64_t chunkCount = 0;  // as the header states it; 0 where it does not
+  int lineOrder = 0;  // as the header states it: 0 increasing Y, 1 decreasing, 2 random
   // What the part is, from the version's flags for a single part (whose
   // type, where given, must agree) or from its type for one of several.
   bool tiled = false;

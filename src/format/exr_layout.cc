@@ -298,5 +298,6 @@ bool checkExr(const unsigned char* bytes, std::size_t size, ExrLayout& layout) {
   layout.chunksAcross = first.tiled ? unsigned(tilesAcross(width, first.tileWidth)) : 1;
   noteFrontToBack(offsets, first.tiled ? std::uint64_t(layout.chunksAcross) * tilesAcross(height, first.tileHeight)
                                        : offsets.size(), layout);
+  layout.chunksReadOnThreads = first.tiled || (first.lineOrder == 0 && !layout.rowOrderedChunks.empty());
   return declaredFits(sampleBytes(first, width, height), size, EXR_MOST_EXPANSION);
 }

@@ -28,6 +28,11 @@ struct ExrLayout {
   // before: the decode then reads the file front to back. Empty otherwise.
   std::vector<std::uint64_t> rowOrderedChunks;
   unsigned chunksAcross = 1;  // of a row of them
+  // The part is tiled, or its scanlines are stored in the increasing order
+  // its header states: the library then reads its chunks on several
+  // threads. (Reading scanlines on threads, it refuses chunks stored in
+  // another order than the header says, which it reads on one.)
+  bool chunksReadOnThreads = false;
 };
 
 // Returns true for an OpenEXR file the library can be given: the magic
