@@ -17,6 +17,7 @@
 #include "encode/early_halves.h"
 #include "encode/encode_texture.h"
 #include "decode/load_image.h"
+#include "texture/load_progress.h"
 #include "texture/prompt.h"
 
 namespace {
@@ -66,9 +67,13 @@ std::string convertBoundImage(ILuint& image, const std::string& path, ProgressLi
   // The top level's colour halves start on the other cores while the file
   // decodes: every format's opaque blocks begin with them.
   EarlyHalves early(hardwareThreads());
-  if (!loadCheckedImage(path, image, loaded, &early)) {
-    return "File '" + path + "' could not be loaded!";
-  }
+  // A long load shows the share of its file read, gone before the first
+  // question.
+  line = startProgressLine(path);
+  LoadProgress loading(line, early);
+  const bool read = loadCheckedImage(path, image, loaded, &loading);
+  eraseProgressLine(line);
+  if (!read) return "File '" + path + "' could not be loaded!";
   const std::string caption = fileNamePart(path);
   const PromptResult mipmaps =
       askUser("Create Mipmaps?", caption, PromptIcon::Question, PromptButtons::YesNo);
