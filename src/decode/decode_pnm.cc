@@ -69,30 +69,33 @@ class SampleReader {
 
 // Raw bitmaps: each row starts on a byte of its own, its first texel in the
 // top bit; checkPnm found every row's bytes there.
-void decodeRawBitmap(const unsigned char* bytes, const PnmHeader& header, RgbaImage& image) {
+void decodeRawBitmap(const unsigned char* bytes, const PnmHeader& header, const LevelView& view,
+                     unsigned char* texels, DecodedRows* rows) {
   const std::uint64_t rowBytes = header.rawRowBytes();
-  unsigned char* out = image.texels.data();
-  for (unsigned y = 0; y < image.height; ++y) {
+  unsigned char* out = texels;
+  for (unsigned y = 0; y < view.height; ++y) {
     const unsigned char* row = bytes + header.rasterAt + y * rowBytes;
-    for (unsigned x = 0; x < image.width; ++x, out += 4) {
-      const unsigned char value = (row[x / 8] >> (7 - x % 8) & 1) != 0 ? 0 : 255;
-      out[0] = out[1] = out[2] = value;
-      out[3] = 255;
+    for (unsigned x = 0; x < view.width; ++x, out += 3) {
+      out[0] = out[1] = out[2] = (row[x / 8] >> (7 - x % 8) & 1) != 0 ? 0 : 255;
     }
+    if (rows != nullptr) rows->rowsDecoded(y + 1);
   }
 }
 
-}  // namespace
-
-bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
-               RgbaImage& image, bool releaseAsRead) {
-  image.width = static_cast<unsigned>(header.width);
-  image.height = static_cast<unsigned>(header.height);
-  image.texels.resize(std::size_t(image.width) * image.height * 4);
-  if (header.kind == 4) {
-    decodeRawBitmap(bytes, header, image);
-    return true;
+// The level's texels: RGBA where the image has alpha (a PAM tuple type of
+// an even count of channels), else RGB, as a PNG's, a quarter less memory.
+ByteLayout texelsOf(const PnmHeader& header) {
+  ByteLayout texels;
+  if (header.kind == 4 || header.channels % 2 != 0) {
+    texels.channels = 3;
+    texels.alpha = false;
   }
+  return texels;
+}
+
+bool decodeSamples(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
+                   const LevelView& view, unsigned char* texels, DecodedRows* rows,
+                   bool releaseAsRead) {
   // Each stored value's 8-bit value, looked up.
   std::vector<unsigned char> scaled(header.maxval + 1);
   for (std::uint32_t v = 0; v <= header.maxval; ++v) {
@@ -101,23 +104,37 @@ bool decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& he
   }
   SampleReader reader(bytes, size, header);
   ReleaseAsRead release(bytes + header.rasterAt, releaseAsRead);
-  unsigned char* out = image.texels.data();
+  const unsigned channels = view.layout.channels;
+  unsigned char* out = texels;
   std::uint32_t sample[4] = {0, 0, 0, 0};
-  for (unsigned y = 0; y < image.height; ++y) {
-    for (unsigned x = 0; x < image.width; ++x, out += 4) {
+  for (unsigned y = 0; y < view.height; ++y) {
+    for (unsigned x = 0; x < view.width; ++x, out += channels) {
       for (unsigned c = 0; c < header.channels; ++c) {
-        if (!reader.next(sample[c]) || sample[c] > header.maxval) {
-          image = RgbaImage();
-          return false;
-        }
+        if (!reader.next(sample[c]) || sample[c] > header.maxval) return false;
       }
       const bool colour = header.channels >= 3;
       out[0] = scaled[sample[0]];
       out[1] = scaled[sample[colour ? 1 : 0]];
       out[2] = scaled[sample[colour ? 2 : 0]];
-      out[3] = header.channels % 2 == 0 ? scaled[sample[header.channels - 1]] : 255;
+      if (channels == 4) out[3] = scaled[sample[header.channels - 1]];
     }
     release.readUpTo(bytes + reader.at());
+    if (rows != nullptr) rows->rowsDecoded(y + 1);
   }
   return true;
+}
+
+}  // namespace
+
+OwnDecode decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
+                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
+                    bool releaseAsRead) {
+  return decodeRowsInto(static_cast<unsigned>(header.width), static_cast<unsigned>(header.height),
+                        texelsOf(header), texels, view, rows, [&](unsigned char* into) {
+                          if (header.kind == 4) {
+                            decodeRawBitmap(bytes, header, view, into, rows);
+                            return true;
+                          }
+                          return decodeSamples(bytes, size, header, view, into, rows, releaseAsRead);
+                        });
 }

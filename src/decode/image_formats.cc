@@ -149,8 +149,10 @@ const std::vector<ImageFormat> FORMATS = {
      {},
      checkedAs<PnmHeader, checkPnm>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(
-           decodePnm(c.bytes, c.size, c.checked.as<PnmHeader>(), onlyLevel(loaded), c.releaseAsRead));
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodePnm(c.bytes, c.size, c.checked.as<PnmHeader>(), loaded.texels, face, c.rows,
+                          c.releaseAsRead);
+       });
      },
      IL_TYPE_UNKNOWN, nullptr},
     // The magic number 474.
@@ -165,7 +167,11 @@ const std::vector<ImageFormat> FORMATS = {
     {ImageType::Hdr, "Radiance HDR",
      [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "#?", 2); }, {},
      checkedAs<HdrHeader, checkHdr>,
-     decodedWhole<HdrHeader, decodeHdr>,
+     [](const DecodeCall& c, LoadedImage& loaded) {
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeHdr(c.bytes, c.size, c.checked.as<HdrHeader>(), loaded.texels, face, c.rows);
+       });
+     },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Exr, "OpenEXR",
      [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "\x76\x2F\x31\x01", 4); }, {},

@@ -5,8 +5,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "exr_writer.h"
+#include "jpeg_writer.h"
+#include "png_writer.h"
+#include "told_rows.h"
 
 TEST(ImageFormatsTest, EveryTypeHasOneEntryAndTheReadmeListsItsName) {
   std::ifstream file(VSC2DDS_SOURCE_DIR "/README.md");
@@ -46,4 +52,56 @@ TEST(ImageFormatsTest, ASignatureDecidesBeforeTheNameAndTheNameWithoutOne) {
       {"x.png", bytes, 4, ImageType::Unknown},  // its signature cut short
   };
   for (const auto& c : cases) EXPECT_EQ(imageTypeOf(c.path, c.bytes, c.size), c.type) << c.path;
+}
+
+// The formats decoded row by row tell the load every row as it arrives,
+// the top row first (a bottom-up file all of them at the end), so that the
+// blocks begin before the decode ends: through the table, as the load
+// calls them.
+TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
+  const unsigned width = 5, height = 9;
+  std::string rgb, rgbe;
+  for (unsigned i = 0; i < width * height; ++i) {
+    rgb += {char(i * 5), char(255 - i * 5), char(i % 7 * 30)};
+    rgbe += {char(i * 5), char(255 - i * 5), char(i % 7 * 30), char(128)};
+  }
+  std::string pngRows;
+  for (unsigned y = 0; y < height; ++y) pngRows += '\0' + rgb.substr(std::size_t(y) * width * 3, width * 3);
+  std::vector<float> light;
+  for (unsigned char c : rgb) light.push_back(c / 255.0f);
+  std::string pam = "P7\nWIDTH 5\nHEIGHT 9\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  for (unsigned i = 0; i < width * height; ++i) pam += rgb.substr(std::size_t(i) * 3, 3) + char(i * 3);
+  std::string pgm;
+  for (unsigned i = 0; i < width * height; ++i) pgm += " " + std::to_string(i);
+  const std::string hdrHeader = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n";
+  const struct {
+    const char* name;
+    std::string file;
+    ImageType type;
+    unsigned channels;
+  } cases[] = {
+      {"PNG", pngFileOf(width, height, 8, 2, false, "", pngRows), ImageType::Png, 3},
+      {"JPEG", colourJpeg(width, height, rgb, JpegShape()), ImageType::Jpeg, 3},
+      {"OpenEXR", exrBytes(width, height, "RGB", light, true, 3), ImageType::Exr, 3},
+      {"raw PPM", "P6\n5 9\n255\n" + rgb, ImageType::Pnm, 3},
+      {"ASCII PGM", "P2 5 9 255" + pgm, ImageType::Pnm, 3},
+      {"PAM with alpha", pam, ImageType::Pnm, 4},
+      {"PBM bitmap", "P4\n5 9\n" + std::string(height, '\xA8'), ImageType::Pnm, 3},
+      {"HDR, top row first", hdrHeader + "-Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
+      {"HDR, bottom row first", hdrHeader + "+Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
+  };
+  for (const auto& c : cases) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.file.data());
+    CheckedImage checked;
+    ASSERT_TRUE(checkImage(c.type, bytes, c.file.size(), checked)) << c.name;
+    ToldRows told;
+    LoadedImage loaded;
+    const DecodeCall call{bytes, c.file.size(), checked, false, &told};
+    ASSERT_EQ(imageFormatOf(c.type)->decode(call, loaded), OwnDecode::Decoded) << c.name;
+    ASSERT_EQ(loaded.faces.size(), 1u) << c.name;
+    EXPECT_EQ(loaded.faces[0].layout.channels, c.channels) << c.name;
+    EXPECT_EQ(told.events, (std::vector<std::string>{"started 5x9", "done"})) << c.name;
+    EXPECT_EQ(told.rows, height) << c.name;
+    EXPECT_TRUE(told.rising) << c.name;
+  }
 }
