@@ -195,8 +195,10 @@ const std::vector<ImageFormat> FORMATS = {
     {ImageType::Tga, "TGA", nullptr, {".tga", ".vda", ".icb", ".vst"},
      checkedAs<TgaHeader, checkTga>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       decodeTga(c.bytes, c.size, c.checked.as<TgaHeader>(), onlyLevel(loaded));
-       return OwnDecode::Decoded;
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeTga(c.bytes, c.size, c.checked.as<TgaHeader>(), loaded.texels, face, c.rows,
+                          c.releaseAsRead);
+       });
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Pcx, "PCX", nullptr, {".pcx"},

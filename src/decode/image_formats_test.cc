@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "check_and_decode.h"
 #include "exr_writer.h"
 #include "jpeg_writer.h"
 #include "png_writer.h"
@@ -54,6 +55,56 @@ TEST(ImageFormatsTest, ASignatureDecidesBeforeTheNameAndTheNameWithoutOne) {
   for (const auto& c : cases) EXPECT_EQ(imageTypeOf(c.path, c.bytes, c.size), c.type) << c.path;
 }
 
+namespace {
+
+// A 24-bit true-colour TGA of `bgr` (rows from the file's first), raw, or
+// run-length coded in `packets` (each a count of texels, negative for a
+// repeating packet of the next texel).
+std::string tgaFile(unsigned width, unsigned height, const std::string& bgr, bool topFirst,
+                    const std::vector<int>& packets) {
+  std::string file(18, '\0');
+  file[2] = packets.empty() ? 2 : 10;
+  file[12] = char(width), file[13] = char(width >> 8);
+  file[14] = char(height), file[15] = char(height >> 8);
+  file[16] = 24;
+  file[17] = topFirst ? 0x20 : 0;
+  if (packets.empty()) return file + bgr;
+  std::size_t at = 0;
+  for (int packet : packets) {
+    const std::size_t count = std::size_t(packet < 0 ? -packet : packet);
+    file += char((count - 1) | (packet < 0 ? 0x80 : 0));
+    file += bgr.substr(at * 3, packet < 0 ? 3 : count * 3);
+    at += count;
+  }
+  return file;
+}
+
+}  // namespace
+
+// Run-length packets that run on into the next row, or the next rows, give
+// the texels the same file gives raw, from either corner.
+TEST(ImageFormatsTest, TgaPacketsAcrossRowsGiveTheTexelsOfRawOnes) {
+  const unsigned width = 5, height = 9;
+  std::string bgr;
+  for (unsigned i = 0; i < width * height; ++i) {
+    // Texels 8 to 19 alike, for a repeating packet across three rows.
+    const unsigned v = i >= 8 && i < 20 ? 8 : i;
+    bgr += {char(v * 5), char(255 - v * 5), char(v % 7 * 30)};
+  }
+  const std::vector<int> packets = {7, 1, -12, 3, 13, 9};
+  for (const bool topFirst : {true, false}) {
+    RgbaImage raw, coded;
+    ASSERT_TRUE(checkAndDecode("x.tga", tgaFile(width, height, bgr, topFirst, {}), ImageType::Tga, raw));
+    ASSERT_TRUE(checkAndDecode("x.tga", tgaFile(width, height, bgr, topFirst, packets), ImageType::Tga,
+                               coded))
+        << (topFirst ? "top" : "bottom") << " row first";
+    EXPECT_EQ(coded.texels, raw.texels) << (topFirst ? "top" : "bottom") << " row first";
+    // The decode itself, not two alike: the file's texel 8 (BGR), red 30.
+    const std::size_t shown = topFirst ? 8 : std::size_t(height - 2) * width + 3;
+    EXPECT_EQ(raw.texels[4 * shown], 30) << (topFirst ? "top" : "bottom") << " row first";
+  }
+}
+
 // The formats decoded row by row tell the load every row as it arrives,
 // the top row first (a bottom-up file all of them at the end), so that the
 // blocks begin before the decode ends: through the table, as the load
@@ -71,6 +122,8 @@ TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
   for (unsigned char c : rgb) light.push_back(c / 255.0f);
   std::string pam = "P7\nWIDTH 5\nHEIGHT 9\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
   for (unsigned i = 0; i < width * height; ++i) pam += rgb.substr(std::size_t(i) * 3, 3) + char(i * 3);
+  std::string bgr;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) bgr += {rgb[i + 2], rgb[i + 1], rgb[i]};
   std::string pgm;
   for (unsigned i = 0; i < width * height; ++i) pgm += " " + std::to_string(i);
   const std::string hdrHeader = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n";
@@ -87,6 +140,8 @@ TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
       {"ASCII PGM", "P2 5 9 255" + pgm, ImageType::Pnm, 3},
       {"PAM with alpha", pam, ImageType::Pnm, 4},
       {"PBM bitmap", "P4\n5 9\n" + std::string(height, '\xA8'), ImageType::Pnm, 3},
+      {"TGA, top row first", tgaFile(width, height, bgr, true, {}), ImageType::Tga, 3},
+      {"TGA, bottom row first", tgaFile(width, height, bgr, false, {}), ImageType::Tga, 3},
       {"HDR, top row first", hdrHeader + "-Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
       {"HDR, bottom row first", hdrHeader + "+Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
   };
