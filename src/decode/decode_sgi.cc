@@ -32,46 +32,59 @@ bool readRow(const ByteView& view, const SgiHeader& header, std::uint64_t y, uns
   return true;
 }
 
+// Puts one channel's `width` samples into a row of texels of `channels`
+// bytes, at byte `slot` of each, or in all three colours for `grey`.
+void putChannel(const std::uint16_t* samples, unsigned width, unsigned bytesPerSample,
+                unsigned channels, unsigned slot, bool grey, unsigned char* row) {
+  for (unsigned x = 0; x < width; ++x, row += channels) {
+    const unsigned char value = bytesPerSample == 1
+                                    ? static_cast<unsigned char>(samples[x])
+                                    : static_cast<unsigned char>((samples[x] * 255u + 32767) / 65535);
+    if (grey) {
+      row[0] = row[1] = row[2] = value;
+    } else {
+      row[slot] = value;
+    }
+  }
+}
+
 }  // namespace
 
-bool decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& header,
-               RgbaImage& image, bool releaseAsRead) {
-  const ByteView view{bytes, size};
-  image.width = static_cast<unsigned>(header.width);
-  image.height = static_cast<unsigned>(header.height);
-  image.texels.resize(std::size_t(image.width) * image.height * 4);
-  std::vector<std::uint16_t> samples(image.width);
+OwnDecode decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeader& header,
+                    UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
+                    bool releaseAsRead) {
+  const ByteView file{bytes, size};
+  const unsigned width = static_cast<unsigned>(header.width);
+  const unsigned height = static_cast<unsigned>(header.height);
   // Which of RGBA each channel fills: grey fills all three colours.
   const bool colour = header.channels >= 3;
   const unsigned alphaChannel = header.channels % 2 == 0 ? header.channels - 1 : 4;
-  // A channel at a time, in the order verbatim files store their planes,
-  // which they are given back in as they are read.
-  ReleaseAsRead release(bytes + SGI_HEADER_SIZE, releaseAsRead && !header.rle);
-  const std::uint64_t rowBytes = header.width * header.bytesPerSample;
-  for (unsigned channel = 0; channel < header.channels; ++channel) {
-    for (unsigned y = 0; y < image.height; ++y) {
-      unsigned char* row = image.texels.data() + std::size_t(image.height - 1 - y) * image.width * 4;
-      if (!readRow(view, header, y, channel, samples.data())) {
-        image = RgbaImage();
-        return false;
-      }
-      for (unsigned x = 0; x < image.width; ++x) {
-        const unsigned char value =
-            header.bytesPerSample == 1
-                ? static_cast<unsigned char>(samples[x])
-                : static_cast<unsigned char>((samples[x] * 255u + 32767) / 65535);
-        unsigned char* texel = row + 4 * x;
-        if (channel == alphaChannel) {
-          texel[3] = value;
-        } else if (colour) {
-          texel[channel] = value;
-        } else {
-          texel[0] = texel[1] = texel[2] = value;
-        }
-        if (channel == 0 && alphaChannel == 4) texel[3] = 255;
-      }
-      release.readUpTo(bytes + SGI_HEADER_SIZE + (std::size_t(channel) * header.height + y + 1) * rowBytes);
-    }
+  // RGB without an alpha channel, as a PNG's: a quarter less memory.
+  ByteLayout layout;
+  if (alphaChannel == 4) {
+    layout.channels = 3;
+    layout.alpha = false;
   }
-  return true;
+  const unsigned channels = layout.channels;
+  std::vector<std::uint16_t> samples(width);
+  return decodeRowsInto(width, height, layout, texels, view, rows, [&](unsigned char* into) {
+    // A channel at a time, in the order verbatim files store their planes,
+    // which they are given back in as they are read.
+    ReleaseAsRead release(bytes + SGI_HEADER_SIZE, releaseAsRead && !header.rle);
+    const std::uint64_t rowBytes = header.width * header.bytesPerSample;
+    for (unsigned channel = 0; channel < header.channels; ++channel) {
+      for (unsigned y = 0; y < height; ++y) {
+        if (!readRow(file, header, y, channel, samples.data())) return false;
+        putChannel(samples.data(), width, header.bytesPerSample, channels,
+                   channel == alphaChannel ? 3 : colour ? channel : 0,
+                   channel != alphaChannel && !colour,
+                   into + std::size_t(height - 1 - y) * width * channels);
+        release.readUpTo(bytes + SGI_HEADER_SIZE + (std::size_t(channel) * header.height + y + 1) * rowBytes);
+      }
+    }
+    // The bottom row comes first, and every channel's plane in turn: the
+    // rows are whole only at the end.
+    if (rows != nullptr) rows->rowsDecoded(height);
+    return true;
+  });
 }

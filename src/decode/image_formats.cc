@@ -160,8 +160,10 @@ const std::vector<ImageFormat> FORMATS = {
      {},
      checkedAs<SgiHeader, checkSgi>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(
-           decodeSgi(c.bytes, c.size, c.checked.as<SgiHeader>(), onlyLevel(loaded), c.releaseAsRead));
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeSgi(c.bytes, c.size, c.checked.as<SgiHeader>(), loaded.texels, face, c.rows,
+                          c.releaseAsRead);
+       });
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Hdr, "Radiance HDR",
