@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decode/narrow_texels.h"
+#include "decode/own_decode.h"
 #include "format/half_float.h"
 #include "image/linear_light.h"
 
@@ -209,10 +210,21 @@ void putFloatTexel(const TiffPage& page, const Sample& sample, unsigned char* ou
   }
 }
 
+// Where the texels go: the level's rows as stored, of `channels` bytes a
+// texel (RGB where the page has no alpha), a row of RGBA that putRow fills
+// first, and who is told of the rows (null for no one, or where they are
+// not shown as stored).
+struct TexelTarget {
+  unsigned char* texels;
+  unsigned channels;
+  std::vector<unsigned char> rgba;
+  DecodedRows* rows;
+};
+
 // Puts `count` texels from the rows of samples `rows` (one a plane, or one
-// for samples stored together) into `out`.
-void putRow(const TiffPage& page, const Palette& palette, const unsigned char* const* rows,
-            std::uint32_t count, unsigned char* out) {
+// for samples stored together) into `out` as 8-bit RGBA.
+void putRgbaRow(const TiffPage& page, const Palette& palette, const unsigned char* const* rows,
+                std::uint32_t count, unsigned char* out) {
   if (page.floats) {
     for (std::uint32_t x = 0; x < count; ++x, out += 4) {
       putFloatTexel(page,
@@ -235,10 +247,30 @@ void putRow(const TiffPage& page, const Palette& palette, const unsigned char* c
   }
 }
 
+// Puts `count` texels of stored row `y` from column `left` on, from the rows
+// of samples `rows`, into the target.
+void putRow(const TiffPage& page, const Palette& palette, const unsigned char* const* rows,
+            std::uint32_t count, std::uint32_t y, std::uint32_t left, TexelTarget& target) {
+  unsigned char* out = target.texels + (std::size_t(y) * page.width + left) * target.channels;
+  // Opaque 8-bit RGB stored together, as most files are: the samples are
+  // the texels (opaqueEightBits keeps 8 bits as they are).
+  if (target.channels == 3 && page.bits == 8 && page.photometric == PHOTOMETRIC_RGB && !page.floats &&
+      !page.planar && page.samples == 3) {
+    std::memcpy(out, rows[0], std::size_t(count) * 3);
+    return;
+  }
+  if (target.channels == 4) {
+    putRgbaRow(page, palette, rows, count, out);
+    return;
+  }
+  putRgbaRow(page, palette, rows, count, target.rgba.data());
+  for (std::uint32_t x = 0; x < count; ++x) std::memcpy(out + 3 * std::size_t(x), &target.rgba[4 * std::size_t(x)], 3);
+}
+
 // Reads the rows of a page whose strips hold every texel's samples
 // together, one at a time, so that no more than a row of samples is held
 // and a strip that does not decode fails at its first bad row.
-bool readScanlines(const TiffPage& page, const Palette& palette, unsigned char* texels) {
+bool readScanlines(const TiffPage& page, const Palette& palette, TexelTarget& target) {
   TIFF* tiff = page.tiff.get();
   const tmsize_t rowBytes = TIFFScanlineSize(tiff);
   if (rowBytes <= 0) return false;
@@ -246,14 +278,15 @@ bool readScanlines(const TiffPage& page, const Palette& palette, unsigned char* 
   const unsigned char* rows[1] = {row.data()};
   for (std::uint32_t y = 0; y < page.height; ++y) {
     if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return false;
-    putRow(page, palette, rows, page.width, texels + std::size_t(y) * page.width * 4);
+    putRow(page, palette, rows, page.width, y, 0, target);
+    if (target.rows != nullptr) target.rows->rowsDecoded(y + 1);
   }
   return true;
 }
 
 // Reads the page in strips of one plane a sample, or in tiles, every
 // plane's strip or tile of a place before its texels are put.
-bool readChunks(const TiffPage& page, const Palette& palette, unsigned char* texels) {
+bool readChunks(const TiffPage& page, const Palette& palette, TexelTarget& target) {
   TIFF* tiff = page.tiff.get();
   std::uint32_t chunkWidth = page.width, chunkHeight = page.height;
   if (page.tiled) {
@@ -288,21 +321,21 @@ bool readChunks(const TiffPage& page, const Palette& palette, unsigned char* tex
       }
       for (std::uint32_t y = 0; y < height; ++y) {
         for (unsigned plane = 0; plane < planes; ++plane) rows[plane] = chunks[plane].data() + y * rowBytes;
-        putRow(page, palette, rows.data(), width,
-               texels + (std::size_t(top + y) * page.width + left) * 4);
+        putRow(page, palette, rows.data(), width, top + y, left, target);
       }
     }
+    if (target.rows != nullptr) target.rows->rowsDecoded(top + height);
   }
   return true;
 }
 
 // Puts the texels of `page` into `texels`, the rows as stored, from its
 // samples. Returns false at the first strip or tile that does not decode.
-bool readSamples(const TiffPage& page, unsigned char* texels) {
+bool readSamples(const TiffPage& page, TexelTarget& target) {
   Palette palette;
   if (page.photometric == PHOTOMETRIC_PALETTE && !readPalette(page, palette)) return false;
-  return !page.tiled && !page.planar ? readScanlines(page, palette, texels)
-                                     : readChunks(page, palette, texels);
+  return !page.tiled && !page.planar ? readScanlines(page, palette, target)
+                                     : readChunks(page, palette, target);
 }
 
 // RAII for the RGBA reader's state.
@@ -364,47 +397,66 @@ bool transposes(unsigned orientation) {
   return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
 }
 
-// Turns the texels of `image`, `width` x `height` as stored, the way the
-// Orientation tag says they show; libtiff's reader transposes none.
-void showUpright(unsigned orientation, std::size_t width, std::size_t height, RgbaImage& image) {
-  unsigned char* texels = image.texels.data();
-  image.width = static_cast<unsigned>(transposes(orientation) ? height : width);
-  image.height = static_cast<unsigned>(transposes(orientation) ? width : height);
+// Turns the `width` x `height` texels at `texels`, of `channels` bytes each,
+// from the rows as stored to the way the Orientation tag says they show;
+// libtiff's reader transposes none.
+void showUpright(unsigned orientation, std::size_t width, std::size_t height, unsigned channels,
+                 unsigned char* texels) {
   if (transposes(orientation)) {
-    UninitializedBytes shown(image.texels.size());  // each texel moves once
+    UninitializedBytes shown(width * height * channels);  // each texel moves once
     for (std::size_t y = 0; y < height; ++y) {
       for (std::size_t x = 0; x < width; ++x) {
-        std::memcpy(&shown[shownAt(orientation, x, y, width, height) * 4],
-                    texels + (y * width + x) * 4, 4);
+        std::memcpy(&shown[shownAt(orientation, x, y, width, height) * channels],
+                    texels + (y * width + x) * channels, channels);
       }
     }
-    image.texels.swap(shown);
+    std::memcpy(texels, shown.data(), shown.size());
     return;
   }
   // Mirrors are their own inverse: each pair of texels swaps once.
   for (std::size_t y = 0; y < height; ++y) {
     for (std::size_t x = 0; x < width; ++x) {
       const std::size_t from = y * width + x, to = shownAt(orientation, x, y, width, height);
-      if (to > from) std::swap_ranges(texels + from * 4, texels + from * 4 + 4, texels + to * 4);
+      if (to > from) {
+        std::swap_ranges(texels + from * channels, texels + (from + 1) * channels, texels + to * channels);
+      }
     }
   }
 }
 
 }  // namespace
 
-bool decodeTiff(const TiffPage& page, RgbaImage& image) {
-  image = RgbaImage();
+OwnDecode decodeTiff(const TiffPage& page, UninitializedBytes& texels, LevelView& view,
+                     DecodedRows* rows) {
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
-  if (!TIFFGetFieldDefaulted(page.tiff.get(), TIFFTAG_ORIENTATION, &orientation)) return false;
+  if (!TIFFGetFieldDefaulted(page.tiff.get(), TIFFTAG_ORIENTATION, &orientation)) {
+    return OwnDecode::Failed;
+  }
+  // RGB where the tool reads samples without alpha, as a PNG's: a quarter
+  // less memory. libtiff's reader writes RGBA.
+  ByteLayout layout;
+  if (page.samplesRead && page.alphaAt == TIFF_NO_ALPHA) {
+    layout.channels = 3;
+    layout.alpha = false;
+  }
+  const bool turned = transposes(orientation);
+  const bool asStored = orientation == ORIENTATION_TOPLEFT || orientation < ORIENTATION_TOPLEFT ||
+                        orientation > ORIENTATION_LEFTBOT;
+  const bool toldAsRead = asStored && page.samplesRead;
   // Not zeroed: either reader fails unless it has written every texel, so
   // a page whose first strip is junk costs no more than that strip.
-  image.texels.resize(std::size_t(page.width) * page.height * 4);
-  const bool ok = page.samplesRead ? readSamples(page, image.texels.data())
-                                   : readThroughRgbaReader(page, image.texels.data());
-  if (!ok) {
-    image = RgbaImage();
-    return false;
-  }
-  showUpright(orientation, page.width, page.height, image);
-  return true;
+  return decodeRowsInto(turned ? page.height : page.width, turned ? page.width : page.height, layout,
+                        texels, view, rows, [&](unsigned char* into) {
+                          TexelTarget target{into, layout.channels,
+                                             std::vector<unsigned char>(std::size_t(page.width) * 4),
+                                             toldAsRead ? rows : nullptr};
+                          const bool ok = page.samplesRead ? readSamples(page, target)
+                                                           : readThroughRgbaReader(page, into);
+                          if (!ok) return false;
+                          showUpright(orientation, page.width, page.height, layout.channels, into);
+                          // Rows turned upright only now, or read whole, are all
+                          // there at once.
+                          if (!toldAsRead && rows != nullptr) rows->rowsDecoded(view.height);
+                          return true;
+                        });
 }

@@ -2,20 +2,24 @@
 #ifndef VSC2DDS_DECODE_DECODE_TIFF_H_
 #define VSC2DDS_DECODE_DECODE_TIFF_H_
 
+#include "decode/own_decode.h"
 #include "format/tiff_file.h"
-#include "image/rgba_image.h"
 
-// Puts into `image` the first page `page` of a TIFF file that passed
-// checkTiff as 8-bit RGBA with the top row first, as its Orientation tag
-// says it shows (mirrored, turned or transposed). Grey, RGB, CMYK and CIE
-// L*a*b* with extra samples beside them, and L*a*b* always, are read by the
-// tool (TiffPage::samplesRead): the alpha is the sample ExtraSamples marks
-// so, kept as stored where it is unassociated and divided out of the colour
-// where it is associated, and L*a*b* is shown as sRGB shows it. libtiff's
-// RGBA reader converts the rest: palettes, samples of fewer than 8 bits,
-// YCbCr. 16-bit samples are rounded to 8. Returns false, with `image`
-// empty, where a strip or tile does not decode; throws std::bad_alloc when
-// memory runs out.
-bool decodeTiff(const TiffPage& page, RgbaImage& image);
+// Decodes the first page `page` of a TIFF file that passed checkTiff into
+// `texels` with the top row first, as its Orientation tag says it shows
+// (mirrored, turned or transposed), and sets `view` on them
+// (decodeRowsInto): RGB where the tool reads the samples and there is no
+// alpha, else RGBA. Grey, RGB, CMYK and CIE L*a*b* samples, with extra
+// samples beside them or without, are read by the tool (TiffPage::
+// samplesRead): the alpha is the sample ExtraSamples marks so, kept as
+// stored where it is unassociated and divided out of the colour where it is
+// associated, and L*a*b* is shown as sRGB shows it. libtiff's RGBA reader
+// converts the rest: samples it alone reads, YCbCr. 16-bit samples are
+// rounded to 8. `rows`, where given, is told of each row (of each row of
+// tiles) as it arrives where the page shows as stored, of them all at the
+// end where it is turned. Returns Failed, with `texels` empty, where a strip
+// or tile does not decode; throws std::bad_alloc when memory runs out.
+OwnDecode decodeTiff(const TiffPage& page, UninitializedBytes& texels, LevelView& view,
+                     DecodedRows* rows = nullptr);
 
 #endif  // VSC2DDS_DECODE_DECODE_TIFF_H_

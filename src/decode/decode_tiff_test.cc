@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "check_and_decode.h"
+
 #include "tiff_writer.h"
 
 TEST(DecodeTiffTest, JpegCompressedFilesComeBackWithinJpegsRounding) {
@@ -36,10 +38,7 @@ TEST(DecodeTiffTest, JpegCompressedFilesComeBackWithinJpegsRounding) {
     const std::string file = tiffBytes(layout, width, height, samples);
     ASSERT_FALSE(file.empty()) << c.what;
     RgbaImage image;
-    TiffPage page;
-    ASSERT_TRUE(checkTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), page))
-        << c.what;
-    ASSERT_TRUE(decodeTiff(page, image)) << c.what;
+    ASSERT_TRUE(checkAndDecode("x.tif", file, ImageType::Tiff, image)) << c.what;
     ASSERT_EQ(image.width, width) << c.what;
     ASSERT_EQ(image.height, height) << c.what;
     int worst = 0;
@@ -59,9 +58,7 @@ namespace {
 
 // The file through its check and its decode; false where either refuses it.
 bool decodeTiffFile(const std::string& file, RgbaImage& image) {
-  TiffPage page;
-  return checkTiff(reinterpret_cast<const unsigned char*>(file.data()), file.size(), page) &&
-         decodeTiff(page, image);
+  return checkAndDecode("x.tif", file, ImageType::Tiff, image);
 }
 
 void appendSample(std::string& samples, int value, unsigned bits) {

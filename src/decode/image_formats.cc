@@ -123,7 +123,9 @@ const std::vector<ImageFormat> FORMATS = {
      {},
      checkedAs<TiffPage, checkTiff>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodeTiff(c.checked.as<TiffPage>(), onlyLevel(loaded)));
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeTiff(c.checked.as<TiffPage>(), loaded.texels, face, c.rows);
+       });
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Psd, "PSD", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "8BPS", 4); },

@@ -13,6 +13,7 @@
 #include "exr_writer.h"
 #include "jpeg_writer.h"
 #include "png_writer.h"
+#include "tiff_writer.h"
 #include "told_rows.h"
 
 TEST(ImageFormatsTest, EveryTypeHasOneEntryAndTheReadmeListsItsName) {
@@ -140,6 +141,11 @@ TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
       {"ASCII PGM", "P2 5 9 255" + pgm, ImageType::Pnm, 3},
       {"PAM with alpha", pam, ImageType::Pnm, 4},
       {"PBM bitmap", "P4\n5 9\n" + std::string(height, '\xA8'), ImageType::Pnm, 3},
+      {"TIFF strips", tiffBytes(TiffLayout(), width, height, rgb), ImageType::Tiff, 3},
+      {"TIFF planes of strips of 4 rows", tiffBytes([] { TiffLayout l; l.planar = 2; l.rowsPerStrip = 4; return l; }(), width, height, rgb), ImageType::Tiff, 3},
+      {"TIFF tiles", tiffBytes([] { TiffLayout l; l.tiled = true; return l; }(), width, height, rgb), ImageType::Tiff, 3},
+      {"TIFF stored from the bottom", tiffBytes([] { TiffLayout l; l.orientation = 4; return l; }(), width, height, rgb), ImageType::Tiff, 3},
+      {"TIFF with alpha", tiffBytes([] { TiffLayout l; l.samples = 4; l.extra = 2; return l; }(), width, height, pam.substr(pam.size() - width * height * 4)), ImageType::Tiff, 4},
       {"TGA, top row first", tgaFile(width, height, bgr, true, {}), ImageType::Tga, 3},
       {"TGA, bottom row first", tgaFile(width, height, bgr, false, {}), ImageType::Tga, 3},
       {"HDR, top row first", hdrHeader + "-Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},

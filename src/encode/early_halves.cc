@@ -14,6 +14,11 @@ namespace {
 // Fewer block rows than these decode before threads could start on them.
 const unsigned MIN_EARLY_BLOCK_ROWS = 8;
 
+// How far ahead of the rows decoded the level's pages are populated: a few
+// block rows' time of any decode, and a bound on what a file whose data is
+// junk from its first row costs.
+const std::size_t POPULATE_AHEAD_BYTES = 2 * LARGE_BUFFER_BYTES;
+
 }  // namespace
 
 void EarlyHalves::started(const LevelView& level) {
@@ -28,8 +33,7 @@ void EarlyHalves::started(const LevelView& level) {
     for (unsigned t = 0; t < workers; ++t) {
       workers_.emplace_back([this, &waiter = *waiters_[t], first = t == 0] {
         keepInterruptsOffThisThread();
-        if (first) populateAhead();
-        makeRows(waiter);
+        makeRows(waiter, first);
       });
     }
   } catch (const std::bad_alloc&) {
@@ -74,21 +78,28 @@ void EarlyHalves::clear() {
 }
 
 void EarlyHalves::populateAhead() {
-  // The decode writes its rows in order, a few at a time; a span at a time
-  // keeps this ahead of it and lets it stop once the decode has ended.
-  const unsigned char* texels = level_.texels;
-  const std::size_t size = std::size_t(level_.width) * level_.height * level_.layout.channels;
-  for (std::size_t at = 0; at < size; at += LARGE_BUFFER_BYTES) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (ending_) return;
-    }
-    populateMemory(texels + at, std::min(LARGE_BUFFER_BYTES, size - at));
+  // The decode writes its rows in order, a few at a time. Each span is
+  // populated before the decode gets there, and no further ahead than
+  // POPULATE_AHEAD_BYTES.
+  const std::size_t rowBytes = std::size_t(level_.width) * level_.layout.channels;
+  const std::size_t size = rowBytes * level_.height;
+  std::size_t decoded = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (ending_) return;
+    decoded = std::size_t(decodedRows_) * rowBytes;
+  }
+  const std::size_t until = std::min(size, decoded + POPULATE_AHEAD_BYTES);
+  while (populated_ < until) {
+    const std::size_t span = std::min(LARGE_BUFFER_BYTES, until - populated_);
+    populateMemory(level_.texels + populated_, span);
+    populated_ += span;
   }
 }
 
-void EarlyHalves::makeRows(Waiter& waiter) {
+void EarlyHalves::makeRows(Waiter& waiter, bool populates) {
   for (;;) {
+    if (populates) populateAhead();
     unsigned row = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);

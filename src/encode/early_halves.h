@@ -16,9 +16,10 @@
 // `threads` - 1 threads beside the decoding one, until the decode is done.
 // Block rows no thread reached by then are left to the encoder. A decoded
 // block row wakes only the thread that waits for it. The first
-// of those threads has the level's memory populated first, ahead of the
-// decode (populateMemory), so that the decoding thread does not wait for
-// its pages.
+// of those threads keeps the level's memory populated a few megabytes
+// ahead of the rows decoded (populateMemory), so that the decoding thread
+// does not wait for its pages, and a file whose data turns out to be junk
+// costs no more memory than that.
 class EarlyHalves : public DecodedRows {
  public:
   explicit EarlyHalves(unsigned threads) : threads_(threads) {}
@@ -57,7 +58,7 @@ class EarlyHalves : public DecodedRows {
     unsigned needed = 0;  // the decoded rows it waits for; 0 when it waits for none
   };
 
-  void makeRows(Waiter& waiter);
+  void makeRows(Waiter& waiter, bool populates);
   void populateAhead();
 
   unsigned threads_;
@@ -76,6 +77,7 @@ class EarlyHalves : public DecodedRows {
   std::vector<std::unique_ptr<Waiter>> waiters_;
   std::mutex mutex_;
   unsigned decodedRows_ = 0;
+  std::size_t populated_ = 0;  // bytes of the level populated, by the first thread alone
   unsigned nextBlockRow_ = 0;
   bool ending_ = false;
 };
