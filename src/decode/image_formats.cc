@@ -132,7 +132,9 @@ const std::vector<ImageFormat> FORMATS = {
      {},
      checkedAs<PsdLayout, checkPsd>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       return decodedIf(decodePsd(c.bytes, c.checked.as<PsdLayout>(), onlyLevel(loaded), c.releaseAsRead));
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodePsd(c.bytes, c.checked.as<PsdLayout>(), loaded.texels, face, c.rows, c.releaseAsRead);
+       });
      },
      IL_TYPE_UNKNOWN, nullptr},
     {ImageType::Gif, "GIF",
