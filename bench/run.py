@@ -794,6 +794,19 @@ def write_dx10_dds(path, dxgi_format, size, texels):
         out.write(header + dx10 + texels)
 
 
+def write_rgb_psd(path, image):
+    """A PSD file of the RGB `image` alone: no layers, its merged image raw, a plane a channel."""
+    import struct
+    import numpy
+    texels = numpy.asarray(image.convert("RGB"))
+    height, width, _ = texels.shape
+    with open(path, "wb") as out:
+        out.write(b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, height, width, 8, 3))
+        out.write(struct.pack(">IIIH", 0, 0, 0, 0))  # no mode data, resources or layers; raw
+        for channel in range(3):
+            out.write(numpy.ascontiguousarray(texels[:, :, channel]).tobytes())
+
+
 def format_memory_rows(work, size):
     """(median seconds, median peak KiB) of the tool on one photograph at `size`
     in each format, DXT5 with mipmaps."""
@@ -801,6 +814,8 @@ def format_memory_rows(work, size):
     import OpenImageIO
     photo = big_photo(size)
     files = {"PNG": "p.png", "PPM": "p.ppm", "SGI": "p.sgi", "lossless WebP": "p.webp",
+             "TIFF": "p.tif", "TIFF (Deflate)": "deflate.tif", "TGA": "p.tga",
+             "TGA (run-length)": "rle.tga", "RGB PSD": "rgb.psd",
              "CMYK PSD": "p.psd", "HDR": "p.hdr", "OpenEXR (half, ZIP)": "zip.exr",
              "OpenEXR (half, PIZ)": "piz.exr", "OpenEXR (half, DWAB)": "dwab.exr",
              "OpenEXR (float, ZIP)": "zip-float.exr",
@@ -809,6 +824,11 @@ def format_memory_rows(work, size):
     photo.save(os.path.join(work, "p.ppm"))
     photo.save(os.path.join(work, "p.sgi"), format="SGI")
     photo.save(os.path.join(work, "p.webp"), lossless=True)
+    photo.save(os.path.join(work, "p.tif"))
+    photo.save(os.path.join(work, "deflate.tif"), compression="tiff_adobe_deflate")
+    photo.save(os.path.join(work, "p.tga"))
+    photo.save(os.path.join(work, "rle.tga"), compression="tga_rle")
+    write_rgb_psd(os.path.join(work, "rgb.psd"), photo)
     subprocess.run(["convert", "p.png", "-colorspace", "CMYK", "p.psd"], cwd=work, check=True)
     v = numpy.asarray(photo).astype(numpy.float32) / 255
     light = numpy.where(v <= 0.04045, v / 12.92, ((v + 0.055) / 1.055) ** 2.4)
@@ -889,9 +909,9 @@ def format_lines(work):
               "PSD stores a plane of each channel, the first of which fills every texel. libwebp's "
               "lossless decoder holds the whole image as 32-bit ARGB. OpenEXR is read a band of "
               "rows at a time (a chunk of scanlines or a row of tiles), its samples as stored, "
-              "and its blocks begin as the rows arrive, as PNG's do. Texels the tool decodes are "
-              "RGBA, 4 bytes, but opaque PNG, JPEG and OpenEXR, whose are RGB, 3 bytes, as DevIL "
-              "keeps a PNG's RGB."]
+              "and its blocks begin as the rows arrive, as PNG's do. The texels the tool decodes "
+              "are RGB, 3 bytes, where the file has no alpha, as DevIL keeps a PNG's RGB; DDS "
+              "files of other than 8 bits a channel are RGBA, 4 bytes."]
     return lines + [""]
 
 
