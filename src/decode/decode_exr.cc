@@ -94,6 +94,16 @@ unsigned bandRowsOf(const ExrLayout& layout, unsigned threads) {
   return std::min(chunk * chunks, std::max(1u, layout.height));
 }
 
+// The threads worth asking of the library for a band: no more than the
+// chunks a band holds, as each of its threads holds a chunk's buffers (one
+// 256-row chunk of DWAB, read on eight threads, cost sixteen).
+unsigned threadsForBands(const ExrLayout& layout, unsigned threads) {
+  const unsigned band = bandRowsOf(layout, threads);
+  const unsigned chunk = std::max(1u, layout.chunkRows);
+  const unsigned chunks = (band + chunk - 1) / chunk * std::max(1u, layout.chunksAcross);
+  return std::max(1u, std::min(threads, chunks));
+}
+
 // The threads the library decompresses with for `threads`: its pool, the
 // process's, made that size where it is not; none for one thread, or where
 // the pool cannot be made (the calling thread then decodes alone).
@@ -271,7 +281,7 @@ OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayou
                     UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
                     bool releaseAsRead, unsigned threads) {
   ReleaseAsRead release(bytes, releaseAsRead && !layout.rowOrderedChunks.empty());
-  if (!layout.chunksReadOnThreads) threads = 1;
+  threads = layout.chunksReadOnThreads ? threadsForBands(layout, threads) : 1;
   return decodeRowsInto(layout.width, layout.height, texelsOf(layout), texels, view, rows,
                         [&](unsigned char* into) {
                           try {
