@@ -908,7 +908,8 @@ def format_lines(work):
               "a file larger than its texels (16 and 32 bits a channel) peaks at its own size. "
               "PSD stores a plane of each channel, the first of which fills every texel. libwebp's "
               "lossless decoder holds the whole image as 32-bit ARGB. OpenEXR is read a band of "
-              "rows at a time (a chunk of scanlines or a row of tiles), its samples as stored, "
+              "rows at a time (as many chunks of scanlines or rows of tiles as threads, up to "
+              "eight, which the library decompresses side by side), its samples as stored, "
               "and its blocks begin as the rows arrive, as PNG's do. The texels the tool decodes "
               "are RGB, 3 bytes, where the file has no alpha, as DevIL keeps a PNG's RGB; DDS "
               "files of other than 8 bits a channel are RGBA, 4 bytes."]
