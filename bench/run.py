@@ -340,6 +340,81 @@ def big_rows(work, sizes, formats):
     return rows
 
 
+def busy_loops():
+    """One busy loop for every processor, as other programs would keep them busy; returns
+    the processes, which the caller ends."""
+    return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count())]
+
+
+def perf_counts(command, stdin, cwd):
+    """(futex calls, context switches) of a run of `command`, by perf stat; None where
+    perf or its tracepoints are not there."""
+    if shutil.which("perf") is None:
+        return None
+    with tempfile.NamedTemporaryFile("r") as report:
+        completed = subprocess.run(["perf", "stat", "-x,", "-o", report.name, "-e",
+                                    "syscalls:sys_enter_futex,context-switches"] + command,
+                                   input=stdin, cwd=cwd, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        counts = {}
+        for line in report.read().splitlines():
+            fields = line.split(",")
+            if len(fields) > 2 and fields[0].strip().isdigit():
+                counts[fields[2]] = int(fields[0])
+    if completed.returncode != 0 or len(counts) != 2:
+        return None
+    return counts["syscalls:sys_enter_futex"], counts["context-switches"]
+
+
+def core_lines(sizes, runs):
+    """The section on core counts: the photograph, DXT5 with mipmaps, on 2, 4, 10 and every
+    core against libpng's decode alone, quiet and beside a busy loop on every core."""
+    work = tempfile.mkdtemp(prefix="vsc2dds-bench-")
+    tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    png_alone = os.path.abspath(f"{BUILD}/vsc2dds_png_decode")
+    counts = sorted({count for count in (2, 4, 10, os.cpu_count()) if count <= os.cpu_count()})
+    lines = ["## Cores, quiet and beside busy loops", "",
+             f"Measured {datetime.date.today().isoformat()} on {machine()}, "
+             f"{'one run' if runs == 1 else f'medians of {runs} runs'} alternated. python3-skimage's astronaut scaled up (RGB PNG), DXT5 with mipmaps, the "
+             "tool under `taskset` on the first cores (every core: none); its wall time over "
+             "libpng's decode alone of the same file (`vsc2dds_png_decode`, one thread), quiet "
+             "and beside a busy loop on every processor; the futex calls and context switches of "
+             "one quiet run (`perf stat`).", "",
+             "| side | cores | libpng alone s | vsc2dds s | over libpng | beside busy loops s | "
+             "over libpng | futex calls | context switches |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    try:
+        for size in sizes:
+            print(f"cores: {size}", flush=True)
+            name = f"photo-{size}.png"
+            big_photo(size).save(os.path.join(work, name))
+
+            def tool_on(count):
+                command = on_cores(count, [tool, name])
+                return lambda: measure(command, ANSWERS["DXT5"], cwd=work)
+            contenders = {"png": lambda: measure([png_alone, name], cwd=work)}
+            contenders.update({count: tool_on(count) for count in counts})
+            quiet = alternate(contenders, runs)
+            loops = busy_loops()
+            try:
+                busy = alternate(contenders, runs)
+            finally:
+                for loop in loops:
+                    loop.kill()
+                for loop in loops:
+                    loop.wait()
+            for count in counts:
+                perf = perf_counts(on_cores(count, [tool, name]), ANSWERS["DXT5"], work)
+                futex, switches = (f"{perf[0]:,}", f"{perf[1]:,}") if perf else ("", "")
+                label = "every" if count == os.cpu_count() else str(count)
+                lines.append(f"| {size} | {label} | {quiet['png'][0]:.2f} | {quiet[count][0]:.2f} | "
+                             f"{quiet[count][0] / quiet['png'][0]:.2f} | {busy[count][0]:.2f} | "
+                             f"{busy[count][0] / busy['png'][0]:.2f} | {futex} | {switches} |")
+    finally:
+        shutil.rmtree(work)
+    return lines + [""]
+
+
 def phase_rows(work, size, runs):
     """The phases of the photograph at `size`, DXT5, on every core and on one: rows of
     (threads, {phase: median s})."""
@@ -1005,6 +1080,10 @@ def main():
     parser.add_argument("--colour-blocks", action="store_true",
                         help="only the colour encoder against stb and libsquish on the opaque "
                              "real images, whose section of bench/RESULTS.md it replaces")
+    parser.add_argument("--cores", action="store_true",
+                        help="only the photograph on 2, 4, 10 and every core, quiet and beside "
+                             "busy loops, whose section of bench/RESULTS-textures.md it "
+                             "replaces")
     parser.add_argument("--mip-levels", action="store_true",
                         help="only mip levels 1 to 4 of the opaque real images against a Lanczos "
                              "reference, whose section of bench/RESULTS.md it replaces")
@@ -1013,6 +1092,11 @@ def main():
                              "with alpha and the cut-outs, whose section of bench/RESULTS.md it "
                              "replaces")
     args = parser.parse_args()
+    if args.cores:
+        out = "bench/RESULTS-textures.md" if args.out == "bench/RESULTS.md" else args.out
+        sizes, runs = ([512], 1) if args.smoke else ([4096, 8192], 5)
+        replace_section(out, "## Cores, quiet and beside busy loops", core_lines(sizes, runs))
+        return
     if args.mip_levels:
         images = OPAQUE[:1] if args.smoke else OPAQUE
         write_section(args.out, "## Mip levels against a Lanczos reference",

@@ -8,7 +8,8 @@
 # encoder against stb and libsquish on the opaque real images (their section), --alpha-blocks
 # DXT5's alpha against stb and libsquish on the real textures with alpha (their section),
 # --mip-levels mip levels 1 to 4 against a Lanczos reference on the opaque real images (their
-# section).
+# section), --cores the photograph on 2, 4, 10 and every core, quiet and beside busy loops
+# (their section of bench/RESULTS-textures.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null   # the Debian packages of the ordinary build
@@ -38,6 +39,7 @@ if [ "${1:-}" = "--smoke" ]; then
   /usr/bin/python3 bench/run.py --colour-blocks --smoke --out build-bench/RESULTS-colour-smoke.md
   /usr/bin/python3 bench/run.py --alpha-blocks --smoke --out build-bench/RESULTS-alpha-smoke.md
   /usr/bin/python3 bench/run.py --mip-levels --smoke --out build-bench/RESULTS-mip-smoke.md
+  /usr/bin/python3 bench/run.py --cores --smoke --out build-bench/RESULTS-cores-smoke.md
 else
   /usr/bin/python3 bench/run.py "$@"
 fi
