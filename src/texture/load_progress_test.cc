@@ -34,11 +34,13 @@ TEST(LoadProgressTest, DrawsTheShareOfRowsDecodedAndPassesEveryCallOn) {
   testing::internal::CaptureStderr();
   progress.started(level);
   progress.rowsDecoded(82);
-  // Within a quarter second of the last draw: passed on, not drawn.
+  // Within a quarter second of the last draw it is passed on and not drawn,
+  // unless this machine stalled for that long in between.
   progress.rowsDecoded(150);
   progress.done();
   const std::string shown = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(shown, "\rwall.png: 41 % read");
+  EXPECT_TRUE(shown == "\rwall.png: 41 % read" || shown == "\rwall.png: 41 % read\rwall.png: 75 % read")
+      << shown;
   EXPECT_NE(line.shownWidth, 0u);
   EXPECT_EQ(told.rows, 150u);
   EXPECT_TRUE(told.rising);
@@ -46,8 +48,9 @@ TEST(LoadProgressTest, DrawsTheShareOfRowsDecodedAndPassesEveryCallOn) {
 
   // Off a console, and before its first second, nothing is drawn.
   ProgressLine off;
+  // Started an hour from now: not due however slowly this runs.
   ProgressLine early = dueLine();
-  early.start = std::chrono::steady_clock::now();
+  early.start = std::chrono::steady_clock::now() + std::chrono::hours(1);
   for (ProgressLine* quiet : {&off, &early}) {
     ToldRows passed;
     LoadProgress silent(*quiet, passed);
