@@ -259,16 +259,27 @@ inline void filterInnerTexel(const Columns& columns, unsigned x, MipFilter filte
          _mm_max_ps(_mm_max_ps(at(high, 0), at(high, 1)), _mm_max_ps(at(high, 2), at(high, 3))), filter, out);
 }
 
+// A target texel's weighed sum of the columns' `sums` at its taps
+// `across`, and the least of their `lows` and the most of their `highs`
+// over its neighbourhood.
+struct Filtered {
+  __m128 sum, low, high;
+};
+Filtered filteredAcross(const float* sums, const float* lows, const float* highs, const Taps& across) {
+  const float* taps[2 * KERNEL_RADIUS];
+  for (unsigned i = 0; i < across.count; ++i) taps[i] = sums + 4 * std::size_t(across.first + i);
+  Filtered filtered{weighedSum(taps, 0, across), at(lows, across.low), at(highs, across.low)};
+  for (unsigned i = across.low + 1; i <= across.high; ++i) {
+    filtered.low = _mm_min_ps(filtered.low, at(lows, i));
+    filtered.high = _mm_max_ps(filtered.high, at(highs, i));
+  }
+  return filtered;
+}
+
 // Any target texel, from its taps `across`.
 void filterTexel(const Columns& columns, const Taps& across, MipFilter filter, unsigned char* out) {
-  const float* taps[2 * KERNEL_RADIUS];
-  for (unsigned i = 0; i < across.count; ++i) taps[i] = columns.sum + 4 * std::size_t(across.first + i);
-  const __m128 sum = weighedSum(taps, 0, across);
-  __m128 low = at(columns.low, across.low), high = at(columns.high, across.low);
-  for (unsigned i = across.low + 1; i <= across.high; ++i) {
-    low = _mm_min_ps(low, at(columns.low, i));
-    high = _mm_max_ps(high, at(columns.high, i));
-  }
+  const Filtered plain = filteredAcross(columns.sum, columns.low, columns.high, across);
+  const __m128 sum = plain.sum, low = plain.low, high = plain.high;
   if (columns.plain) {
     encode(sum, low, high, filter, out);
     return;
@@ -276,13 +287,8 @@ void filterTexel(const Columns& columns, const Taps& across, MipFilter filter, u
   // Colour weighted by alpha, so that transparent texels do not bleed into
   // visible ones, held to the visible texels' range; where next to nothing
   // shows, the plain colour, as every texel weighs the same.
-  for (unsigned i = 0; i < across.count; ++i) taps[i] = columns.weighted + 4 * std::size_t(across.first + i);
-  const __m128 colour = weighedSum(taps, 0, across);
-  __m128 visibleLow = at(columns.visibleLow, across.low), visibleHigh = at(columns.visibleHigh, across.low);
-  for (unsigned i = across.low + 1; i <= across.high; ++i) {
-    visibleLow = _mm_min_ps(visibleLow, at(columns.visibleLow, i));
-    visibleHigh = _mm_max_ps(visibleHigh, at(columns.visibleHigh, i));
-  }
+  const Filtered visible = filteredAcross(columns.weighted, columns.visibleLow, columns.visibleHigh, across);
+  const __m128 colour = visible.sum, visibleLow = visible.low, visibleHigh = visible.high;
   alignas(16) float alpha[4], shows[4], shown[4];
   _mm_store_ps(alpha, sum);
   _mm_store_ps(shows, visibleLow);
