@@ -120,14 +120,7 @@ int libraryThreadsFor(unsigned threads) {
 
 // The level's texels: RGB where the file has no alpha, as a PNG's, a
 // quarter less memory than RGBA.
-ByteLayout texelsOf(const ExrLayout& layout) {
-  ByteLayout texels;
-  if (!layout.alpha) {
-    texels.channels = 3;
-    texels.alpha = false;
-  }
-  return texels;
-}
+ByteLayout texelsOf(const ExrLayout& layout) { return rgbOrRgba(layout.alpha); }
 
 // Writes the texel shown for light `light` (R, G, B and alpha) at `out`,
 // in `channels` bytes.
@@ -283,11 +276,11 @@ OwnDecode decodeExr(const unsigned char* bytes, std::size_t size, const ExrLayou
   ReleaseAsRead release(bytes, releaseAsRead && !layout.rowOrderedChunks.empty());
   threads = layout.chunksReadOnThreads ? threadsForBands(layout, threads) : 1;
   return decodeRowsInto(layout.width, layout.height, texelsOf(layout), texels, view, rows,
-                        [&](unsigned char* into) {
+                        [&](unsigned char* into, DecodedRows* told) {
                           try {
                             return layout.shown == ExrShown::LumaChroma
-                                       ? readLumaChroma(bytes, size, layout, threads, into, rows)
-                                       : readChannels(bytes, size, layout, threads, into, rows, release);
+                                       ? readLumaChroma(bytes, size, layout, threads, into, told)
+                                       : readChannels(bytes, size, layout, threads, into, told, release);
                           } catch (const std::bad_alloc&) {
                             throw;
                           } catch (const std::exception&) {

@@ -24,15 +24,13 @@ struct ShownRgbe {
 
 OwnDecode decodeHdr(const unsigned char* bytes, std::size_t size, const HdrHeader& header,
                     UninitializedBytes& texels, LevelView& view, DecodedRows* rows) {
-  ByteLayout rgb;
-  rgb.channels = 3;
-  rgb.alpha = false;
   const unsigned width = static_cast<unsigned>(header.width);
   const unsigned height = static_cast<unsigned>(header.height);
   static const ShownRgbe SHOWN;
   // A scanline's RGBE bytes, decoded here and then shown.
   std::vector<unsigned char> rgbe(std::size_t(width) * 4);
-  return decodeRowsInto(width, height, rgb, texels, view, rows, [&](unsigned char* into) {
+  return decodeRowsInto(width, height, rgbOrRgba(false), texels, view, rows,
+                        [&](unsigned char* into, DecodedRows* told) {
     const ByteView file{bytes, size};
     std::size_t at = header.scanlinesAt;
     for (unsigned line = 0; line < height; ++line) {
@@ -44,9 +42,8 @@ OwnDecode decodeHdr(const unsigned char* bytes, std::size_t size, const HdrHeade
         const unsigned char* shown = SHOWN.value[texel[3]];
         for (int c = 0; c < 3; ++c) out[c] = shown[texel[c]];
       }
-      if (rows != nullptr && !header.bottomFirst) rows->rowsDecoded(line + 1);
+      if (told != nullptr && !header.bottomFirst) told->rowsDecoded(line + 1);
     }
-    if (rows != nullptr && header.bottomFirst) rows->rowsDecoded(height);
     return true;
   });
 }

@@ -49,5 +49,5 @@ OwnDecode decodeJpeg(const unsigned char* bytes, std::size_t size, Uninitialized
     return OwnDecode::NotHere;
   }
   return decodeRowsInto(info.output_width, info.output_height, ByteLayout{3, 0, 1, 2, false}, texels,
-                        view, rows, [&](unsigned char* at) { return readRows(decoder, at, rows); });
+                        view, rows, [&](unsigned char* at, DecodedRows* told) { return readRows(decoder, at, told); });
 }

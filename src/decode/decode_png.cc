@@ -108,8 +108,8 @@ OwnDecode decodePng(const unsigned char* bytes, std::size_t size, UninitializedB
   const ByteLayout byteLayout =
       layout.channels == 4 ? ByteLayout{4, 0, 1, 2, true} : ByteLayout{3, 0, 1, 2, false};
   return decodeRowsInto(layout.width, layout.height, byteLayout, texels, view, rows,
-                        [&](unsigned char* at) {
+                        [&](unsigned char* at, DecodedRows* told) {
                           return readRows(reader.png(), at, std::size_t(layout.width) * layout.channels,
-                                          layout.height, rows);
+                                          layout.height, told);
                         });
 }

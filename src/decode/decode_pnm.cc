@@ -85,12 +85,7 @@ void decodeRawBitmap(const unsigned char* bytes, const PnmHeader& header, const 
 // The level's texels: RGBA where the image has alpha (a PAM tuple type of
 // an even count of channels), else RGB, as a PNG's, a quarter less memory.
 ByteLayout texelsOf(const PnmHeader& header) {
-  ByteLayout texels;
-  if (header.kind == 4 || header.channels % 2 != 0) {
-    texels.channels = 3;
-    texels.alpha = false;
-  }
-  return texels;
+  return rgbOrRgba(header.kind != 4 && header.channels % 2 == 0);
 }
 
 bool decodeSamples(const unsigned char* bytes, std::size_t size, const PnmHeader& header,
@@ -130,11 +125,11 @@ OwnDecode decodePnm(const unsigned char* bytes, std::size_t size, const PnmHeade
                     UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
                     bool releaseAsRead) {
   return decodeRowsInto(static_cast<unsigned>(header.width), static_cast<unsigned>(header.height),
-                        texelsOf(header), texels, view, rows, [&](unsigned char* into) {
+                        texelsOf(header), texels, view, rows, [&](unsigned char* into, DecodedRows* told) {
                           if (header.kind == 4) {
-                            decodeRawBitmap(bytes, header, view, into, rows);
+                            decodeRawBitmap(bytes, header, view, into, told);
                             return true;
                           }
-                          return decodeSamples(bytes, size, header, view, into, rows, releaseAsRead);
+                          return decodeSamples(bytes, size, header, view, into, told, releaseAsRead);
                         });
 }

@@ -78,14 +78,12 @@ void putChannel(const unsigned char* row, const PsdLayout& layout, std::uint32_t
 OwnDecode decodePsd(const unsigned char* bytes, const PsdLayout& layout, UninitializedBytes& texels,
                     LevelView& view, DecodedRows* rows, bool releaseAsRead) {
   const std::uint32_t colours = layout.colourChannels();
-  // RGB without an alpha channel, as a PNG's: a quarter less memory.
-  ByteLayout texelLayout;
-  if (layout.usedChannels() <= colours) {
-    texelLayout.channels = 3;
-    texelLayout.alpha = false;
-  }
+  const ByteLayout texelLayout = rgbOrRgba(layout.usedChannels() > colours);
   const unsigned channels = texelLayout.channels;
-  return decodeRowsInto(layout.width, layout.height, texelLayout, texels, view, rows, [&](unsigned char* into) {
+  // Every channel's plane in turn, and the white taken out at the end: the
+  // rows are whole only then.
+  return decodeRowsInto(layout.width, layout.height, texelLayout, texels, view, rows,
+                        [&](unsigned char* into, DecodedRows*) {
     // Every texel is written by the first channel, and its alpha by the
     // alpha channel, so none is set beforehand.
     const unsigned char* palette = bytes + layout.paletteAt;
@@ -119,9 +117,6 @@ OwnDecode decodePsd(const unsigned char* bytes, const PsdLayout& layout, Uniniti
         channels == 4 && blendedWithWhite(into, bytesOfTexels)) {
       removeWhiteBlend(into, bytesOfTexels);
     }
-    // Every channel's plane in turn, and the white taken out at the end: the
-    // rows are whole only now.
-    if (rows != nullptr) rows->rowsDecoded(layout.height);
     return true;
   });
 }

@@ -59,15 +59,12 @@ OwnDecode decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeade
   // Which of RGBA each channel fills: grey fills all three colours.
   const bool colour = header.channels >= 3;
   const unsigned alphaChannel = header.channels % 2 == 0 ? header.channels - 1 : 4;
-  // RGB without an alpha channel, as a PNG's: a quarter less memory.
-  ByteLayout layout;
-  if (alphaChannel == 4) {
-    layout.channels = 3;
-    layout.alpha = false;
-  }
+  const ByteLayout layout = rgbOrRgba(alphaChannel != 4);
   const unsigned channels = layout.channels;
   std::vector<std::uint16_t> samples(width);
-  return decodeRowsInto(width, height, layout, texels, view, rows, [&](unsigned char* into) {
+  // The bottom row comes first, and every channel's plane in turn: the rows
+  // are whole only at the end.
+  return decodeRowsInto(width, height, layout, texels, view, rows, [&](unsigned char* into, DecodedRows*) {
     // A channel at a time, in the order verbatim files store their planes,
     // which they are given back in as they are read.
     ReleaseAsRead release(bytes + SGI_HEADER_SIZE, releaseAsRead && !header.rle);
@@ -82,9 +79,6 @@ OwnDecode decodeSgi(const unsigned char* bytes, std::size_t size, const SgiHeade
         release.readUpTo(bytes + SGI_HEADER_SIZE + (std::size_t(channel) * header.height + y + 1) * rowBytes);
       }
     }
-    // The bottom row comes first, and every channel's plane in turn: the
-    // rows are whole only at the end.
-    if (rows != nullptr) rows->rowsDecoded(height);
     return true;
   });
 }

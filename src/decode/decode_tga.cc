@@ -137,18 +137,13 @@ OwnDecode decodeTga(const unsigned char* bytes, std::size_t size, const TgaHeade
     map.resize(std::size_t(h.mapLength) * 4);
     toRgba(bytes + h.mapAt(), h.mapLength, h.mapEntryBits, false, X1R5G5B5, map.data());
   }
-  // RGB where no texel can hold alpha, as a PNG's: a quarter less memory.
+  // RGB where no texel can hold alpha.
   const unsigned alphaBits = h.kind() == TGA_MAPPED ? h.mapEntryBits : h.bits;
-  const bool alpha = grey ? h.bits == 16 : alphaBits == 32 || narrow.alpha != 0;
-  ByteLayout layout;
-  if (!alpha) {
-    layout.channels = 3;
-    layout.alpha = false;
-  }
+  const ByteLayout layout = rgbOrRgba(grey ? h.bits == 16 : alphaBits == 32 || narrow.alpha != 0);
   const unsigned channels = layout.channels;
   const bool topFirst = (h.descriptor & TGA_TOP_FIRST) != 0;
   const bool rightFirst = (h.descriptor & TGA_RIGHT_FIRST) != 0;
-  return decodeRowsInto(h.width, h.height, layout, texels, view, rows, [&](unsigned char* into) {
+  return decodeRowsInto(h.width, h.height, layout, texels, view, rows, [&](unsigned char* into, DecodedRows* told) {
     StoredRows stored(bytes, size, h);
     ReleaseAsRead release(bytes + h.dataAt(), releaseAsRead);
     std::vector<unsigned char> row(std::size_t(h.width) * 4);
@@ -166,9 +161,8 @@ OwnDecode decodeTga(const unsigned char* bytes, std::size_t size, const TgaHeade
         const unsigned targetColumn = rightFirst ? h.width - 1 - x : x;
         std::memcpy(target + std::size_t(targetColumn) * channels, &row[x * 4], channels);
       }
-      if (rows != nullptr && topFirst) rows->rowsDecoded(y + 1);
+      if (told != nullptr && topFirst) told->rowsDecoded(y + 1);
     }
-    if (rows != nullptr && !topFirst) rows->rowsDecoded(h.height);
     return true;
   });
 }

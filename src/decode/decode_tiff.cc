@@ -432,31 +432,26 @@ OwnDecode decodeTiff(const TiffPage& page, UninitializedBytes& texels, LevelView
   if (!TIFFGetFieldDefaulted(page.tiff.get(), TIFFTAG_ORIENTATION, &orientation)) {
     return OwnDecode::Failed;
   }
-  // RGB where the tool reads samples without alpha, as a PNG's: a quarter
-  // less memory. libtiff's reader writes RGBA.
-  ByteLayout layout;
-  if (page.samplesRead && page.alphaAt == TIFF_NO_ALPHA) {
-    layout.channels = 3;
-    layout.alpha = false;
-  }
+  // RGB where the tool reads samples without alpha; libtiff's reader
+  // writes RGBA.
+  const ByteLayout layout = rgbOrRgba(!page.samplesRead || page.alphaAt != TIFF_NO_ALPHA);
   const bool turned = transposes(orientation);
-  const bool asStored = orientation == ORIENTATION_TOPLEFT || orientation < ORIENTATION_TOPLEFT ||
-                        orientation > ORIENTATION_LEFTBOT;
-  const bool toldAsRead = asStored && page.samplesRead;
+  // The rows show as stored (showUpright leaves them) for top left and the
+  // values the tag does not define; only the tool's own reader tells them
+  // as it goes.
+  const bool toldAsRead =
+      page.samplesRead && (orientation < ORIENTATION_TOPRIGHT || orientation > ORIENTATION_LEFTBOT);
   // Not zeroed: either reader fails unless it has written every texel, so
   // a page whose first strip is junk costs no more than that strip.
   return decodeRowsInto(turned ? page.height : page.width, turned ? page.width : page.height, layout,
-                        texels, view, rows, [&](unsigned char* into) {
+                        texels, view, rows, [&](unsigned char* into, DecodedRows* told) {
                           TexelTarget target{into, layout.channels,
-                                             std::vector<unsigned char>(std::size_t(page.width) * 4),
-                                             toldAsRead ? rows : nullptr};
+                                             std::vector<unsigned char>(layout.channels == 3 ? std::size_t(page.width) * 4 : 0),
+                                             toldAsRead ? told : nullptr};
                           const bool ok = page.samplesRead ? readSamples(page, target)
                                                            : readThroughRgbaReader(page, into);
                           if (!ok) return false;
                           showUpright(orientation, page.width, page.height, layout.channels, into);
-                          // Rows turned upright only now, or read whole, are all
-                          // there at once.
-                          if (!toldAsRead && rows != nullptr) rows->rowsDecoded(view.height);
                           return true;
                         });
 }
