@@ -35,9 +35,10 @@ enum class MipFilter {
 // each target side is half the source side, rounded down, or 1. Along a
 // side that halves exactly each target texel weighs the twelve source
 // texels nearest its centre by a sinc of the target's rate in a Kaiser
-// window (three target texels either side, alpha 4), the source's edge
-// texels repeated beyond it; along an odd side, or a side of 1, it takes
-// the plain mean of the texels it covers (spanOf), so that none is lost.
+// window (three target texels either side, alpha 4); along an odd side, a
+// side of 1, and for the three target texels nearest each edge, whose
+// kernel would reach past it, it takes the plain mean of the texels it
+// covers (spanOf), so that none is lost.
 // Each channel is then held to the range of the source texels it covers
 // and one more either side in each direction, so that the filter sharpens
 // without ringing. Colour is weighted by alpha, so that transparent texels
