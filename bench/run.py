@@ -926,8 +926,14 @@ def format_memory_rows(work, size):
         output.close()
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
     runs = {label: [] for label in files}
+    # A DDS file's output replaces it: each run converts a fresh copy.
+    for name in files.values():
+        if name.endswith(".dds"):
+            os.replace(os.path.join(work, name), os.path.join(work, name + ".source"))
     for _ in range(3):  # interleaved, so that the machine's load falls on every format alike
         for label, name in files.items():
+            if name.endswith(".dds"):
+                shutil.copyfile(os.path.join(work, name + ".source"), os.path.join(work, name))
             runs[label].append(measure([tool, name], ANSWERS["DXT5"], cwd=work))
     return {label: (statistics.median(r[0] for r in runs[label]),
                     statistics.median(r[1] for r in runs[label])) for label in files}

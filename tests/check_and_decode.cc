@@ -12,7 +12,7 @@ bool checkAndDecode(const std::string& name, const std::string& file, ImageType 
     return false;
   }
   LoadedImage loaded;
-  const OwnDecode own = imageFormatOf(type)->decode({bytes, file.size(), checked, false, nullptr}, loaded);
+  const OwnDecode own = imageFormatOf(type)->decode({bytes, file.size(), checked, false, nullptr, nullptr}, loaded);
   // A whole level, or one decoded row by row into the loaded texels.
   if (!loaded.decoded.empty()) image = std::move(loaded.decoded[0]);
   if (loaded.decoded.empty() && loaded.faces.size() == 1) {

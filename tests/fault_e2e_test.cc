@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "dds_writer.h"
 #include "run_tool.h"
@@ -175,6 +176,35 @@ TEST_F(FaultTest, AHugeTiffWhoseStripIsJunkCostsNoMoreThanTheStrip) {
   const ToolRun run = runTool(folder_, {"junk.tif"}, "n\ny\n");
   EXPECT_EQ(run.out, "File 'junk.tif' could not be loaded!\nPress Enter to Exit!\n");
   EXPECT_LT(run.peakKiB - baseline, 8192) << run.peakKiB << " KiB against " << baseline;
+}
+
+TEST_F(FaultTest, AFloatDdsFourTimesItsTexelsIsNeverHeldWhole) {
+  SKIP_UNLESS_PEAKS_COUNT();
+  writeFileBytes(path("baseline.tif"), "II*\0 not a TIFF");
+  const long baseline = runTool(folder_, {"baseline.tif"}, "").peakKiB;
+  ASSERT_GT(baseline, 0);
+  // 2048x2048 texels of four 32-bit floats: a file of 64 MiB for texels
+  // of 16 MiB, read as the decode comes and given back behind it.
+  const unsigned side = 2048;
+  DdsFields fields;
+  fields.width = fields.height = side;
+  fields.formatFlags = 0x4;
+  fields.fourCC = std::string("\x74\0\0\0", 4);  // D3DFMT_A32B32G32R32F
+  const float texel[4] = {0.25f, 0.5f, 1.0f, 1.0f};
+  std::string row;
+  for (unsigned x = 0; x < side; ++x) row.append(reinterpret_cast<const char*>(texel), 16);
+  {
+    // Written a row at a time: the tool's run counts what this process held when it started it.
+    std::ofstream file(path("light.dds"), std::ios::binary);
+    file << ddsHeaderOf(fields);
+    for (unsigned y = 0; y < side; ++y) file << row;
+    ASSERT_TRUE(file.flush()) << "light.dds";
+  }
+  const ToolRun run = runTool(folder_, {"light.dds"}, "n\ny\n");
+  EXPECT_EQ(run.status, 0) << run.out;
+  // The DDS name of a DDS file is its own: DXT1 blocks replace the texels.
+  EXPECT_EQ(readFileBytes(path("light.dds")).size(), 128u + side * side / 2);
+  EXPECT_LT(run.peakKiB - baseline, 40 << 10) << run.peakKiB << " KiB against " << baseline;
 }
 
 TEST_F(FaultTest, MemoryThatRunsOutEndsTheRewriteWithItsLine) {

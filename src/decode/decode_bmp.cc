@@ -28,23 +28,26 @@ bool bmpNeedsOwnDecode(const BmpInfo& info) {
   return info.core || info.bitCount == 16 || info.compression == BI_BITFIELDS;
 }
 
-bool decodeBmp(const unsigned char* bytes, const BmpInfo& info, RgbaImage& image) {
-  image = RgbaImage();
-  if (!bmpNeedsOwnDecode(info)) return false;
-  image.width = info.width;
-  image.height = info.height;
-  image.texels.resize(std::size_t(info.width) * info.height * 4);
+OwnDecode decodeBmp(const unsigned char* bytes, const BmpInfo& info, UninitializedBytes& texels,
+                    LevelView& view, DecodedRows* rows) {
+  if (!bmpNeedsOwnDecode(info)) return OwnDecode::NotHere;
   const std::size_t rowBytes = info.rowBytes();
   const unsigned char* palette = bytes + BMP_INFO_AT + info.headerSize;
-  for (unsigned y = 0; y < info.height; ++y) {
-    const unsigned stored = info.topFirst ? y : info.height - 1 - y;
-    const unsigned char* row = bytes + info.dataOffset + stored * rowBytes;
-    unsigned char* out = image.texels.data() + std::size_t(y) * info.width * 4;
-    if (info.bitCount <= 8) {
-      lookUpRow(row, info.width, info.bitCount, palette, out);
-    } else {
-      widenTexels(row, info.width, info.bitCount / 8, info.masks, out);
+  return decodeRowsInto(info.width, info.height, ByteLayout(), texels, view, rows,
+                        [&](unsigned char* rgba, DecodedRows* told) {
+    // The whole file is there: rows stored from the bottom are read from
+    // its end, so that the top rows come first either way.
+    for (unsigned y = 0; y < info.height; ++y) {
+      const unsigned stored = info.topFirst ? y : info.height - 1 - y;
+      const unsigned char* row = bytes + info.dataOffset + stored * rowBytes;
+      unsigned char* out = rgba + std::size_t(y) * info.width * 4;
+      if (info.bitCount <= 8) {
+        lookUpRow(row, info.width, info.bitCount, palette, out);
+      } else {
+        widenTexels(row, info.width, info.bitCount / 8, info.masks, out);
+      }
+      if (told != nullptr) told->rowsDecoded(y + 1);
     }
-  }
-  return true;
+    return true;
+  });
 }

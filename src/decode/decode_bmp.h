@@ -4,7 +4,10 @@
 
 #include <cstddef>
 
+#include "decode/own_decode.h"
 #include "format/bmp_header.h"
+#include "image/decoded_rows.h"
+#include "image/level_view.h"
 #include "image/rgba_image.h"
 
 // Returns true when a BMP file whose header `info` passed checkBmp holds
@@ -14,11 +17,13 @@
 // 3-byte palette entries it misreads.
 bool bmpNeedsOwnDecode(const BmpInfo& info);
 
-// Puts into `image` the texels of such a file at `bytes` as 8-bit RGBA with the top
-// row first: each channel widened from the masks the check read
-// (widenTexels), or palette indices looked up. Returns false, with `image`
-// empty, when the file is not one; throws std::bad_alloc when memory runs
-// out.
-bool decodeBmp(const unsigned char* bytes, const BmpInfo& info, RgbaImage& image);
+// Decodes such a file at `bytes` into `texels` as 8-bit RGBA with the top
+// row first, that `view` then sees (decodeRowsInto): each channel widened
+// from the masks the check read (widenTexels), or palette indices looked
+// up, telling `rows` (where given) of each row as it is decoded. Returns
+// NotHere, with `texels` untouched, for a file that is not one; throws
+// std::bad_alloc when memory runs out.
+OwnDecode decodeBmp(const unsigned char* bytes, const BmpInfo& info, UninitializedBytes& texels,
+                    LevelView& view, DecodedRows* rows = nullptr);
 
 #endif  // VSC2DDS_DECODE_DECODE_BMP_H_

@@ -8,8 +8,45 @@
 #include "format/dds_format.h"
 #include "format/dds_layout.h"
 
-void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
-               StoredBlocks* stored, bool releaseAsRead) {
+namespace {
+
+// True where the bytes before `end` are there to read: a whole file
+// always, a streamed one once read on to them.
+bool reach(FileBuffer* file, const unsigned char* bytes, const unsigned char* end) {
+  return file == nullptr || file->readTo(std::size_t(end - bytes));
+}
+
+// One row of `layout`'s uncompressed texels at `stored` as 8-bit RGBA.
+void decodeRow(const unsigned char* stored, const DdsLayout& layout, unsigned char* rgba) {
+  if (layout.texels == DdsTexels::Masks) {
+    widenTexels(stored, layout.width, static_cast<unsigned>(layout.texelBytes), layout.masks, rgba);
+  } else {
+    narrowTexels(stored, layout.width, layout.texels, rgba);
+  }
+  if (layout.normalXY) {
+    for (unsigned x = 0; x < layout.width; ++x, rgba += 4) rgba[2] = normalBlue(rgba[0], rgba[1]);
+  }
+}
+
+// Decodes the rows of the uncompressed top level at `top` into `rgba`,
+// giving back and reading on as it goes; `told`, where given, hears of each.
+bool decodeRows(const unsigned char* bytes, const unsigned char* top, const DdsLayout& layout,
+                unsigned char* rgba, ReleaseAsRead& release, FileBuffer* file, DecodedRows* told) {
+  const std::size_t rowTexels = std::size_t(layout.width) * 4;
+  for (unsigned y = 0; y < layout.height; ++y) {
+    const unsigned char* row = top + y * layout.rowBytes;
+    if (!reach(file, bytes, row + layout.width * layout.texelBytes)) return false;
+    decodeRow(row, layout, rgba + y * rowTexels);
+    release.readUpTo(top + (y + 1) * layout.rowBytes);
+    if (told != nullptr) told->rowsDecoded(y + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<RgbaImage>& faces,
+               StoredBlocks* stored, bool releaseAsRead, FileBuffer* file) {
   ReleaseAsRead release(bytes, releaseAsRead);
   faces.clear();
   if (stored != nullptr) stored->faces.clear();
@@ -23,25 +60,39 @@ void decodeDds(const unsigned char* bytes, const DdsLayout& layout, std::vector<
     // Each face's whole chain lies before the next face.
     const unsigned char* top = bytes + layout.dataAt + face * layout.chainBytes;
     RgbaImage& level = faces[face];
+    bool read = true;
     if (layout.blocks) {
-      decompressBlocks(top, layout.width, layout.height, layout.blockFormat, level);
-      if (stored != nullptr && keepsBlocks) stored->faces[face].assign(top, top + layout.topBytes);
-      release.readUpTo(top + layout.topBytes);
-      continue;
-    }
-    level.width = layout.width;
-    level.height = layout.height;
-    level.texels.resize(std::size_t(layout.width) * layout.height * 4);
-    for (unsigned y = 0; y < layout.height; ++y) {
-      unsigned char* row = level.texels.data() + std::size_t(y) * layout.width * 4;
-      if (layout.texels == DdsTexels::Masks) {
-        widenTexels(top + y * layout.rowBytes, layout.width,
-                    static_cast<unsigned>(layout.texelBytes), layout.masks, row);
-      } else {
-        narrowTexels(top + y * layout.rowBytes, layout.width, layout.texels, row);
+      read = reach(file, bytes, top + layout.topBytes);
+      if (read) {
+        decompressBlocks(top, layout.width, layout.height, layout.blockFormat, level);
+        if (stored != nullptr && keepsBlocks) stored->faces[face].assign(top, top + layout.topBytes);
+        release.readUpTo(top + layout.topBytes);
       }
-      release.readUpTo(top + (y + 1) * layout.rowBytes);
+    } else {
+      level.width = layout.width;
+      level.height = layout.height;
+      level.texels.resize(std::size_t(layout.width) * layout.height * 4);
+      read = decodeRows(bytes, top, layout, level.texels.data(), release, file, nullptr);
     }
-    if (layout.normalXY) rebuildNormalBlue(level);
+    if (!read) {
+      faces.clear();
+      if (stored != nullptr) stored->faces.clear();
+      return false;
+    }
   }
+  return true;
+}
+
+bool ddsDecodesRowByRow(const DdsLayout& layout) { return layout.faces == 1 && !layout.blocks; }
+
+OwnDecode decodeDdsRows(const unsigned char* bytes, const DdsLayout& layout,
+                        UninitializedBytes& texels, LevelView& view, DecodedRows* rows,
+                        bool releaseAsRead, FileBuffer* file) {
+  if (!ddsDecodesRowByRow(layout)) return OwnDecode::NotHere;
+  return decodeRowsInto(layout.width, layout.height, ByteLayout(), texels, view, rows,
+                        [&](unsigned char* rgba, DecodedRows* told) {
+                          ReleaseAsRead release(bytes, releaseAsRead);
+                          return decodeRows(bytes, bytes + layout.dataAt, layout, rgba, release,
+                                            file, told);
+                        });
 }

@@ -26,8 +26,15 @@ bool decodeFile(const std::string& file, std::vector<RgbaImage>& faces,
     return false;
   }
   faces = std::move(loaded.decoded);
+  // One face of texels is decoded row by row into the loaded texels.
+  if (faces.empty()) {
+    for (const LevelView& face : loaded.faces) {
+      faces.emplace_back();
+      readRows(face, 0, face.height, faces.back());
+    }
+  }
   if (stored != nullptr) *stored = std::move(loaded.stored);
-  return true;
+  return !faces.empty();
 }
 
 const unsigned char* asBytes(const std::string& bytes) {

@@ -94,17 +94,26 @@ const std::vector<ImageFormat> FORMATS = {
      {},
      checkedAs<DdsLayout, checkDds>,
      [](const DecodeCall& c, LoadedImage& loaded) {
-       decodeDds(c.bytes, c.checked.as<DdsLayout>(), loaded.decoded, &loaded.stored, c.releaseAsRead);
-       return OwnDecode::Decoded;
+       const DdsLayout& layout = c.checked.as<DdsLayout>();
+       if (ddsDecodesRowByRow(layout)) {
+         return rowByRow(loaded, [&](LevelView& face) {
+           return decodeDdsRows(c.bytes, layout, loaded.texels, face, c.rows, c.releaseAsRead, c.file);
+         });
+       }
+       return decodedIf(decodeDds(c.bytes, layout, loaded.decoded, &loaded.stored, c.releaseAsRead, c.file));
      },
-     IL_TYPE_UNKNOWN, nullptr},
+     IL_TYPE_UNKNOWN, nullptr,
+     // The check reads the header alone, and the decode reads on from there.
+     true},
     {ImageType::Bmp, "BMP", [](const unsigned char* b, std::size_t n) { return startsWith(b, n, "BM", 2); },
      {},
      checkedAs<BmpInfo, checkBmp>,
      [](const DecodeCall& c, LoadedImage& loaded) {
        const BmpInfo& info = c.checked.as<BmpInfo>();
        if (!bmpNeedsOwnDecode(info)) return OwnDecode::NotHere;
-       return decodedIf(decodeBmp(c.bytes, info, onlyLevel(loaded)));
+       return rowByRow(loaded, [&](LevelView& face) {
+         return decodeBmp(c.bytes, info, loaded.texels, face, c.rows);
+       });
      },
      IL_BMP,
      [](const CheckedImage& c, const unsigned char*& bytes, std::size_t& size,

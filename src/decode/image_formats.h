@@ -8,6 +8,7 @@
 
 #include <IL/il.h>
 
+#include "decode/file_buffer.h"
 #include "decode/load_image.h"
 #include "decode/own_decode.h"
 #include "format/image_check.h"
@@ -19,6 +20,10 @@ struct DecodeCall {
   const CheckedImage& checked;
   bool releaseAsRead;  // the file's buffer may be given back as it is read
   DecodedRows* rows;   // told of the rows where the decode goes row by row
+  // Where given, `bytes` is this file's buffer, read only as far as its
+  // head: the decode reads on (readTo) as it goes. Only for the formats
+  // that stream.
+  FileBuffer* file;
 };
 
 // One format the tool accepts. A format is added here alone.
@@ -41,7 +46,15 @@ struct ImageFormat {
   ILenum devilType;
   void (*forDevil)(const CheckedImage& checked, const unsigned char*& bytes, std::size_t& size,
                    std::vector<unsigned char>& rewritten);
+  // True where the check reads no more than the file's head (HEAD_BYTES)
+  // and the decode reads the file front to back through DecodeCall::file,
+  // so that a large file is read as it is decoded and never held whole.
+  bool streams = false;
 };
+
+// The bytes of a file read before its type is known: enough for every
+// signature and for the header of a format that streams.
+const std::size_t HEAD_BYTES = std::size_t(64) << 10;
 
 // The formats, one for each type but Unknown, in the order their
 // signatures are tried.

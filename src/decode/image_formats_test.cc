@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bmp_writer.h"
 #include "check_and_decode.h"
+#include "dds_writer.h"
 #include "exr_writer.h"
 #include "jpeg_writer.h"
 #include "png_writer.h"
@@ -150,6 +152,8 @@ TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
       {"TGA, bottom row first", tgaFile(width, height, bgr, false, {}), ImageType::Tga, 3},
       {"HDR, top row first", hdrHeader + "-Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
       {"HDR, bottom row first", hdrHeader + "+Y 9 +X 5\n" + rgbe, ImageType::Hdr, 3},
+      {"BMP of 16-bit texels, bottom row first", bmpFile(width, height, 40, 16, 0, false, {}, {}, std::string(std::size_t(height) * 12, '\x5A')), ImageType::Bmp, 4},
+      {"DDS of texels", uncompressedDds({{solidLevel(width, height, 10, 20, 30)}}), ImageType::Dds, 4},
   };
   for (const auto& c : cases) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.file.data());
@@ -157,7 +161,7 @@ TEST(ImageFormatsTest, RowByRowDecodesTellEveryRow) {
     ASSERT_TRUE(checkImage(c.type, bytes, c.file.size(), checked)) << c.name;
     ToldRows told;
     LoadedImage loaded;
-    const DecodeCall call{bytes, c.file.size(), checked, false, &told};
+    const DecodeCall call{bytes, c.file.size(), checked, false, &told, nullptr};
     ASSERT_EQ(imageFormatOf(c.type)->decode(call, loaded), OwnDecode::Decoded) << c.name;
     ASSERT_EQ(loaded.faces.size(), 1u) << c.name;
     EXPECT_EQ(loaded.faces[0].layout.channels, c.channels) << c.name;

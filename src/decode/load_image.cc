@@ -6,38 +6,21 @@
 #include <new>
 #include <vector>
 
-#include "common/files.h"
 #include "decode/devil_faces.h"
+#include "decode/file_buffer.h"
 #include "decode/image_formats.h"
 
 namespace {
 
-// Reads the whole file. Its size as the file system reports it only
-// sizes the buffer: the bytes that are really there decide what is kept.
-bool readWholeFile(const std::string& path, UninitializedBytes& bytes) {
-  std::FILE* file = openForReading(path);
-  if (file == nullptr) return false;
-  const std::size_t CHUNK = 1 << 20;
-  std::size_t expected = CHUNK;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size >= 0) expected = static_cast<std::size_t>(size) + 1;  // one more shows the end
-  }
-  bool ok = std::fseek(file, 0, SEEK_SET) == 0;
-  try {
-    while (ok) {
-      const std::size_t at = bytes.size();
-      bytes.resize(at + (at == 0 ? expected : CHUNK));
-      const std::size_t got = std::fread(bytes.data() + at, 1, bytes.size() - at, file);
-      bytes.resize(at + got);
-      if (std::ferror(file) || std::feof(file)) break;
+// The format that streams (ImageFormat::streams) whose signature opens
+// the `size` bytes at `bytes`, or null.
+const ImageFormat* streamingFormatOf(const unsigned char* bytes, std::size_t size) {
+  for (const ImageFormat& format : imageFormats()) {
+    if (format.streams && format.hasSignature != nullptr && format.hasSignature(bytes, size)) {
+      return &format;
     }
-  } catch (const std::bad_alloc&) {
-    ok = false;
   }
-  if (std::ferror(file)) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  return ok;
+  return nullptr;
 }
 
 // DevIL's load of what the tool leaves it, from the bytes its format
@@ -53,18 +36,20 @@ bool loadWithDevil(const ImageFormat& format, const CheckedImage& checked,
          viewTopLevels(image, faces);
 }
 
-// loadCheckedBytes, and with `releaseAsRead` (the whole file in a buffer
-// of allocateMemory, freed after) the decode gives back what it has read.
-bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_t size,
-                 bool releaseAsRead, ILuint image, LoadedImage& loaded, DecodedRows* rows) {
+// loadCheckedBytes of a file of `type`, and with `releaseAsRead` (the
+// file in a buffer of allocateMemory, freed after) the decode gives back
+// what it has read. Where `file` is given, `bytes` is its buffer, read as
+// far as the head.
+bool loadChecked(ImageType type, const unsigned char* bytes, std::size_t size, bool releaseAsRead,
+                 FileBuffer* file, ILuint image, LoadedImage& loaded, DecodedRows* rows) {
   loaded = LoadedImage();
   bool ok = false;
   try {
     // Each file is checked once: the decode reads the layout its check read.
     CheckedImage checked;
-    if (!checkImage(imageTypeOf(path, bytes, size), bytes, size, checked)) return false;
+    if (!checkImage(type, bytes, size, checked)) return false;
     const ImageFormat& format = *imageFormatOf(checked.type);
-    const OwnDecode own = format.decode({bytes, size, checked, releaseAsRead, rows}, loaded);
+    const OwnDecode own = format.decode({bytes, size, checked, releaseAsRead, rows, file}, loaded);
     if (own == OwnDecode::NotHere) {
       ok = loadWithDevil(format, checked, bytes, size, image, loaded.faces);
     } else {
@@ -85,12 +70,22 @@ bool loadChecked(const std::string& path, const unsigned char* bytes, std::size_
 
 bool loadCheckedBytes(const std::string& path, const unsigned char* bytes, std::size_t size,
                       ILuint image, LoadedImage& loaded, DecodedRows* rows) {
-  return loadChecked(path, bytes, size, false, image, loaded, rows);
+  return loadChecked(imageTypeOf(path, bytes, size), bytes, size, false, nullptr, image, loaded,
+                     rows);
 }
 
 bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded,
                       DecodedRows* rows) {
-  UninitializedBytes bytes;
-  return readWholeFile(path, bytes) &&
-         loadChecked(path, bytes.data(), bytes.size(), true, image, loaded, rows);
+  loaded = LoadedImage();
+  FileBuffer file;
+  if (!file.open(path, HEAD_BYTES)) return false;
+  // A file that streams is read on by its decode; any other is read whole
+  // before its type is decided.
+  const ImageFormat* streaming =
+      file.read() < file.size() ? streamingFormatOf(file.data(), file.read()) : nullptr;
+  if (streaming != nullptr) {
+    return loadChecked(streaming->type, file.data(), file.size(), true, &file, image, loaded, rows);
+  }
+  return file.readRest() && loadChecked(imageTypeOf(path, file.data(), file.size()), file.data(),
+                                        file.size(), true, nullptr, image, loaded, rows);
 }

@@ -23,7 +23,8 @@ struct LoadedImage {
   StoredBlocks stored;  // the DXT blocks of a DDS file's top levels, none for other files
 };
 
-// Reads the file at `path` whole, decides its type (imageTypeOf) and, only
+// Reads the file at `path` (whole, but for a format that streams, which
+// its decode reads on), decides its type (imageTypeOf) and, only
 // when its check passes (checkImage, run once), decodes it from the layout
 // the check read: DDS, TGA, TIFF (through libtiff), PSD, GIF, Netpbm, SGI,
 // HDR, DIB icons (ICO and CUR), WebP (through libwebp) and OpenEXR (through
