@@ -5,6 +5,9 @@
 # mipmaps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# PICTURES names the folder the pictures go to (docs/ unless given).
+pictures=${PICTURES:-docs}
+mkdir -p "$pictures"
 bash scripts/setup.sh >/dev/null
 work=build/montage-roles
 rm -rf "$work"
@@ -27,6 +30,6 @@ for name in checker_s checker slopes_s slopes_n; do
   build/vsc2dds_chain_stats "$work/$name.png" "$work/$name.dds" | awk -v n="$name" \
     'NR == 1 {print n ": " $0} NR > 1 && NR < 5 {printf "  level %s: rgb %s %s %s, length %s\n", $1, $7, $8, $9, $5}'
 done
-build/vsc2dds_mip_montage docs/roles.png "$work/checker_s.dds" "$work/checker.dds" \
+build/vsc2dds_mip_montage "$pictures/roles.png" "$work/checker_s.dds" "$work/checker.dds" \
   "$work/slopes_s.dds" "$work/slopes_n.dds"
-echo "wrote docs/roles.png"
+echo "wrote $pictures/roles.png"

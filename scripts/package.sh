@@ -26,7 +26,7 @@ mkdir -p "$stage/$name/source"
 
 x86_64-w64-mingw32-strip -o "$stage/$name/vsc2dds.exe" "$build/vsc2dds.exe"
 cp LICENSE "$stage/$name/LICENSE"
-cp docs/windows/README.txt "$stage/$name/README.txt"
+python3 scripts/readme_txt.py >"$stage/$name/README.txt"  # the README's part for artists
 {
   echo "# The upstream sources vsc2dds.exe is built from"
   echo
