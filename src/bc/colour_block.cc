@@ -9,17 +9,16 @@
 
 #include "bc/cut_search.h"
 
-#ifdef VSC2DDS_AVX2_CUT_SEARCH
-namespace {
-bool processorHasAvx2() {
+int widestCutSearch() {
+#ifdef VSC2DDS_WIDE_CUT_SEARCH
   __builtin_cpu_init();  // static initializers may run before libgcc's
-  return __builtin_cpu_supports("avx2") != 0;
-}
-}  // namespace
-bool cutSearchUsesAvx2 = processorHasAvx2();
-#else
-bool cutSearchUsesAvx2 = false;
+  if (__builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0) return 16;
+  if (__builtin_cpu_supports("avx2") != 0) return 8;
 #endif
+  return 4;
+}
+
+int cutSearchLanes = widestCutSearch();
 
 namespace {
 
@@ -510,8 +509,12 @@ class CutSearch {
   }
 
   void search(const CutGroup* groups, int count) {
-#ifdef VSC2DDS_AVX2_CUT_SEARCH
-    if (cutSearchUsesAvx2) {
+#ifdef VSC2DDS_WIDE_CUT_SEARCH
+    if (cutSearchLanes == 16) {
+      searchCutsSixteenWide(groups, count, sums_, bests_);
+      return;
+    }
+    if (cutSearchLanes == 8) {
       searchCutsEightWide(groups, count, sums_, bests_);
       return;
     }

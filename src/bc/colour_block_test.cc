@@ -241,21 +241,25 @@ TEST(ColourBlockTest, ThreeColoursAddedToTheFourColourBlockGiveTheDxt1Block) {
   EXPECT_EQ(differ, 0u) << "of " << blocks << " blocks";
 }
 
-TEST(ColourBlockTest, TheEightLaneSearchGivesTheFourLaneBlocks) {
-  if (!cutSearchUsesAvx2) GTEST_SKIP() << "this build or processor has no AVX2 search";
+TEST(ColourBlockTest, EveryWideSearchGivesTheFourLaneBlocks) {
+  const int widest = widestCutSearch();
+  if (widest == 4) GTEST_SKIP() << "this build or processor has no wide search";
   const std::vector<BlockTexels> blocks = blocksWhereCutsTie();
-  std::size_t differ = 0;
-  for (const bool three : {false, true}) {
-    for (const BlockTexels& block : blocks) {
-      unsigned char eight[8], four[8];
-      encodeColourBlock(block.data(), three, eight);
-      cutSearchUsesAvx2 = false;
-      encodeColourBlock(block.data(), three, four);
-      cutSearchUsesAvx2 = true;
-      differ += std::memcmp(eight, four, 8) != 0;
+  for (int lanes = 8; lanes <= widest; lanes *= 2) {
+    std::size_t differ = 0;
+    for (const bool three : {false, true}) {
+      for (const BlockTexels& block : blocks) {
+        unsigned char wide[8], four[8];
+        cutSearchLanes = lanes;
+        encodeColourBlock(block.data(), three, wide);
+        cutSearchLanes = 4;
+        encodeColourBlock(block.data(), three, four);
+        differ += std::memcmp(wide, four, 8) != 0;
+      }
     }
+    cutSearchLanes = widest;
+    EXPECT_EQ(differ, 0u) << lanes << " lanes, of " << 2 * blocks.size() << " blocks";
   }
-  EXPECT_EQ(differ, 0u) << "of " << 2 * blocks.size() << " blocks";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What the colour encoder's search of cuts shares between its four-lane form and its eight-lane form for processors with AVX2.
+// What the colour encoder's search of cuts shares between its four-lane form and its eight- and sixteen-lane forms for processors with AVX2 and AVX-512.
 #ifndef VSC2DDS_BC_CUT_SEARCH_H_
 #define VSC2DDS_BC_CUT_SEARCH_H_
 
@@ -44,15 +44,20 @@ struct LaneBests {
   __m128i cuts;
 };
 
-// Searches `count` groups of cuts at `groups` as the four-lane search does,
-// eight cuts a vector, each lane's error the same to the bit, and keeps in
-// `bests` lanes whose best is the one that search finds. Only in builds
-// that define VSC2DDS_AVX2_CUT_SEARCH, for processors with AVX2
-// (cutSearchUsesAvx2).
+// Search `count` groups of cuts at `groups` as the four-lane search does,
+// eight or sixteen cuts a vector, each lane's error the same to the bit,
+// and keep in `bests` lanes whose best is the one that search finds. Only
+// in builds that define VSC2DDS_WIDE_CUT_SEARCH, for processors with AVX2,
+// and AVX-512 F and BW for sixteen (cutSearchLanes).
 void searchCutsEightWide(const CutGroup* groups, int count, const CutSums& sums, LaneBests& bests);
+void searchCutsSixteenWide(const CutGroup* groups, int count, const CutSums& sums, LaneBests& bests);
 
-// True where the eight-lane search is built and the processor runs it;
-// tests set it false to compare the two.
-extern bool cutSearchUsesAvx2;
+// The lanes the search runs: 4, or 8 or 16 where the build has that form
+// and the processor runs it, the widest chosen as the tool starts; tests
+// set it to compare the forms.
+extern int cutSearchLanes;
+
+// Returns the widest form this build and processor run.
+int widestCutSearch();
 
 #endif  // VSC2DDS_BC_CUT_SEARCH_H_
