@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "reference_filters.h"
 
 #include "bc/dxt_decode.h"
 #include "common/files.h"
@@ -25,11 +26,6 @@ Vector vectorOf(const unsigned char* texel) {
 }
 
 double lengthOf(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-double srgbToLinear(double encoded) {
-  const double v = encoded / 255;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
 
 // The reference chain of a normal map: each level the sum of the vectors
 // below it, renormalised, in doubles.

@@ -15,22 +15,14 @@
 
 #include "bench_image.h"
 #include "dxt_levels.h"
+#include "reference_filters.h"
 #include "image/mipmaps.h"
 
 namespace {
 
 const unsigned BORDER = 4;
 
-double lightOf(unsigned char encoded) {
-  const double v = encoded / 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-unsigned char encodedOf(double light) {
-  light = std::clamp(light, 0.0, 1.0);
-  const double v = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
-  return static_cast<unsigned char>(std::lround(255 * v));
-}
+double lightOf(unsigned char encoded) { return srgbToLinear(encoded); }
 
 // A level's light, three channels a texel.
 struct Light {
@@ -86,25 +78,15 @@ Light lanczosOf(const Light& top, unsigned width, unsigned height) {
 }
 
 // The box chain the tool made before: each texel the mean light of the
-// 2x2 texels above it, encoded to 8 bits.
+// 2x2 texels above it, encoded to 8 bits (boxHalf, the tests' reference).
 RgbaImage boxBelow(const RgbaImage& above) {
-  RgbaImage level;
-  level.width = std::max(1u, above.width / 2);
-  level.height = std::max(1u, above.height / 2);
-  level.texels.resize(std::size_t(level.width) * level.height * 4);
-  for (unsigned y = 0; y < level.height; ++y) {
-    for (unsigned x = 0; x < level.width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        double light = 0;
-        for (unsigned d = 0; d < 4; ++d) {
-          light += lightOf(above.texels[((2 * y + d / 2) * std::size_t(above.width) + 2 * x + d % 2) * 4 + c]);
-        }
-        level.texels[(std::size_t(y) * level.width + x) * 4 + c] = encodedOf(light / 4);
-      }
-      level.texels[(std::size_t(y) * level.width + x) * 4 + 3] = 255;
-    }
-  }
-  return level;
+  ImageLevel level{above.width, above.height, std::vector<unsigned char>(above.texels.begin(), above.texels.end())};
+  const ImageLevel half = boxHalf(level, true);
+  RgbaImage below;
+  below.width = half.width;
+  below.height = half.height;
+  below.texels.assign(half.rgba.begin(), half.rgba.end());
+  return below;
 }
 
 RgbaImage afterDxt1(const RgbaImage& level) {
@@ -197,8 +179,12 @@ int main(int argc, char** argv) {
   MipChain sinc{top};
   if (!buildMipChain(sinc, 1, MipFilter::LinearLight)) return 1;
   MipChain box{top};
-  while (box.back().width > 1 || box.back().height > 1) box.push_back(boxBelow(box.back()));
-  for (unsigned level = 1; level <= 4 && level < sinc.size(); ++level) {
+  // The levels measured; an odd side's last texels are dropped, as the
+  // box dropped them.
+  while (box.size() <= 4 && box.back().width >= 2 && box.back().height >= 2) {
+    box.push_back(boxBelow(box.back()));
+  }
+  for (unsigned level = 1; level <= 4 && level < sinc.size() && level < box.size(); ++level) {
     if (sinc[level].width <= 2 * BORDER + 2 || sinc[level].height <= 2 * BORDER + 2) break;
     const Light reference = lanczosOf(light, sinc[level].width, sinc[level].height);
     std::printf("%u", level);

@@ -55,17 +55,6 @@ int devilFaceCount(const std::string& path);
 // are equal.
 double psnr(const ImageLevel& expected, const ImageLevel& actual, bool withAlpha);
 
-// The 2x2 box average of a level with even sides, colour weighted by alpha:
-// the reference for a filtered mipmap level. With `linearLight` the colour
-// is averaged as the light it stands for (the sRGB curve, in doubles) and
-// encoded again, as a colour texture's levels are.
-ImageLevel boxHalf(const ImageLevel& level, bool linearLight = false);
-
-// The sRGB curve, in doubles: an encoded value (0 to 255) as light (0 to 1),
-// and back.
-double srgbToLinear(double encoded);
-double linearToSrgb(double light);
-
 // Texels of a photo-like RGBA image: smooth, with detail at every scale and
 // a mean far from the colour of any corner.
 std::vector<unsigned char> photoTexels(unsigned width, unsigned height);

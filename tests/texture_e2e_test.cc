@@ -5,6 +5,7 @@
 
 #include "encode/dds_header.h"
 #include "reference_encoder.h"
+#include "reference_filters.h"
 #include "dds_writer.h"
 #include "png_writer.h"
 #include "run_tool.h"

@@ -8,6 +8,7 @@
 #include "png_writer.h"
 #include "run_tool.h"
 #include "scratch.h"
+#include "reference_filters.h"
 #include "test_images.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_filters.h"
 #include "test_images.h"
 
 TEST(LinearLightTest, TheTablesHoldTheSrgbCurve) {

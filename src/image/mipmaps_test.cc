@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_filters.h"
 #include "test_images.h"
 
 namespace {
