@@ -882,9 +882,19 @@ def write_rgb_psd(path, image):
             out.write(numpy.ascontiguousarray(texels[:, :, channel]).tobytes())
 
 
+# The maintained library that decodes each format of the memory table alone
+# (bench/library_decode.cc); the others have none here.
+FORMAT_LIBRARIES = {"PNG": "libpng", "PPM": "stb_image", "lossless WebP": "libwebp",
+                    "TIFF": "libtiff", "TIFF (Deflate)": "libtiff", "TGA": "stb_image",
+                    "TGA (run-length)": "stb_image", "RGB PSD": "stb_image", "HDR": "stb_image",
+                    "OpenEXR (half, ZIP)": "OpenEXR", "OpenEXR (half, PIZ)": "OpenEXR",
+                    "OpenEXR (half, DWAB)": "OpenEXR", "OpenEXR (float, ZIP)": "OpenEXR"}
+
+
 def format_memory_rows(work, size):
     """(median seconds, median peak KiB) of the tool on one photograph at `size`
-    in each format, DXT5 with mipmaps."""
+    in each format, DXT5 with mipmaps, and the same of the format's library
+    decoding it alone (None where FORMAT_LIBRARIES has none)."""
     import numpy
     import OpenImageIO
     photo = big_photo(size)
@@ -925,7 +935,9 @@ def format_memory_rows(work, size):
         output.write_image(light)
         output.close()
     tool = os.path.abspath(f"{BUILD}/vsc2dds")
+    library = os.path.abspath(f"{BUILD}/vsc2dds_library_decode")
     runs = {label: [] for label in files}
+    alone = {label: [] for label in files if label in FORMAT_LIBRARIES}
     # A DDS file's output replaces it: each run converts a fresh copy.
     for name in files.values():
         if name.endswith(".dds"):
@@ -935,8 +947,12 @@ def format_memory_rows(work, size):
             if name.endswith(".dds"):
                 shutil.copyfile(os.path.join(work, name + ".source"), os.path.join(work, name))
             runs[label].append(measure([tool, name], ANSWERS["DXT5"], cwd=work))
-    return {label: (statistics.median(r[0] for r in runs[label]),
-                    statistics.median(r[1] for r in runs[label])) for label in files}
+            if label in alone:
+                alone[label].append(measure([library, name], cwd=work))
+    def medians(series):
+        return (statistics.median(r[0] for r in series), statistics.median(r[1] for r in series))
+    return {label: medians(runs[label]) + (medians(alone[label]) if label in alone else (None, None))
+            for label in files}
 
 
 def format_lines(work):
@@ -978,15 +994,22 @@ def format_lines(work):
     print("formats: peak memory at 4096", flush=True)
     os.makedirs(os.path.join(work, "memory"), exist_ok=True)
     measured = format_memory_rows(os.path.join(work, "memory"), 4096)
-    png_seconds, png_peak = measured["PNG"]
-    lines += ["", "Peak memory and wall time, a 4096x4096 photograph to DXT5 with mipmaps, against "
-              f"the PNG of the same texels ({png_peak:,.0f} KiB, {png_seconds:.2f} s), medians of 3 "
-              "runs interleaved:", "", "| format | peak memory | wall time |", "|---|---|---|"]
-    lines += [f"| {label} | {peak / png_peak:.2f} | {seconds / png_seconds:.2f} |"
-              for label, (seconds, peak) in measured.items() if label != "PNG"]
-    lines += ["", "Files are read whole before their check; the decodes that read them front to "
-              "back (DDS, Netpbm, verbatim SGI, PSD) give back what they have read as they go, so "
-              "a file larger than its texels (16 and 32 bits a channel) peaks at its own size. "
+    png_seconds, png_peak = measured["PNG"][:2]
+    lines += ["", f"Measured {datetime.date.today().isoformat()} on {machine()}. Peak memory and "
+              "wall time, a 4096x4096 photograph to DXT5 with mipmaps, against the PNG of the same "
+              f"texels ({png_peak:,.0f} KiB, {png_seconds:.2f} s), and against the format's "
+              "library decoding the file alone to 8-bit RGBA (float for HDR and OpenEXR; "
+              "`vsc2dds_library_decode`), medians of 3 runs interleaved:", "",
+              "| format | peak memory | wall time | library | its decode alone s | over it | "
+              "peak over it's |", "|---|---|---|---|---|---|---|"]
+    for label, (seconds, peak, alone_seconds, alone_peak) in measured.items():
+        against = (f"{FORMAT_LIBRARIES[label]} | {alone_seconds:.2f} | {seconds / alone_seconds:.2f} | "
+                   f"{peak / alone_peak:.2f}" if alone_seconds else "none | | |")
+        lines.append(f"| {label} | {peak / png_peak:.2f} | {seconds / png_seconds:.2f} | {against} |")
+    lines += ["", "Files are read whole before their check, but for DDS, which is read a few MiB "
+              "ahead of its decode; the decodes that read them front to back (DDS, Netpbm, "
+              "verbatim SGI, PSD) give back what they have read as they go, so that a DDS file "
+              "of 16 and 32 bits a channel is never held whole. "
               "PSD stores a plane of each channel, the first of which fills every texel. libwebp's "
               "lossless decoder holds the whole image as 32-bit ARGB. OpenEXR is read a band of "
               "rows at a time (as many chunks of scanlines or rows of tiles as threads, up to "
