@@ -1001,7 +1001,7 @@ def format_lines(work):
               "library decoding the file alone to 8-bit RGBA (float for HDR and OpenEXR; "
               "`vsc2dds_library_decode`), medians of 3 runs interleaved:", "",
               "| format | peak memory | wall time | library | its decode alone s | over it | "
-              "peak over it's |", "|---|---|---|---|---|---|---|"]
+              "peak over its |", "|---|---|---|---|---|---|---|"]
     for label, (seconds, peak, alone_seconds, alone_peak) in measured.items():
         against = (f"{FORMAT_LIBRARIES[label]} | {alone_seconds:.2f} | {seconds / alone_seconds:.2f} | "
                    f"{peak / alone_peak:.2f}" if alone_seconds else "none | | |")

@@ -2,6 +2,7 @@
 #include "decode/file_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "common/files.h"
@@ -63,13 +64,19 @@ bool FileBuffer::readRest() {
   if (file_ == nullptr) return read_ == bytes_.size();
   bool ok = true;
   try {
-    // One byte past the reported size shows the end without another call.
-    if (read_ == bytes_.size()) bytes_.resize(read_ + (read_ == 0 ? CHUNK : 1));
     while (true) {
-      const std::size_t got = std::fread(bytes_.data() + read_, 1, bytes_.size() - read_, file_);
+      if (read_ < bytes_.size()) {
+        read_ += std::fread(bytes_.data() + read_, 1, bytes_.size() - read_, file_);
+        if (read_ < bytes_.size()) break;  // the end, or a failed read
+      }
+      // The buffer holds the size the file reported: it grows only where
+      // the file goes on, so that a file is never copied to a larger one.
+      unsigned char more[4096];
+      const std::size_t got = std::fread(more, 1, sizeof more, file_);
+      if (got == 0) break;
+      bytes_.resize(read_ + got + CHUNK);
+      std::memcpy(bytes_.data() + read_, more, got);
       read_ += got;
-      if (read_ < bytes_.size()) break;
-      bytes_.resize(read_ + CHUNK);
     }
   } catch (const std::bad_alloc&) {
     ok = false;

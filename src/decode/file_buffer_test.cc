@@ -40,7 +40,13 @@ TEST_F(FileBufferTest, ReadsEveryFileWholeWhatever) {
     FileBuffer buffer;
     ASSERT_TRUE(buffer.open(path("f"), c.head)) << c.what;
     EXPECT_EQ(buffer.size(), c.size) << c.what;
+    // A file as long as it says is read into the buffer it opened with,
+    // never copied into a larger one (which would hold it twice).
+    const unsigned char* opened = buffer.data();
     ASSERT_TRUE(buffer.readRest()) << c.what;
+    if (c.size > 0) {
+      EXPECT_EQ(buffer.data(), opened) << c.what;
+    }
     ASSERT_EQ(buffer.size(), c.size) << c.what;
     EXPECT_EQ(buffer.read(), c.size) << c.what;
     EXPECT_TRUE(bytesOf(buffer, buffer.size()) == bytes) << c.what;
