@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The README against the code: its line table's lines are the tool's own
 strings, its naming table the suffixes the code knows, and its artist's part
-renders to the zip's README.txt. Prints each check; exits 1 where one fails."""
+renders to the zip's README.txt; and each header and its source open
+with the same purpose line. Prints each check; exits 1 where one fails."""
+import glob
 import os
 import re
 import subprocess
@@ -69,6 +71,22 @@ check("README.txt holds no Markdown", not re.search(r"`|\*\*|\]\(", text.stdout)
 # The README's two commands are there to run.
 for script in re.findall(r"^bash (scripts/\S+)", readme, re.M):
     check(f"{script} exists", os.path.isfile(os.path.join(ROOT, script)))
+
+# Each header and its source open with the same purpose line, so that the
+# two never tell different stories; a source beside platform forms of its
+# header (prompt-win32.cc and the like) says what it shares.
+drifted = []
+headers = [path for folder in ("src", "tests", "bench", "fuzz")
+           for path in glob.glob(os.path.join(ROOT, folder, "**", "*.h"), recursive=True)]
+for header in sorted(headers):
+    source = header[:-2] + ".cc"
+    if not os.path.exists(source) or glob.glob(header[:-2] + "-*.cc"):
+        continue
+    with open(header, encoding="utf-8") as h, open(source, encoding="utf-8") as c:
+        if h.readline() != c.readline():
+            drifted.append(os.path.relpath(source, ROOT))
+check("every header and its source open with the same purpose line", not drifted,
+      f"drifted: {drifted}")
 
 # Every page's links lead to files that are there.
 pages = ["README.md"] + sorted(os.path.join("docs", n) for n in os.listdir(os.path.join(ROOT, "docs"))
