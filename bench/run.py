@@ -1352,7 +1352,8 @@ def main():
         for label, times in phases:
             lines.append(f"| {label} | " + " | ".join(f"{t:.3f}" for t in times.values()) + " |")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    if args.images and os.path.exists(args.out):
+    # Each option keeps the sections the others write (the cores' beside the textures').
+    if (args.images or args.textures) and os.path.exists(args.out):
         merge_sections(args.out, lines)
     else:
         with open(args.out, "w") as out:
