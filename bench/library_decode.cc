@@ -26,10 +26,10 @@ bool decodeTiff(const char* path) {
   TIFF* tiff = TIFFOpen(path, "r");
   if (tiff == nullptr) return false;
   std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<std::uint32_t> texels(std::size_t(width) * height);
-  const bool ok = TIFFReadRGBAImageOriented(tiff, width, height, texels.data(), ORIENTATION_TOPLEFT, 0) != 0;
+  bool ok = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 && width > 0 && height > 0;
+  std::vector<std::uint32_t> texels(ok ? std::size_t(width) * height : 0);
+  ok = ok && TIFFReadRGBAImageOriented(tiff, width, height, texels.data(), ORIENTATION_TOPLEFT, 0) != 0;
   TIFFClose(tiff);
   return ok;
 }

@@ -93,10 +93,8 @@ unsigned char normalBlue(unsigned char red, unsigned char green) {
   return static_cast<unsigned char>(std::lround((z + 1) * 127.5));
 }
 
-void rebuildNormalBlue(RgbaImage& level) {
-  for (std::size_t i = 0; i + 3 < level.texels.size(); i += 4) {
-    level.texels[i + 2] = normalBlue(level.texels[i], level.texels[i + 1]);
-  }
+void rebuildNormalBlue(unsigned char* rgba, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, rgba += 4) rgba[2] = normalBlue(rgba[0], rgba[1]);
 }
 
 void decompressBlocks(const unsigned char* blocks, unsigned width, unsigned height,

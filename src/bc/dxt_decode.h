@@ -2,6 +2,8 @@
 #ifndef VSC2DDS_BC_DXT_DECODE_H_
 #define VSC2DDS_BC_DXT_DECODE_H_
 
+#include <cstddef>
+
 #include "format/block_format.h"
 #include "image/rgba_image.h"
 
@@ -29,7 +31,8 @@ void decompressAlphaBlock(const unsigned char* block, unsigned char alphas[16]);
 // X and Y are `red` and `green` (as decompressBlocks gives BC5).
 unsigned char normalBlue(unsigned char red, unsigned char green);
 
-// Sets the blue of every texel of `level` to normalBlue of its red and green.
-void rebuildNormalBlue(RgbaImage& level);
+// Sets the blue of each of the `count` RGBA texels at `rgba` to normalBlue
+// of its red and green.
+void rebuildNormalBlue(unsigned char* rgba, std::size_t count);
 
 #endif  // VSC2DDS_BC_DXT_DECODE_H_

@@ -23,9 +23,7 @@ void decodeRow(const unsigned char* stored, const DdsLayout& layout, unsigned ch
   } else {
     narrowTexels(stored, layout.width, layout.texels, rgba);
   }
-  if (layout.normalXY) {
-    for (unsigned x = 0; x < layout.width; ++x, rgba += 4) rgba[2] = normalBlue(rgba[0], rgba[1]);
-  }
+  if (layout.normalXY) rebuildNormalBlue(rgba, layout.width);
 }
 
 // Decodes the rows of the uncompressed top level at `top` into `rgba`,

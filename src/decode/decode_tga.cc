@@ -86,7 +86,9 @@ class StoredRows {
   unsigned char value_[4] = {};     // a repeating packet's texel
 };
 
-// True where some 16-bit texel of the image sets its top bit.
+// True where some 16-bit texel of the image sets its top bit. A run-length
+// file is expanded for it a row at a time, and again by the decode: two
+// passes over a row rather than the whole image held.
 bool someTopBitSet(const unsigned char* bytes, std::size_t size, const TgaHeader& h) {
   StoredRows rows(bytes, size, h);
   for (unsigned y = 0; y < h.height; ++y) {
