@@ -133,6 +133,39 @@ __m128 wholeQuotient(__m128 value, float inverse) {
   return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(value, _mm_set1_ps(inverse))));
 }
 
+const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// For each index, how many texels take it and the sums of their R, G and B
+// (and a zero). Masks, not a scatter into the sums: texels of one index in
+// a row would each wait for the last one's store. The sums are whole
+// numbers, so their order of adding changes none.
+void sumsByIndex(const Texels& texels, const unsigned char index[16], int count[4], __m128 sum[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i indices[4];
+  for (int g = 0; g < 4; ++g) {
+    int bytes;
+    std::memcpy(&bytes, index + 4 * g, 4);
+    indices[g] = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const __m128i value = _mm_set1_epi32(k);
+    __m128 takes[4];
+    count[k] = 0;
+    for (int g = 0; g < 4; ++g) {
+      takes[g] = _mm_castsi128_ps(_mm_cmpeq_epi32(indices[g], value));
+      count[k] += BITS_SET[_mm_movemask_ps(takes[g])];
+    }
+    __m128 channel[4];
+    for (int c = 0; c < 3; ++c) {
+      channel[c] = _mm_add_ps(_mm_add_ps(_mm_and_ps(takes[0], texels.c[c][0]), _mm_and_ps(takes[1], texels.c[c][1])),
+                              _mm_add_ps(_mm_and_ps(takes[2], texels.c[c][2]), _mm_and_ps(takes[3], texels.c[c][3])));
+    }
+    channel[3] = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(channel[0], channel[1], channel[2], channel[3]);
+    sum[k] = _mm_add_ps(_mm_add_ps(channel[0], channel[1]), _mm_add_ps(channel[2], channel[3]));
+  }
+}
+
 // For the indices the fit gave, the rounding of each channel's endpoints,
 // each within one step of its least-squares value, whose decoded colours
 // err least; false where the indices fit no line (all texels on one
@@ -140,13 +173,9 @@ __m128 wholeQuotient(__m128 value, float inverse) {
 // over the colours of how far each is from the texels that take it, so R,
 // G and B are rounded side by side in lanes.
 bool bestRounding(const Texels& texels, Fit& fit) {
-  int count[4] = {};
-  __m128 sum[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-  for (int i = 0; i < 16; ++i) {
-    const int index = fit.index[i];
-    ++count[index];
-    sum[index] = _mm_add_ps(sum[index], texels.texel[i]);
-  }
+  int count[4];
+  __m128 sum[4];
+  sumsByIndex(texels, fit.index, count, sum);
   // Least squares, each endpoint's weight in every colour: 1 and 0 at the
   // endpoints, 2/3 and 1/3 (or 1/2) between.
   float aa, ab, bb;
@@ -413,8 +442,6 @@ void orderAlong(const Texels& texels, const float axis[3], AxisOrder& order) {
   order.low = _mm_cvtss_f32(_mm_min_ss(low, _mm_shuffle_ps(low, low, 1)));
   order.high = _mm_cvtss_f32(_mm_max_ss(high, _mm_shuffle_ps(high, high, 1)));
 }
-
-const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 // The search of cuts of the texels in their order along the axis, for one
 // mode, four cuts at a time, R, G and B apart.
