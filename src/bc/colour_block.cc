@@ -72,6 +72,25 @@ struct Fit {
 
 bool sameEndpoints(const Fit& a, const Fit& b) { return std::memcmp(a.q, b.q, sizeof a.q) == 0; }
 
+// The sixteen indices, four to a vector, as bytes, and back. One store of
+// all sixteen, read whole: indices stored a byte at a time would keep the
+// load that reads them waiting until every store had left.
+void storeIndices(const __m128i indices[4], unsigned char index[16]) {
+  const __m128i bytes =
+      _mm_packus_epi16(_mm_packs_epi32(indices[0], indices[1]), _mm_packs_epi32(indices[2], indices[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(index), bytes);
+}
+
+void loadIndices(const unsigned char index[16], __m128i indices[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index));
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+  indices[0] = _mm_unpacklo_epi16(low, zero);
+  indices[1] = _mm_unpackhi_epi16(low, zero);
+  indices[2] = _mm_unpacklo_epi16(high, zero);
+  indices[3] = _mm_unpackhi_epi16(high, zero);
+}
+
 // Gives each texel its closest decoded colour and sets the fit's error.
 // The colours between the endpoints are (2a + b) / 3 and (a + 2b) / 3, or
 // (a + b) / 2, rounded down as the block decodes. DXT1's fourth colour in
@@ -87,6 +106,7 @@ void evaluate(const Texels& texels, Fit& fit) {
   }
   const int colours = fit.three ? 3 : 4;
   __m128 total = _mm_setzero_ps();
+  __m128i indices[4];
   for (int g = 0; g < 4; ++g) {
     __m128 best = _mm_set1_ps(1e30f), chosen = _mm_setzero_ps();
     for (int k = 0; k < colours; ++k) {
@@ -100,10 +120,9 @@ void evaluate(const Texels& texels, Fit& fit) {
       chosen = _mm_or_ps(_mm_and_ps(closer, _mm_set1_ps(float(k))), _mm_andnot_ps(closer, chosen));
     }
     total = _mm_add_ps(total, best);
-    alignas(16) int index[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_cvttps_epi32(chosen));
-    for (int i = 0; i < 4; ++i) fit.index[4 * g + i] = static_cast<unsigned char>(index[i]);
+    indices[g] = _mm_cvttps_epi32(chosen);
   }
+  storeIndices(indices, fit.index);
   fit.error = horizontalSum(total);
 }
 
@@ -140,13 +159,8 @@ const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 // a row would each wait for the last one's store. The sums are whole
 // numbers, so their order of adding changes none.
 void sumsByIndex(const Texels& texels, const unsigned char index[16], int count[4], __m128 sum[4]) {
-  const __m128i zero = _mm_setzero_si128();
   __m128i indices[4];
-  for (int g = 0; g < 4; ++g) {
-    int bytes;
-    std::memcpy(&bytes, index + 4 * g, 4);
-    indices[g] = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
-  }
+  loadIndices(index, indices);
   for (int k = 0; k < 4; ++k) {
     const __m128i value = _mm_set1_epi32(k);
     __m128 takes[4];

@@ -77,16 +77,18 @@ void searchCutsSixteenWide(const CutGroup* groups, int count, const CutSums& sum
                             _mm512_set1_epi32(WIDEN_5)};
   // Each channel's 18 running sums as two tables of 16, which a lane's cut
   // indexes: 0 to 15 in the first, 16 and the empty 17 in the second.
-  alignas(64) float table[3][32] = {};
-  for (int k = 0; k < 18; ++k) {
-    alignas(16) float sum[4];
-    _mm_store_ps(sum, sums.prefix[k]);
-    for (int c = 0; c < 3; ++c) table[c][k] = sum[c];
+  // Transposed in registers: a table stored a float at a time would keep
+  // its load waiting until every store had left.
+  __m128 quarter[5][4];
+  for (int q = 0; q < 5; ++q) {
+    for (int k = 0; k < 4; ++k) quarter[q][k] = 4 * q + k < 18 ? sums.prefix[4 * q + k] : _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(quarter[q][0], quarter[q][1], quarter[q][2], quarter[q][3]);
   }
+  const __m128 none = _mm_setzero_ps();
   __m512 low[3], high[3], total[3];
   for (int c = 0; c < 3; ++c) {
-    low[c] = _mm512_load_ps(table[c]);
-    high[c] = _mm512_load_ps(table[c] + 16);
+    low[c] = fourQuarters(quarter[0][c], quarter[1][c], quarter[2][c], quarter[3][c]);
+    high[c] = fourQuarters(quarter[4][c], none, none, none);
     total[c] = _mm512_set1_ps(_mm_cvtss_f32(sums.total[c]));
   }
   __m512 bestErrors = fourQuarters(bests.errors, bests.errors, bests.errors, bests.errors);
