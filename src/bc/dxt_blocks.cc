@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <emmintrin.h>
 #include <squish.h>
 #include <stb_dxt.h>
 
@@ -21,6 +22,12 @@ struct Block {
   unsigned char texels[16 * 4];
   int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
 };
+
+// The texel of `layout` at `source` as 8-bit RGBA, red in the low byte.
+std::uint32_t rgbaOf(const unsigned char* source, const ByteLayout& layout) {
+  return std::uint32_t(source[layout.red]) | std::uint32_t(source[layout.green]) << 8 |
+         std::uint32_t(source[layout.blue]) << 16 | std::uint32_t(layout.alpha ? source[3] : 255) << 24;
+}
 
 // Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
 // place. Outside the level the nearest texel inside stands in, so that
@@ -39,9 +46,12 @@ void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block)
       if (rgba) {
         std::memcpy(target, source, 16);
       } else {
-        for (unsigned column = 0; column < 4; ++column) {
-          copyTexelAsRgba(source + column * layout.channels, layout, target + column * 4);
-        }
+        // A row in one store: a row stored a byte at a time would keep
+        // the encoder's loads of it waiting until every store had left.
+        const unsigned step = layout.channels;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target),
+                         _mm_setr_epi32(int(rgbaOf(source, layout)), int(rgbaOf(source + step, layout)),
+                                        int(rgbaOf(source + 2 * step, layout)), int(rgbaOf(source + 3 * step, layout))));
       }
       continue;
     }
