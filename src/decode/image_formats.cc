@@ -253,10 +253,16 @@ const ImageFormat* imageFormatOf(ImageType type) {
   return nullptr;
 }
 
-ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size) {
+ImageType signedTypeOf(const unsigned char* bytes, std::size_t size) {
   for (const ImageFormat& format : FORMATS) {
     if (format.hasSignature != nullptr && format.hasSignature(bytes, size)) return format.type;
   }
+  return ImageType::Unknown;
+}
+
+ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size) {
+  const ImageType signedType = signedTypeOf(bytes, size);
+  if (signedType != ImageType::Unknown) return signedType;
   const std::string extension = lowerNameParts(path).extension;
   if (!extension.empty()) {
     for (const ImageFormat& format : FORMATS) {

@@ -63,8 +63,12 @@ const std::vector<ImageFormat>& imageFormats();
 // Returns the entry of `type`, or null for Unknown.
 const ImageFormat* imageFormatOf(ImageType type);
 
+// Returns the type of the first format whose signature the `size` bytes at
+// `bytes` open with, or Unknown.
+ImageType signedTypeOf(const unsigned char* bytes, std::size_t size);
+
 // Returns the type of a file of `size` bytes at `bytes` named `path`: the
-// first format whose signature it opens with, else the one its extension
+// first format whose signature it opens with (signedTypeOf), else the one its extension
 // names (in any case); a file with neither is taken for a TGA file when it
 // passes checkTga. Unknown for everything else.
 ImageType imageTypeOf(const std::string& path, const unsigned char* bytes, std::size_t size);

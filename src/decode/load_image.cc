@@ -12,17 +12,6 @@
 
 namespace {
 
-// The format that streams (ImageFormat::streams) whose signature opens
-// the `size` bytes at `bytes`, or null.
-const ImageFormat* streamingFormatOf(const unsigned char* bytes, std::size_t size) {
-  for (const ImageFormat& format : imageFormats()) {
-    if (format.streams && format.hasSignature != nullptr && format.hasSignature(bytes, size)) {
-      return &format;
-    }
-  }
-  return nullptr;
-}
-
 // DevIL's load of what the tool leaves it, from the bytes its format
 // gives DevIL.
 bool loadWithDevil(const ImageFormat& format, const CheckedImage& checked,
@@ -79,12 +68,13 @@ bool loadCheckedImage(const std::string& path, ILuint image, LoadedImage& loaded
   loaded = LoadedImage();
   FileBuffer file;
   if (!file.open(path, HEAD_BYTES)) return false;
-  // A file that streams is read on by its decode; any other is read whole
-  // before its type is decided.
-  const ImageFormat* streaming =
-      file.read() < file.size() ? streamingFormatOf(file.data(), file.read()) : nullptr;
-  if (streaming != nullptr) {
-    return loadChecked(streaming->type, file.data(), file.size(), true, &file, image, loaded, rows);
+  // A file whose signature names a format that streams is read on by its
+  // decode; any other is read whole before its type is decided.
+  if (file.read() < file.size()) {
+    const ImageFormat* signedFormat = imageFormatOf(signedTypeOf(file.data(), file.read()));
+    if (signedFormat != nullptr && signedFormat->streams) {
+      return loadChecked(signedFormat->type, file.data(), file.size(), true, &file, image, loaded, rows);
+    }
   }
   return file.readRest() && loadChecked(imageTypeOf(path, file.data(), file.size()), file.data(),
                                         file.size(), true, nullptr, image, loaded, rows);
