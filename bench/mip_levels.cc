@@ -22,8 +22,6 @@ namespace {
 
 const unsigned BORDER = 4;
 
-double lightOf(unsigned char encoded) { return srgbToLinear(encoded); }
-
 // A level's light, three channels a texel.
 struct Light {
   unsigned width = 0, height = 0;
@@ -34,7 +32,7 @@ struct Light {
 Light lightOf(const RgbaImage& level) {
   Light light{level.width, level.height, {}};
   for (std::size_t i = 0; i < std::size_t(level.width) * level.height; ++i) {
-    for (int c = 0; c < 3; ++c) light.texels.push_back(lightOf(level.texels[4 * i + c]));
+    for (int c = 0; c < 3; ++c) light.texels.push_back(srgbToLinear(level.texels[4 * i + c]));
   }
   return light;
 }
@@ -103,7 +101,7 @@ double psnrOf(const Light& reference, const RgbaImage& level) {
   for (unsigned y = BORDER; y + BORDER < level.height; ++y) {
     for (unsigned x = BORDER; x + BORDER < level.width; ++x) {
       for (int c = 0; c < 3; ++c) {
-        const double d = 255 * (reference.at(x, y, c) - lightOf(level.texels[(std::size_t(y) * level.width + x) * 4 + c]));
+        const double d = 255 * (reference.at(x, y, c) - srgbToLinear(level.texels[(std::size_t(y) * level.width + x) * 4 + c]));
         sum += d * d;
         ++count;
       }
