@@ -8,16 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 scripts/check_docs.py
-ran=$(mktemp)
-if ! bash scripts/example.sh </dev/null >"$ran" 2>&1; then
-  cat "$ran" >&2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! bash scripts/example.sh </dev/null >"$scratch/example.log" 2>&1; then
+  cat "$scratch/example.log" >&2
   echo "FAILED: scripts/example.sh" >&2
   exit 1
 fi
-rm -f "$ran"
 echo "ok: scripts/example.sh converts the bundled examples"
-drawn=$(mktemp -d)
-trap 'rm -rf "$drawn"' EXIT
+drawn=$scratch/drawn
+mkdir "$drawn"
 for script in bench/block_montage.sh bench/mip_montage.sh bench/role_montage.sh; do
   PICTURES=$drawn bash "$script" >/dev/null
 done
