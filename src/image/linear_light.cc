@@ -110,6 +110,10 @@ unsigned char srgbOf(std::uint32_t light) {
   return static_cast<unsigned char>(value);
 }
 
+void srgbOfEach(const std::uint32_t* light, unsigned count, unsigned char* encoded) {
+  for (unsigned i = 0; i < count; ++i) encoded[i] = srgbOf(light[i]);
+}
+
 unsigned char srgbOfLinear(double light) {
   if (!(light > 0)) return 0;  // NaN too
   if (light >= 1) return 255;

@@ -14,6 +14,8 @@ std::uint32_t linearLightOf(unsigned char encoded);
 // Returns the sRGB-encoded value nearest to `light` (0 to LINEAR_ONE, and
 // 255 above): the curve's encoding, rounded. srgbOf(linearLightOf(v)) is v.
 unsigned char srgbOf(std::uint32_t light);
+// Puts srgbOf of each of the `count` lights at `light` into `encoded`.
+void srgbOfEach(const std::uint32_t* light, unsigned count, unsigned char* encoded);
 
 // Returns the sRGB-encoded value nearest to `light` on a scale where 1.0 is
 // full light, as an image viewer shows linear light: above 1.0 clamped to

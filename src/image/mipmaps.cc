@@ -199,6 +199,46 @@ inline __m128 weighedSum(const float* const* source, std::size_t offset, const T
   return sum;
 }
 
+// Each column's sum of its texels in the twelve rows `rows` of a halving,
+// weighed by `taps`, as weighedSum gives it, for the N columns from `x`:
+// several columns at a time, so that each row's place is read once for
+// all of them (read for every texel, the places were as many loads as the
+// texels).
+template <int N>
+void halvingSums(const float* const* rows, const Taps& taps, std::size_t x, float* sums) {
+  __m128 sum[N];
+  for (int i = 0; i < N; ++i) sum[i] = _mm_setzero_ps();
+  for (int k = KERNEL_RADIUS - 1; k >= 0; --k) {
+    const float* near = rows[KERNEL_RADIUS - 1 - k] + 4 * x;
+    const float* far = rows[KERNEL_RADIUS + k] + 4 * x;
+    const __m128 weight = _mm_set1_ps(taps.weight[KERNEL_RADIUS + k]);
+#pragma GCC unroll 4
+    for (int i = 0; i < N; ++i) {
+      sum[i] = _mm_add_ps(sum[i], _mm_mul_ps(weight, _mm_add_ps(at(near, i), at(far, i))));
+    }
+  }
+  for (int i = 0; i < N; ++i) _mm_storeu_ps(sums + 4 * (x + i), sum[i]);
+}
+
+// The least and the most of the texels of the N columns from `x` in the
+// `count` rows `rows`, into `lows` and `highs`, all N at a time.
+template <int N>
+void columnRanges(const float* const* rows, unsigned count, std::size_t x, float* lows, float* highs) {
+  __m128 low[N], high[N];
+  for (int i = 0; i < N; ++i) low[i] = high[i] = at(rows[0], x + i);
+  for (unsigned r = 1; r < count; ++r) {
+#pragma GCC unroll 4
+    for (int i = 0; i < N; ++i) {
+      low[i] = _mm_min_ps(low[i], at(rows[r], x + i));
+      high[i] = _mm_max_ps(high[i], at(rows[r], x + i));
+    }
+  }
+  for (int i = 0; i < N; ++i) {
+    _mm_storeu_ps(lows + 4 * (x + i), low[i]);
+    _mm_storeu_ps(highs + 4 * (x + i), high[i]);
+  }
+}
+
 inline unsigned char rounded(float value) {
   // Halves round up, as the weights of a halving summed in floats can fall
   // a hair below what they give exactly (0.5 of 0 and 255 is 127.5).
@@ -215,12 +255,16 @@ inline void encode(__m128 value, __m128 low, __m128 high, MipFilter filter, unsi
     case MipFilter::Stored:
       for (int c = 0; c < 3; ++c) out[c] = rounded(v[c]);
       break;
-    case MipFilter::LinearLight:
-      for (int c = 0; c < 3; ++c) {
-        const float light = std::min(1.0f, std::max(0.0f, v[c]));
-        out[c] = srgbOf(static_cast<std::uint32_t>(light * float(LINEAR_ONE) + 0.5f));
-      }
+    case MipFilter::LinearLight: {
+      // The lights held to 0..1 and scaled side by side, then encoded by
+      // one call: one for each channel was a sixth of the filter's time.
+      const __m128 light = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), _mm_set1_ps(1));
+      const __m128 scaled = _mm_add_ps(_mm_mul_ps(light, _mm_set1_ps(float(LINEAR_ONE))), _mm_set1_ps(0.5f));
+      alignas(16) std::uint32_t lights[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lights), _mm_cvttps_epi32(scaled));
+      srgbOfEach(lights, 3, out);
       break;
+    }
     case MipFilter::UnitVectors: {
       // Vectors that cancel sum to nothing but the floats' rounding: such a
       // texel faces straight out.
@@ -322,17 +366,13 @@ void filterRowOf(const LevelView& top, unsigned y, unsigned char* out, unsigned 
   const float* const* tapRows = rows.row + (down.first - first);
   const float* const* nearRows = rows.row + (down.low - first);
   const unsigned nearCount = down.high - down.low + 1;
-  // Each column's sum held in a register while its rows are read.
-  for (unsigned x = 0; x < width; ++x) _mm_storeu_ps(sums + 4 * x, weighedSum(tapRows, x, down));
-  for (unsigned x = 0; x < width; ++x) {
-    __m128 low = at(nearRows[0], x), high = low;
-    for (unsigned r = 1; r < nearCount; ++r) {
-      low = _mm_min_ps(low, at(nearRows[r], x));
-      high = _mm_max_ps(high, at(nearRows[r], x));
-    }
-    _mm_storeu_ps(lows + 4 * x, low);
-    _mm_storeu_ps(highs + 4 * x, high);
+  std::size_t column = 0;
+  if (down.count == 2 * KERNEL_RADIUS) {
+    for (; column + 4 <= width; column += 4) halvingSums<4>(tapRows, down, column, sums);
   }
+  for (; column < width; ++column) _mm_storeu_ps(sums + 4 * column, weighedSum(tapRows, column, down));
+  for (column = 0; column + 4 <= width; column += 4) columnRanges<4>(nearRows, nearCount, column, lows, highs);
+  for (; column < width; ++column) columnRanges<1>(nearRows, nearCount, column, lows, highs);
   float* weighted = nullptr;
   float* visibleLows = nullptr;
   float* visibleHighs = nullptr;
