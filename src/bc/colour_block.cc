@@ -154,6 +154,16 @@ __m128 wholeQuotient(__m128 value, float inverse) {
 
 const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
+// Each whole number of ninths a block's counts make (up to 4 * 16), as a
+// float divided by 9: the same bits as the division, without its wait.
+struct Ninths {
+  float of[4 * 16 + 1] = {};
+  constexpr Ninths() {
+    for (int i = 0; i <= 4 * 16; ++i) of[i] = float(i) / 9.0f;
+  }
+};
+constexpr Ninths NINTHS;
+
 // For each index, how many texels take it and the sums of their R, G and B
 // (and a zero). Masks, not a scatter into the sums: texels of one index in
 // a row would each wait for the last one's store. The sums are whole
@@ -202,9 +212,9 @@ bool bestRounding(const Texels& texels, Fit& fit) {
     ax = _mm_add_ps(sum[0], middle);
     bx = _mm_add_ps(sum[1], middle);
   } else {
-    aa = count[0] + (count[2] * 4 + count[3]) / 9.0f;
-    bb = count[1] + (count[3] * 4 + count[2]) / 9.0f;
-    ab = (count[2] + count[3]) * 2 / 9.0f;
+    aa = count[0] + NINTHS.of[count[2] * 4 + count[3]];
+    bb = count[1] + NINTHS.of[count[3] * 4 + count[2]];
+    ab = NINTHS.of[(count[2] + count[3]) * 2];
     const __m128 third = _mm_set1_ps(1.0f / 3), twoThirds = _mm_set1_ps(2.0f / 3);
     ax = _mm_add_ps(sum[0], _mm_add_ps(_mm_mul_ps(sum[2], twoThirds), _mm_mul_ps(sum[3], third)));
     bx = _mm_add_ps(sum[1], _mm_add_ps(_mm_mul_ps(sum[3], twoThirds), _mm_mul_ps(sum[2], third)));
