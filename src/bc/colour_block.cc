@@ -154,15 +154,38 @@ __m128 wholeQuotient(__m128 value, float inverse) {
 
 const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
-// Each whole number of ninths a block's counts make (up to 4 * 16), as a
-// float divided by 9: the same bits as the division, without its wait.
-struct Ninths {
-  float of[4 * 16 + 1] = {};
-  constexpr Ninths() {
-    for (int i = 0; i <= 4 * 16; ++i) of[i] = float(i) / 9.0f;
+// The least squares of four colours' endpoints for every count of the
+// sixteen texels taking each index: each endpoint's weight (aa, bb, ab)
+// and the determinant's inverse, 0 where the indices fit no line. Worked
+// out once by a block's own arithmetic, so the same bits, and no divisions
+// for each rounding, whose wait the rest of the rounding waited for.
+struct FourColourWeights {
+  float aa, bb, ab, inverse;
+};
+struct FourColourTable {
+  // Where the weights of counts c0, c1 and c2 of the first three indices
+  // lie (the fourth takes the rest): at[c0][c1] + c2.
+  short at[17][17] = {};
+  FourColourWeights weights[969] = {};  // one for each split of 16 into four
+  constexpr FourColourTable() {
+    int next = 0;
+    for (int c0 = 0; c0 <= 16; ++c0) {
+      for (int c1 = 0; c0 + c1 <= 16; ++c1) {
+        at[c0][c1] = static_cast<short>(next);
+        for (int c2 = 0; c0 + c1 + c2 <= 16; ++c2, ++next) {
+          const int c3 = 16 - c0 - c1 - c2;
+          FourColourWeights& w = weights[next];
+          w.aa = c0 + (c2 * 4 + c3) / 9.0f;
+          w.bb = c1 + (c3 * 4 + c2) / 9.0f;
+          w.ab = (c2 + c3) * 2 / 9.0f;
+          const float determinant = w.aa * w.bb - w.ab * w.ab;
+          w.inverse = determinant < 1e-3f ? 0 : 1 / determinant;
+        }
+      }
+    }
   }
 };
-constexpr Ninths NINTHS;
+constexpr FourColourTable FOUR_COLOUR_TABLE;
 
 // For each index, how many texels take it and the sums of their R, G and B
 // (and a zero). Masks, not a scatter into the sums: texels of one index in
@@ -202,26 +225,26 @@ bool bestRounding(const Texels& texels, Fit& fit) {
   sumsByIndex(texels, fit.index, count, sum);
   // Least squares, each endpoint's weight in every colour: 1 and 0 at the
   // endpoints, 2/3 and 1/3 (or 1/2) between.
-  float aa, ab, bb;
+  float aa, ab, bb, inverseOf;
   __m128 ax, bx;
   if (fit.three) {
     aa = count[0] + count[2] * 0.25f;
     bb = count[1] + count[2] * 0.25f;
     ab = count[2] * 0.25f;
+    const float determinant = aa * bb - ab * ab;
+    inverseOf = determinant < 1e-3f ? 0 : 1 / determinant;
     const __m128 middle = _mm_mul_ps(sum[2], _mm_set1_ps(0.5f));
     ax = _mm_add_ps(sum[0], middle);
     bx = _mm_add_ps(sum[1], middle);
   } else {
-    aa = count[0] + NINTHS.of[count[2] * 4 + count[3]];
-    bb = count[1] + NINTHS.of[count[3] * 4 + count[2]];
-    ab = NINTHS.of[(count[2] + count[3]) * 2];
+    const FourColourWeights& w = FOUR_COLOUR_TABLE.weights[FOUR_COLOUR_TABLE.at[count[0]][count[1]] + count[2]];
+    aa = w.aa, bb = w.bb, ab = w.ab, inverseOf = w.inverse;
     const __m128 third = _mm_set1_ps(1.0f / 3), twoThirds = _mm_set1_ps(2.0f / 3);
     ax = _mm_add_ps(sum[0], _mm_add_ps(_mm_mul_ps(sum[2], twoThirds), _mm_mul_ps(sum[3], third)));
     bx = _mm_add_ps(sum[1], _mm_add_ps(_mm_mul_ps(sum[3], twoThirds), _mm_mul_ps(sum[2], third)));
   }
-  const float determinant = aa * bb - ab * ab;
-  if (determinant < 1e-3f) return false;
-  const __m128 inverse = _mm_set1_ps(1 / determinant);
+  if (inverseOf == 0) return false;
+  const __m128 inverse = _mm_set1_ps(inverseOf);
   const __m128i qa = quantized(
       _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(ax, _mm_set1_ps(bb)), _mm_mul_ps(bx, _mm_set1_ps(ab))), inverse), STEPS_565);
   const __m128i qb = quantized(
