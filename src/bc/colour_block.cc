@@ -154,6 +154,13 @@ __m128 wholeQuotient(__m128 value, float inverse) {
 
 const int BITS_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
+// The inverse of the least squares' determinant for the endpoints' weights
+// aa, bb and ab, or 0 where the indices fit no line.
+constexpr float inverseDeterminant(float aa, float bb, float ab) {
+  const float determinant = aa * bb - ab * ab;
+  return determinant < 1e-3f ? 0 : 1 / determinant;
+}
+
 // The least squares of four colours' endpoints for every count of the
 // sixteen texels taking each index: each endpoint's weight (aa, bb, ab)
 // and the determinant's inverse, 0 where the indices fit no line. Worked
@@ -178,8 +185,7 @@ struct FourColourTable {
           w.aa = c0 + (c2 * 4 + c3) / 9.0f;
           w.bb = c1 + (c3 * 4 + c2) / 9.0f;
           w.ab = (c2 + c3) * 2 / 9.0f;
-          const float determinant = w.aa * w.bb - w.ab * w.ab;
-          w.inverse = determinant < 1e-3f ? 0 : 1 / determinant;
+          w.inverse = inverseDeterminant(w.aa, w.bb, w.ab);
         }
       }
     }
@@ -231,8 +237,7 @@ bool bestRounding(const Texels& texels, Fit& fit) {
     aa = count[0] + count[2] * 0.25f;
     bb = count[1] + count[2] * 0.25f;
     ab = count[2] * 0.25f;
-    const float determinant = aa * bb - ab * ab;
-    inverseOf = determinant < 1e-3f ? 0 : 1 / determinant;
+    inverseOf = inverseDeterminant(aa, bb, ab);
     const __m128 middle = _mm_mul_ps(sum[2], _mm_set1_ps(0.5f));
     ax = _mm_add_ps(sum[0], middle);
     bx = _mm_add_ps(sum[1], middle);

@@ -23,12 +23,6 @@ struct Block {
   int mask = 0;  // bit 4 * row + column set where the texel lies inside the level
 };
 
-// The texel of `layout` at `source` as 8-bit RGBA, red in the low byte.
-std::uint32_t rgbaOf(const unsigned char* source, const ByteLayout& layout) {
-  return std::uint32_t(source[layout.red]) | std::uint32_t(source[layout.green]) << 8 |
-         std::uint32_t(source[layout.blue]) << 16 | std::uint32_t(layout.alpha ? source[3] : 255) << 24;
-}
-
 // Takes the 4x4 texels at block column `bx`, row `by`, of a level seen in
 // place. Outside the level the nearest texel inside stands in, so that
 // the colour fit, which has no mask, sees only colours the block holds.
@@ -50,8 +44,9 @@ void gatherBlock(const LevelView& level, unsigned bx, unsigned by, Block& block)
         // the encoder's loads of it waiting until every store had left.
         const unsigned step = layout.channels;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target),
-                         _mm_setr_epi32(int(rgbaOf(source, layout)), int(rgbaOf(source + step, layout)),
-                                        int(rgbaOf(source + 2 * step, layout)), int(rgbaOf(source + 3 * step, layout))));
+                         _mm_setr_epi32(int(rgbaWordOf(source, layout)), int(rgbaWordOf(source + step, layout)),
+                                        int(rgbaWordOf(source + 2 * step, layout)),
+                                        int(rgbaWordOf(source + 3 * step, layout))));
       }
       continue;
     }

@@ -3,6 +3,7 @@
 #define VSC2DDS_IMAGE_LEVEL_VIEW_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "image/rgba_image.h"
 
@@ -18,13 +19,19 @@ struct ByteLayout {
 // can be copied or read in place without reordering.
 bool isRgbaLayout(const ByteLayout& layout);
 
+// Returns the texel of `layout` at `source` as 8-bit RGBA in one word, red
+// in the low byte, so that on a little-endian processor the word stored
+// whole is the texel's RGBA bytes.
+inline std::uint32_t rgbaWordOf(const unsigned char* source, const ByteLayout& layout) {
+  return std::uint32_t(source[layout.red]) | std::uint32_t(source[layout.green]) << 8 |
+         std::uint32_t(source[layout.blue]) << 16 | std::uint32_t(layout.alpha ? source[3] : 255) << 24;
+}
+
 // Puts the texel of `layout` at `source` into `target` as 8-bit RGBA.
 inline void copyTexelAsRgba(const unsigned char* source, const ByteLayout& layout,
                             unsigned char* target) {
-  target[0] = source[layout.red];
-  target[1] = source[layout.green];
-  target[2] = source[layout.blue];
-  target[3] = layout.alpha ? source[3] : 255;
+  const std::uint32_t rgba = rgbaWordOf(source, layout);
+  for (int c = 0; c < 4; ++c) target[c] = static_cast<unsigned char>(rgba >> (8 * c));
 }
 
 // `height` rows of `width` texels at `texels`, one row after the other,
